@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// The game's one source of randomness, seedable so tests and replays repeat.
+class Rnd {
+public:
+    // Uniform in [0, 1).
+    static double random();
+    // min + r * (max - min), r uniform in [0, 1). (The system calls this one "float".)
+    static double floating(double min, double max);
+    // floor of floating(min, max): for whole min < max a whole number from min to max - 1.
+    static int integer(double min, double max);
+    static void seed(std::uint64_t value);
+};
