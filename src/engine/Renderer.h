@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/RenderSupport.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+// Draws a frame's batch: one draw call per run. Draw calls of the last frame are counted.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Clears the frame to black (the bars) and draws every non-empty run; the stage draws its background.
+    virtual void drawFrame(const RenderBatch& batch) = 0;
+    virtual void present() {}
+    virtual bool isNull() const = 0;
+    int drawCalls() const { return drawCalls_; }
+    int failedCalls() const { return failedCalls_; }
+
+protected:
+    int drawCalls_ = 0;
+    int failedCalls_ = 0;
+};
+
+// Builds the same runs as the real back end and counts them, without a GPU.
+class NullRenderer : public Renderer {
+public:
+    void drawFrame(const RenderBatch& batch) override;
+    bool isNull() const override { return true; }
+};
+
+// The SDL_Renderer back end. Textures upload lazily to the renderer made current.
+class SdlRenderer : public Renderer {
+public:
+    // Over a window; driver empty lets SDL choose. Null on failure.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, const std::string& driver, bool vsync);
+    // A software renderer over an RGBA surface: no video driver needed (screenshots, pixel tests).
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    void drawFrame(const RenderBatch& batch) override;
+    void present() override;
+    bool isNull() const override { return false; }
+
+    // Makes this the renderer textures upload to.
+    void makeCurrent();
+    SDL_Renderer* sdl() const { return renderer_; }
+    int outputWidth() const;
+    int outputHeight() const;
+    // The last drawn frame as RGBA (call before present()).
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    bool savePng(const std::string& path);
+
+private:
+    SdlRenderer() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int loggedFailures_ = 0;
+};
+
+}  // namespace engine

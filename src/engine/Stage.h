@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "engine/Sprite.h"
+#include "engine/TouchEvent.h"
+
+namespace engine {
+
+// The root of the display tree, stageWidth x stageHeight logical points. Touch input arrives here in
+// stage coordinates (the application maps window pixels through the letterbox first).
+class Stage : public Sprite {
+public:
+    Stage(int width = 640, int height = 960) : width_(width), height_(height) {}
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    std::uint32_t colour() const { return colour_; }
+    void setColour(std::uint32_t c) { colour_ = c; }
+
+    // Nothing hit means the stage itself; an untouchable stage is hit by nothing.
+    DisplayObject* hitTest(Point localPoint) override;
+    // A background of the stage colour (none when black, the colour of the bars), then the children.
+    void render(RenderSupport& support, const RenderState& state) override;
+
+    // One touch: the target is the top-most touchable object under the point at touch-down, kept for
+    // moves and the end. The event bubbles from the target to the stage. While the stage is not
+    // touchable no touch event is dispatched at all.
+    void touchBegan(Point p, std::int64_t timeMs = 0);
+    void touchMoved(Point p, std::int64_t timeMs = 0);
+    void touchEnded(Point p, std::int64_t timeMs = 0);
+    const std::optional<Touch>& activeTouch() const { return touch_; }
+
+private:
+    void dispatchTouch();
+    int width_, height_;
+    std::uint32_t colour_ = 0x000000;
+    std::optional<Touch> touch_;
+    int nextTouchId_ = 1;
+};
+
+}  // namespace engine

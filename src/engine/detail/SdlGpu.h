@@ -1,0 +1,21 @@
+#pragma once
+// Internal to the engine: the bridge between textures and the SDL renderer that draws them.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/Texture.h"
+
+namespace engine::detail {
+
+// The renderer textures are uploaded to. Changing it (a new window, a screenshot renderer) makes every
+// GPU copy stale; textures upload again on their next use.
+SDL_Renderer* currentRenderer();
+void setCurrentRenderer(SDL_Renderer* renderer);
+std::uint64_t rendererGeneration();
+
+// The texture's GPU copy for the current renderer, made or refreshed as needed; null if impossible.
+SDL_Texture* gpuTexture(TextureData& data);
+void releaseGpu(TextureData::Gpu& gpu);
+
+}  // namespace engine::detail

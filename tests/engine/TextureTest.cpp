@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    return px;
+}
+
+std::filesystem::path tempDir() {
+    auto d = std::filesystem::temp_directory_path() / ("engine_tex_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+void writePng(const std::filesystem::path& p, int w, int h) {
+    ASSERT_TRUE(savePng(p.string(), w, h, solid(w, h, 10, 20, 30)));
+}
+}  // namespace
+
+TEST(Texture, SubTexturesFramesAndUv) {
+    auto root = Texture::fromPixels(200, 100, solid(200, 100, 1, 2, 3));
+    EXPECT_EQ(root->width(), 200);
+    auto sub = Texture::fromTexture(root, Rect{50, 20, 100, 50});
+    EXPECT_FLOAT_EQ(sub->u0(), 0.25f);
+    EXPECT_FLOAT_EQ(sub->v0(), 0.2f);
+    EXPECT_FLOAT_EQ(sub->u1(), 0.75f);
+    EXPECT_FLOAT_EQ(sub->v1(), 0.7f);
+    // A region of a region is relative to it, and clipped to it.
+    auto inner = Texture::fromTexture(sub, Rect{90, 0, 50, 10});
+    EXPECT_EQ(inner->region(), (Rect{140, 20, 10, 10}));
+    // A trimmed picture keeps its full size.
+    auto trimmed = Texture::fromTexture(root, Rect{0, 0, 10, 10}, Rect{-5, -3, 20, 16});
+    EXPECT_EQ(trimmed->width(), 20);
+    EXPECT_EQ(trimmed->height(), 16);
+    EXPECT_EQ(Image::create(trimmed)->width(), 20);
+
+    EXPECT_TRUE(Texture::fromPixels(4, 4, std::vector<std::uint8_t>(10))->isEmpty());  // short buffer
+    EXPECT_TRUE(Texture::fromTexture(root, Rect{500, 500, 10, 10})->isEmpty());
+}
+
+TEST(Texture, RootTexturePixelsCanBeReplaced) {
+    auto t = Texture::fromPixels(2, 2, solid(2, 2, 255, 0, 0));
+    auto version = t->data()->contentVersion();
+    auto img = Image::create(t);
+    EXPECT_TRUE(t->replacePixels(6, 3, solid(6, 3, 0, 255, 0)));
+    EXPECT_GT(t->data()->contentVersion(), version);
+    EXPECT_EQ(img->width(), 2);  // until it re-reads the size
+    img->readjustSize();
+    EXPECT_EQ(img->width(), 6);
+    EXPECT_EQ(t->data()->pixels()[1], 255);
+    auto sub = Texture::fromTexture(t, Rect{0, 0, 1, 1});
+    EXPECT_FALSE(sub->replacePixels(1, 1, solid(1, 1, 0, 0, 0)));
+    EXPECT_FALSE(Texture::empty()->replacePixels(1, 1, solid(1, 1, 0, 0, 0)));
+}
+
+TEST(Texture, MissingPictureIsTheEmptyTexture) {
+    auto t = Texture::fromFile("/nonexistent/picture.png");
+    EXPECT_EQ(t, Texture::empty());
+    EXPECT_EQ(t->width(), 0);
+    EXPECT_EQ(t->height(), 0);
+}
+
+TEST(TextureAtlas, LookupByNameAndPrefixInNameOrderFromFiles) {
+    auto dir = tempDir();
+    writePng(dir / "atlas.png", 64, 32);
+    std::ofstream(dir / "atlas.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
+<TextureAtlas imagePath="atlas.png">
+  <SubTexture name="run_10" x="0" y="0" width="8" height="8"/>
+  <SubTexture name="run_02" x="8" y="0" width="8" height="8"/>
+  <SubTexture name="run_01" x="16" y="0" width="8" height="8" frameX="-2" frameY="-1" frameWidth="12" frameHeight="10"/>
+  <SubTexture name="idle" x="24" y="0" width="16" height="16"/>
+  <SubTexture x="0" y="0" width="1" height="1"/>
+</TextureAtlas>)";
+    auto atlas = TextureCache::atlas((dir / "atlas.xml").string());
+    EXPECT_EQ(atlas, TextureCache::atlas((dir / "atlas.xml").string()));  // one load per process
+    EXPECT_EQ(atlas->size(), 4u);
+    EXPECT_EQ(atlas->texture()->width(), 64);
+    auto idle = atlas->getTexture("idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->region(), (Rect{24, 0, 16, 16}));
+    EXPECT_EQ(atlas->getTexture("nope"), nullptr);
+    EXPECT_EQ(atlas->getNames("run_"), (std::vector<std::string>{"run_01", "run_02", "run_10"}));
+    auto frames = atlas->getTextures("run_");
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0]->width(), 12);  // the trimmed one, by its frame
+    EXPECT_EQ(frames[0]->height(), 10);
+    EXPECT_EQ(frames[1]->region().x, 8);
+
+    auto missing = TextureCache::atlas((dir / "missing.xml").string());
+    EXPECT_EQ(missing->size(), 0u);
+    EXPECT_EQ(missing->getTexture("idle"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureAtlas, BrokenXmlGivesAnEmptyAtlas) {
+    TextureAtlas a(Texture::fromPixels(4, 4, solid(4, 4, 0, 0, 0)), "<TextureAtlas><SubTexture name=");
+    EXPECT_EQ(a.size(), 0u);
+}
