@@ -1,0 +1,93 @@
+// Drawing the same 200 Chinese labels every frame: through the text cache against rendering each
+// label anew. The cached path must make at most one texture (one upload) per new label.
+#include "engine/Application.h"
+#include "engine/Sprite.h"
+#include "engine/TextCache.h"
+#include "engine/TextField.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLabels = 200;
+constexpr int kFrames = 120;
+
+std::string labelText(int i) {
+    static const char* const words[] = {"齐天大圣", "金币", "灵石", "英雄馆", "炼丹炉", "竞技场", "任务", "邮件"};
+    return std::string(words[i % 8]) + " " + std::to_string(i) + " 级";
+}
+
+void fill(Sprite& layer) {
+    for (int i = 0; i < kLabels; ++i) {
+        auto label = TextField::create(150, 24, labelText(i), "Verdana", 16, 0xffffff);
+        label->setPosition(static_cast<float>(i % 4) * 160, static_cast<float>(i / 4) * 19);
+        layer.addChild(label);
+    }
+}
+
+struct Result {
+    double msPerFrame;
+    std::uint64_t renders;
+};
+
+Result runCached(Application& app) {
+    TextCache::instance().clear();
+    TextCache::instance().resetStats();
+    auto layer = Sprite::create();
+    app.stage().addChild(layer);
+    fill(*layer);
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+        app.step();
+        app.render();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    layer->removeFromParent(true);
+    return {ms / kFrames, TextCache::instance().stats().renders};
+}
+
+Result runUncached(Application& app) {
+    TextCache::instance().clear();
+    TextCache::instance().resetStats();
+    auto layer = Sprite::create();
+    app.stage().addChild(layer);
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+        // Every label made and rasterised again, as without a cache.
+        layer->removeChildren(0, -1, true);
+        TextCache::instance().clear();
+        fill(*layer);
+        app.step();
+        app.render();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    layer->removeFromParent(true);
+    return {ms / kFrames, TextCache::instance().stats().renders};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppSettings settings = AppSettings::fromArgs(argc, argv);
+    settings.headless = true;
+    Application app(settings);
+    if (!app.init()) {
+        std::fprintf(stderr, "cannot start the application\n");
+        return 1;
+    }
+    const Result cached = runCached(app);
+    const Result fresh = runUncached(app);
+    std::printf("labels %d, frames %d\n", kLabels, kFrames);
+    std::printf("cached:   %.3f ms/frame, %llu texts rendered (%.2f per label)\n", cached.msPerFrame,
+                static_cast<unsigned long long>(cached.renders), static_cast<double>(cached.renders) / kLabels);
+    std::printf("uncached: %.3f ms/frame, %llu texts rendered\n", fresh.msPerFrame,
+                static_cast<unsigned long long>(fresh.renders));
+    std::printf("ratio uncached/cached: %.1f\n", fresh.msPerFrame / cached.msPerFrame);
+    const bool ok = cached.renders <= static_cast<std::uint64_t>(kLabels);
+    std::printf("%s: at most one render per new label\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}
