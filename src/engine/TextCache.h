@@ -26,6 +26,8 @@ public:
         std::uint64_t hits = 0;
     };
 
+    TextCache() = default;
+    // The one cache text fields use.
     static TextCache& instance();
 
     std::shared_ptr<const Entry> get(const std::string& text, const TextFormat& format, float boxWidth,
