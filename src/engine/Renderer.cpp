@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -123,6 +124,38 @@ void SdlRenderer::drawFrame(const RenderBatch& batch) {
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::clear() {
+    makeCurrent();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderer::drawGeometry(TextureData* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+    if (vertexCount <= 0) return false;
+    SDL_Texture* t = texture ? detail::gpuTexture(*texture) : nullptr;
+    if (texture && !t) return false;
+    return SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                              indexCount) == 0;
+}
+
+void SdlRenderer::finish() {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return;
+    // Flush SDL's queued commands, then wait for the driver.
+    SDL_RenderFlush(renderer_);
+    using FinishFn = void (*)();
+    static FinishFn glFinishFn = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    if (glFinishFn) glFinishFn();
+}
+
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     width = outputWidth();

@@ -48,6 +48,14 @@ public:
     void present() override;
     bool isNull() const override { return false; }
 
+    // Low level, for measuring the ceiling: clears the frame; draws prebuilt vertices in one call;
+    // waits until the GPU has finished (glFinish where the driver is OpenGL).
+    void clear();
+    bool drawGeometry(TextureData* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
+    void finish();
+    std::string driverName() const;
+
     // Makes this the renderer textures upload to.
     void makeCurrent();
     SDL_Renderer* sdl() const { return renderer_; }

@@ -7,6 +7,7 @@
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/QuadBatch.h"
+#include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -183,4 +184,29 @@ TEST(MovieClip, AdvancesFramesOnTheJugglerAndCompletes) {
     EXPECT_EQ(completes, 1);
     clip->dispose();
     EXPECT_FALSE(ts.juggler().contains(clip.get()));
+}
+
+TEST(RenderTexture, DrawsIntoATextureShownByAnImage) {
+    auto renderer = SdlRenderer::offscreen(64, 64);
+    ASSERT_NE(renderer, nullptr);
+    auto rt = RenderTexture::create(32, 32);
+    auto q = Quad::create(16, 16, 0x00FF00);
+    q->setPosition(8, 8);
+    rt->clear();
+    rt->draw(*q);
+    EXPECT_EQ(rt->drawCount(), 1);
+
+    Stage stage(64, 64);
+    auto img = Image::create(rt);
+    stage.addChild(img);
+    RenderBatch batch;
+    RenderSupport support(batch);
+    support.renderTree(stage, Matrix{});
+    renderer->drawFrame(batch);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    EXPECT_EQ(pixelAt(px, w, 16, 16).g, 255);  // drawn into the texture
+    EXPECT_EQ(pixelAt(px, w, 2, 2).g, 0);      // the rest of it stays transparent
+    EXPECT_EQ(pixelAt(px, w, 40, 40).g, 0);    // outside the texture
 }
