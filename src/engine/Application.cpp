@@ -121,6 +121,16 @@ void Application::removePollHook(int id) {
         if (h.first == id) h.second = nullptr;
 }
 
+int Application::addPlatformEventHook(std::function<void(const void*)> hook) {
+    int id = nextHookId_++;
+    eventHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Application::removePlatformEventHook(int id) {
+    std::erase_if(eventHooks_, [id](const auto& h) { return h.first == id; });
+}
+
 void Application::exit(int code) {
     exitRequested_ = true;
     exitCode_ = code;
@@ -155,6 +165,10 @@ void Application::setActive(bool active) {
 void Application::handleSdlEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     const std::int64_t now = clock_->nowMs();
+    if (!eventHooks_.empty()) {
+        auto hooks = eventHooks_;
+        for (auto& h : hooks) safeCall("platform event hook", h.second, ev);
+    }
     switch (e.type) {
         case SDL_QUIT:
             onQuitRequested.emit();

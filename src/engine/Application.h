@@ -73,6 +73,13 @@ public:
     TimerId setTimeout(std::int64_t delayMs, std::function<void()> fn) { return timers_.setTimeout(delayMs, std::move(fn)); }
     void clearTimeout(TimerId id) { timers_.clearTimeout(id); }
 
+    // Engine services that need raw platform events (text input) see every SDL_Event first; the argument
+    // is a const SDL_Event*. Only code in src/engine may look inside it.
+    int addPlatformEventHook(std::function<void(const void* sdlEvent)> hook);
+    void removePlatformEventHook(int id);
+    // The SDL_Window* (null when headless), for engine services.
+    void* platformWindow() const { return window_; }
+
     // Called every logic frame after the due timeouts.
     int addPollHook(std::function<void()> hook);
     void removePollHook(int id);
@@ -137,6 +144,7 @@ private:
     RenderBatch batch_;
     std::function<void()> frameRoutine_;
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;
+    std::vector<std::pair<int, std::function<void(const void*)>>> eventHooks_;
     int nextHookId_ = 1;
     struct QueuedTouch {
         TouchPhase phase;

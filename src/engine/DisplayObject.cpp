@@ -115,6 +115,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 }
 
 void DisplayObject::dispose() {
+    auto self = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->removeChild(this, false);
     removeEventListeners();
     filter_.reset();

@@ -111,7 +111,7 @@ private:
     std::string name_;
     Sprite* parent_ = nullptr;
     float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
-    bool visible_ = true, touchable_ = true, disposed_ = false;
+    bool visible_ = true, touchable_ = true, disposed_ = false, removing_ = false;
     BlendMode blendMode_ = BlendMode::Auto;
     std::shared_ptr<Filter> filter_;
     std::optional<Matrix> explicit_;

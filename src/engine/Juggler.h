@@ -28,6 +28,9 @@ public:
     // Tweens whose target is `target` (the object they keep alive).
     void removeTweens(const void* target);
     bool containsTweens(const void* target) const;
+    // For display objects: the tween's target is the DisplayObject part of the object.
+    void removeTweens(const DisplayObject* target) { removeTweens(static_cast<const void*>(target)); }
+    bool containsTweens(const DisplayObject* target) const { return containsTweens(static_cast<const void*>(target)); }
     void purge();
 
     std::shared_ptr<DelayedCall> delayCall(std::function<void()> fn, double delaySeconds);

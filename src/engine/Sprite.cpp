@@ -15,6 +15,7 @@ DisplayObjectPtr Sprite::addChild(const DisplayObjectPtr& child) { return addChi
 
 DisplayObjectPtr Sprite::addChildAt(const DisplayObjectPtr& child, int index) {
     if (!child || child.get() == this) return nullptr;
+    auto self = weak_from_this().lock();  // listeners below may drop the last other reference
     if (child->isContainer() && static_cast<Sprite*>(child.get())->contains(this)) {
         log(LogLevel::Debug, "addChild: refused an ancestor");
         return nullptr;
@@ -57,15 +58,21 @@ DisplayObjectPtr Sprite::removeChild(DisplayObject* child, bool dispose) {
 
 DisplayObjectPtr Sprite::removeChildAt(int index, bool dispose) {
     if (index < 0 || index >= numChildren()) return nullptr;
+    auto self = weak_from_this().lock();  // listeners below may drop the last other reference
     DisplayObjectPtr child = children_[index];
-    child->dispatchEventWith(events::Removed, true);
-    if (stage()) {
-        Event e(events::RemovedFromStage);
-        if (child->isContainer()) {
-            static_cast<Sprite*>(child.get())->broadcastEvent(e);
-        } else {
-            child->dispatchEvent(e);
+    // A listener that removes the child again removes it at once, without telling it twice.
+    if (!child->removing_) {
+        child->removing_ = true;
+        child->dispatchEventWith(events::Removed, true);
+        if (stage()) {
+            Event e(events::RemovedFromStage);
+            if (child->isContainer()) {
+                static_cast<Sprite*>(child.get())->broadcastEvent(e);
+            } else {
+                child->dispatchEvent(e);
+            }
         }
+        child->removing_ = false;
     }
     // Listeners may have moved things around: find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
@@ -161,6 +168,7 @@ DisplayObject* Sprite::hitTest(Point p) {
 }
 
 void Sprite::dispose() {
+    auto self = weak_from_this().lock();
     // Copy: disposing a child detaches it from this list.
     auto kids = children_;
     for (auto& c : kids) c->dispose();

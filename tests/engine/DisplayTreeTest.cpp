@@ -231,3 +231,16 @@ TEST(DisplayTree, EventListenersMayRemoveThemselvesWhileRunning) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
 }
+
+TEST(DisplayTree, DisposeThroughARawPointerWhenOnlyTheParentHoldsIt) {
+    auto root = Sprite::create();
+    DisplayObject* raw = nullptr;
+    {
+        auto q = Quad::create(1, 1);
+        raw = q.get();
+        root->addChild(q);
+    }
+    raw->addEventListener(events::Removed, [root](Event&) { root->removeChildren(); });
+    raw->dispose();  // the parent held the only reference: it must survive its own dispose
+    EXPECT_EQ(root->numChildren(), 0);
+}
