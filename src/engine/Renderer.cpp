@@ -24,11 +24,9 @@ void NullRenderer::drawFrame(const RenderBatch& batch) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const std::string& driver, bool vsync) {
-    if (!driver.empty()) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
-        // Naming a driver turns command batching off unless asked for.
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    }
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+    // Naming a driver turns command batching off unless asked for: always ask.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
