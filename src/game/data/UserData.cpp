@@ -1,0 +1,7 @@
+#include "data/UserData.h"
+
+void UserData::reset() {
+    playMusic = true;
+    bgMusic = true;
+    warMusic = true;
+}

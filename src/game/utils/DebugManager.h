@@ -1,0 +1,106 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "data/Config.h"
+#include "engine/Clock.h"
+#include "utils/ResetRegistry.h"
+
+namespace engine {
+class Stage;
+}
+
+// The developer's trace console. It exists only where Config::DEBUG is set; elsewhere every output
+// call does nothing. It keeps the last MAXLINES lines as the 300-point-wide pane displays them
+// (a long line wraps into several), and never holds a token, a signing key or a password: fields of
+// those names in requests and answers are written as "***".
+class DebugManager {
+public:
+    static constexpr int MAXLINES = 1000;
+    // The pane: 300 x 380 points, Verdana 12 with a left margin of 15.
+    static constexpr float kPaneWidth = 300;
+    static constexpr float kPaneHeight = 380;
+    static constexpr float kLeftMargin = 15;
+    static constexpr int kFontSize = 12;
+
+    static DebugManager& console();
+    // The entry object hands the stage over once, right after the splash is up.
+    static void setStage(const std::shared_ptr<engine::Stage>& stage);
+
+    // Appends the text unchanged (but for the redaction).
+    void write(std::string_view text);
+    // Appends the text on a line of its own. The flag is kept for callers; it never overrides DEBUG.
+    void writeln(std::string_view text, bool force = false);
+    // A call trace: date and time, " Client try to call:  ", then "name?arg1,arg2...".
+    template <class... A>
+    void showCallFunc(std::string_view name, const A&... args) {
+        if (!Config::DEBUG) return;
+        std::string joined;
+        bool first = true;
+        ((joined += (first ? "" : ","), joined += argText(args), first = false), ...);
+        writeln(callTrace(name, joined));
+    }
+    // Shows or hides the console; nothing happens while no console exists.
+    void setDebugMsgVisible(bool visible);
+    bool debugMsgVisible() const { return visible_; }
+    // F2, F8 and F9 toggle the console.
+    void toggle();
+    bool exists() const { return built_; }
+
+    // The pane's text and its number of displayed lines.
+    std::string text() const;
+    int numLines() const { return lines_; }
+    bool empty() const { return paragraphs_.empty() || (paragraphs_.size() == 1 && paragraphs_[0].text.empty()); }
+
+    // The text with the values of secret fields (token, sig, pwd, key, password, md5_key and names
+    // ending in pwd, password, _token, _key or _sig) and the current keys and token replaced by "***".
+    // Knows query strings (name=value&...), JSON members ("name": value) and XML attributes.
+    static std::string redact(std::string_view text);
+
+    // The clock whose date the call traces show (the real clock unless a test gives one).
+    void setClock(std::shared_ptr<engine::Clock> clock);
+    // Empties the pane and forgets the stage (tests).
+    void clear();
+
+private:
+    DebugManager();
+    struct Paragraph {
+        std::string text;
+        std::vector<size_t> lineStarts;  // byte offset of each displayed line
+    };
+    bool build();
+    void layout(Paragraph& p) const;
+    void trimToLimit();
+    std::string callTrace(std::string_view name, const std::string& args) const;
+
+    template <class T>
+    static std::string argText(const T& v) {
+        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+            return std::string(std::string_view(v));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return v ? "true" : "false";
+        } else if constexpr (std::is_integral_v<T>) {
+            return std::to_string(v);
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            return numberText(static_cast<double>(v));
+        } else if constexpr (requires { v.toString(); }) {
+            return v.toString();
+        } else {
+            return "[object]";
+        }
+    }
+    static std::string numberText(double v);
+
+    std::deque<Paragraph> paragraphs_;
+    int lines_ = 0;
+    bool built_ = false;
+    bool visible_ = false;
+    std::weak_ptr<engine::Stage> stage_;
+    std::shared_ptr<engine::Clock> clock_;
+};
+
+inline const bool kDebugManagerReset = ResetRegistry::atFresh("DebugManager", [] { DebugManager::console().clear(); });
