@@ -1,0 +1,111 @@
+#pragma once
+#include "engine/Json.h"
+#include "testserver/Fault.h"
+#include "testserver/HandlerRegistry.h"
+#include "testserver/RequestLog.h"
+#include "testserver/Sessions.h"
+#include "testserver/World.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace testserver {
+
+struct ServerOptions {
+    int port = 0;                     // 0: a free port chosen by the system
+    std::optional<std::string> key;   // default signing key; else md5_key of <fixturesDir>/server.json
+    std::string stateFile;            // loaded at start when it exists, written at stop
+    std::string fixturesDir;          // "" = tools/testserver/fixtures of the source tree
+    std::string fixture = "default";  // <fixturesDir>/<fixture>.json seeds the world
+    bool logRequests = false;         // one line per request on stderr (never a value)
+};
+
+// The game's server on 127.0.0.1, in this process. Game requests go to /<path> (the game's base
+// address is baseUrl()); tests steer it through the methods below or over HTTP under /__control/.
+class TestServer {
+public:
+    explicit TestServer(ServerOptions options = {});
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Reads the key and the world, binds and returns once connections are accepted.
+    bool start(std::string* error = nullptr);
+    // Releases held requests, hangs up open connections, stops, and writes the state file if any.
+    void stop();
+    bool running() const { return server_ != nullptr; }
+
+    int port() const { return port_; }
+    std::string baseUrl() const;  // "http://127.0.0.1:<port>/"
+    const std::string& defaultKey() const { return defaultKey_; }
+
+    // Add or replace handlers before start().
+    HandlerRegistry& handlers() { return handlers_; }
+
+    void addFault(Fault fault);
+    void clearFaults();  // also releases requests held by a no-answer fault
+    std::vector<Fault> faults() const;
+
+    std::vector<LoggedRequest> requestLog() const { return log_.entries(); }
+    void clearLog() { log_.clear(); }
+
+    // A fresh world (from a fixture of the fixtures folder, or the document given) with no
+    // sessions, faults or logged requests, as if just started.
+    bool reset(const std::string& fixture = "default", std::string* error = nullptr);
+    bool reset(engine::Json world, std::string* error = nullptr);
+    engine::Json world() const;
+    void editWorld(const std::function<void(World&)>& edit);
+    bool saveState(std::string* error = nullptr) const;
+
+    static std::string defaultFixturesDir();
+
+private:
+    void installRoutes();
+    void onGameRequest(const httplib::Request& req, httplib::Response& res);
+    void onControl(const std::string& what, const httplib::Request& req, httplib::Response& res);
+    Reply process(GameRequest& request, const Params& sent, bool decodeFailed, std::string& signature);
+    std::optional<Fault> takeFault(const GameRequest& request);
+    // False when the server began to stop while waiting.
+    bool waitFor(int ms);
+    void waitUntilReleased();
+    void hangUp(int remotePort);
+    void resetState(World world);
+    std::string fixturePath(const std::string& name, std::string* error) const;
+
+    ServerOptions options_;
+    std::string fixturesDir_;
+    std::string defaultKey_;
+    HandlerRegistry handlers_;
+
+    mutable std::mutex worldMutex_;  // the world and the sessions
+    World world_;
+    Sessions sessions_;
+
+    mutable std::mutex faultMutex_;
+    std::condition_variable faultChanged_;
+    std::vector<Fault> faults_;
+    std::uint64_t releaseGeneration_ = 0;
+    bool stopping_ = false;
+
+    RequestLog log_;
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> listenReturned_{false};
+    int port_ = 0;
+};
+
+}  // namespace testserver
