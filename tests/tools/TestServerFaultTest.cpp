@@ -1,6 +1,7 @@
 // Every injected fault as a plain HTTP client sees it.
 
 #include "RawClient.h"
+#include "engine/HttpCurlClient.h"
 #include "engine/Xml.h"
 #include "support/LocalServer.h"
 
@@ -196,4 +197,39 @@ TEST(TestServerFault, ControlInterfaceOverHttp) {
     auto world = engine::parseJson(r->body);
     ASSERT_TRUE(world);
     EXPECT_EQ(engine::jget(*world, "world")["accounts"].size(), 2u);
+}
+
+// The game's own HTTP client sees a hang-up and a held request as I/O errors, a delay as an answer.
+TEST(TestServerFault, TheGamesHttpClientSeesIoErrors) {
+    LocalServer server;
+    engine::HttpCurlClient http;
+    http.setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(400)});
+    const std::string url = server.baseUrl() + "user";
+    const std::string query = testserver::signedBody(common("online"), server.defaultKey());
+    auto run = [&] {
+        std::optional<engine::HttpResult> got;
+        http.get(url, query, [&](const engine::HttpResult& r) { got = r; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!got && std::chrono::steady_clock::now() < deadline) {
+            http.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return got;
+    };
+    server.injectFault(Fault::drop("online").hits(1));
+    auto r = run();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->outcome, engine::HttpOutcome::IoError) << r->error;
+
+    server.injectFault(Fault::noAnswer("online"));
+    r = run();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->outcome, engine::HttpOutcome::IoError) << r->error;
+    server.clearFaults();
+
+    server.injectFault(Fault::delay("online", 100).hits(1));
+    r = run();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->outcome, engine::HttpOutcome::Complete) << r->error;
+    EXPECT_EQ(r->body, R"({"ret":0})");
 }

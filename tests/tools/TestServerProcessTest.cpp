@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -94,10 +93,13 @@ private:
     std::string buffer_;
 };
 
+// The port of exactly "listening on 127.0.0.1:PORT", else 0.
 int portOf(const std::string& line) {
-    std::smatch m;
-    const std::regex pattern(R"(listening on 127\.0\.0\.1:(\d+))");
-    return std::regex_match(line, m, pattern) ? std::stoi(m[1]) : 0;
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0 || line.size() == prefix.size() || line.size() > prefix.size() + 5) return 0;
+    for (size_t i = prefix.size(); i < line.size(); ++i)
+        if (line[i] < '0' || line[i] > '9') return 0;
+    return std::stoi(line.substr(prefix.size()));
 }
 
 std::filesystem::path tempDir() {

@@ -4,6 +4,7 @@
 #include "testserver/Connections.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <chrono>
@@ -128,6 +129,12 @@ bool TestServer::start(std::string* error) {
     server_ = std::make_unique<httplib::Server>();
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->set_tcp_nodelay(true);
+    // The library's default lets a second server share the port (SO_REUSEPORT); a taken port
+    // must be refused.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     installRoutes();
 
     if (options_.port > 0) {
