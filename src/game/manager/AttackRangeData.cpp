@@ -1,0 +1,64 @@
+#include "manager/AttackRangeData.h"
+
+#include "engine/Json.h"
+#include "engine/Xml.h"
+#include "manager/DataAssets.h"
+
+namespace {
+
+int cell(const pugi::xml_node& row, const char* column) {
+    return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
+}
+
+constexpr const char* kColours[] = {"white", "green", "blue", "purple", "orange", "golden"};
+
+
+}  // namespace
+
+std::vector<std::pair<int, int>> AttackRangeData::rangeOffsets(std::string_view pattern) {
+    std::vector<std::pair<int, int>> offsets;
+    int r = 0;
+    size_t start = 0;
+    while (r < 9 && start <= pattern.size()) {
+        size_t end = pattern.find('\n', start);
+        if (end == std::string_view::npos) end = pattern.size();
+        std::string_view line = pattern.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (int c = 0; c < 9 && c < static_cast<int>(line.size()); ++c) {
+            if (line[static_cast<size_t>(c)] == 'X') offsets.emplace_back(c - 4, 4 - r);
+        }
+        ++r;
+        start = end + 1;
+    }
+    return offsets;
+}
+
+void AttackRangeData::load() {
+    attackRange.emplace();
+    rows_.clear();
+    const engine::XmlDocument doc = DataAssets::xml(DataAssets::HeroLevelUpXml);
+    for (const pugi::xml_node& row : doc.root().children()) {
+        if (row.type() != pugi::node_element) continue;
+        auto m = std::make_shared<AttackRangeModel>();
+        m->id = cell(row, "id");
+        m->code = engine::xmlChildText(row, "code");
+        for (const char* colour : kColours) {
+            AttackRangeModel q;
+            q.attacks_range = rangeOffsets(engine::xmlChildText(row, (std::string("attacks_") + colour).c_str()));
+            q.num_shots = cell(row, (std::string("num_shots_") + colour).c_str());
+            m->heroLevelUpDatas.push_back(std::move(q));
+        }
+        (*attackRange)[m->code] = m;
+        rows_.push_back(std::move(m));
+    }
+}
+
+const std::vector<std::shared_ptr<AttackRangeModel>>& AttackRangeData::getAttackRange() {
+    if (!attackRange) load();
+    return rows_;
+}
+
+void AttackRangeData::reset() {
+    attackRange.reset();
+    rows_.clear();
+}
