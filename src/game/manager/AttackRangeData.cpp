@@ -3,6 +3,7 @@
 #include "engine/Json.h"
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
+#include "utils/ResetRegistry.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ int cell(const pugi::xml_node& row, const char* column) {
 
 constexpr const char* kColours[] = {"white", "green", "blue", "purple", "orange", "golden"};
 
+
+const bool kReset = ResetRegistry::atFresh("AttackRangeData", &AttackRangeData::reset);
 
 }  // namespace
 

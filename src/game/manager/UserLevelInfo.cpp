@@ -3,6 +3,7 @@
 #include "engine/Json.h"
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
+#include "utils/ResetRegistry.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ int cell(const pugi::xml_node& row, const char* column) {
     return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
 }
 
+
+const bool kReset = ResetRegistry::atFresh("UserLevelInfo", &UserLevelInfo::reset);
 
 }  // namespace
 
