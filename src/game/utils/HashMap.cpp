@@ -1,7 +1,8 @@
 #include "utils/HashMap.h"
 
-#include <cmath>
 #include <cstdio>
+
+#include "engine/Json.h"
 
 std::string HashKey::toString() const {
     if (object_) {
@@ -12,13 +13,7 @@ std::string HashKey::toString() const {
     return null_ ? "null" : text_;
 }
 
-// Numbers print as the shortest text that reads back as the same number (7, 7.5, 0.1), so keys
-// made from numbers and from their texts meet.
-std::string HashKey::numberText(double n) {
-    if (std::isnan(n)) return "NaN";
-    if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
-    if (n == 0) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, res.ptr);
-}
+// Numbers print as a script runtime prints them: the shortest text that reads back as the same
+// number, plain digits below 1e21 (1000000, not 1e+06), so keys made from numbers and from their
+// texts meet.
+std::string HashKey::numberText(double n) { return engine::numberText(n); }

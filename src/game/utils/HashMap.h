@@ -22,9 +22,12 @@ public:
         if (text) text_ = text;
     }
     HashKey(bool b) : text_(b ? "true" : "false"), null_(false) {}
+    // A character is a one-character text.
+    HashKey(char c) : text_(1, c), null_(false) {}
+    // Whole numbers print exactly; others as the shortest text that reads back the same (7.5, 1e+21).
     template <typename N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool> &&
                                                !std::is_same_v<N, char>, int> = 0>
-    HashKey(N n) : text_(numberText(static_cast<double>(n))), null_(false) {}
+    HashKey(N n) : text_(std::is_integral_v<N> ? std::to_string(n) : numberText(static_cast<double>(n))), null_(false) {}
     template <typename T>
     HashKey(const std::shared_ptr<T>& object) : object_(object.get()), null_(object == nullptr) {}
     template <typename T>
@@ -77,6 +80,8 @@ std::string valueText(const V& v) {
         return v;
     } else if constexpr (std::is_same_v<V, bool>) {
         return v ? "true" : "false";
+    } else if constexpr (std::is_integral_v<V>) {
+        return std::to_string(v);
     } else if constexpr (std::is_arithmetic_v<V>) {
         return HashKey::numberText(static_cast<double>(v));
     } else if constexpr (requires { v->toString(); }) {
@@ -165,11 +170,18 @@ public:
         return out;
     }
 
+    // The live table: the function may put and remove entries; an entry removed before its turn is
+    // not visited, one added during the walk is not visited either.
     void eachKey(const std::function<void(const HashKey&)>& fn) const {
-        for (const auto& e : entries_) fn(e.first);
+        for (const auto& k : keys())
+            if (containsKey(k)) fn(k);
     }
     void eachValue(const std::function<void(const V&)>& fn) const {
-        for (const auto& e : entries_) fn(e.second);
+        for (const auto& k : keys())
+            if (const V* v = find(k)) {
+                const V value = *v;  // the function may remove the entry it is given
+                fn(value);
+            }
     }
 
     HashMap clone() const {

@@ -15,7 +15,12 @@ double Rnd::random() {
     return static_cast<double>(engine()() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-double Rnd::floating(double min, double max) { return min + random() * (max - min); }
+double Rnd::floating(double min, double max) {
+    const double v = min + random() * (max - min);
+    // Rounding can land on max itself when min is far from 0; the range stays half-open.
+    if (min < max && v >= max) return std::nextafter(max, min);
+    return v;
+}
 
 int Rnd::integer(double min, double max) { return static_cast<int>(std::floor(floating(min, max))); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Text helpers. "Space" means U+0020 only, never a tab or a line break.
@@ -21,13 +22,23 @@ public:
     static std::string replace(std::string_view text, std::string_view search, std::string_view replacement);
     static bool startsWith(std::string_view text, std::string_view prefix);
     static bool endsWith(std::string_view text, std::string_view suffix);
+    // True for a text (what a caller holds as text, not a number or an object).
+    template <typename T>
+    static constexpr bool isString(const T&) {
+        return std::is_convertible_v<const T&, std::string_view>;
+    }
     static bool isLetter(std::string_view text);
     static std::string escapeString(std::string_view text);
 
     static std::string toText(const std::string& s) { return s; }
     static std::string toText(std::string_view s) { return std::string(s); }
     static std::string toText(const char* s) { return s ? s : "null"; }
+    static std::string toText(bool v) { return v ? "true" : "false"; }
+    static std::string toText(char c) { return std::string(1, c); }
     static std::string toText(int v) { return std::to_string(v); }
+    static std::string toText(unsigned v) { return std::to_string(v); }
+    static std::string toText(unsigned long v) { return std::to_string(v); }
+    static std::string toText(unsigned long long v) { return std::to_string(v); }
     static std::string toText(long v) { return std::to_string(v); }
     static std::string toText(long long v) { return std::to_string(v); }
     static std::string toText(double v);

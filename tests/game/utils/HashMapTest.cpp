@@ -95,3 +95,62 @@ TEST(HashMap, RemovingWhileWalkingASnapshot) {
     for (const auto& k : m.keys()) m.remove(k);
     EXPECT_EQ(m.size(), 0);
 }
+
+TEST(HashMap, NumbersMeetTheirTextForm) {
+    // Keys made from numbers print as a script runtime prints them, so ids stored as numbers are
+    // found by their texts.
+    struct Case {
+        HashKey number;
+        const char* text;
+    };
+    const Case cases[] = {{7, "7"},          {1000000, "1000000"},
+                          {3000001, "3000001"}, {-40, "-40"},
+                          {7.5, "7.5"},      {0.1, "0.1"},
+                          {1e21, "1e+21"},   {2.0, "2"},
+                          {9007199254740993LL, "9007199254740993"}};
+    for (const auto& c : cases) {
+        HashMap<int> m;
+        m.put(c.number, 1);
+        EXPECT_TRUE(m.containsKey(c.text)) << c.text << " vs " << c.number.text();
+    }
+    HashMap<int> m;
+    m.put('x', 1);
+    EXPECT_TRUE(m.containsKey("x"));
+    m.put(true, 2);
+    EXPECT_EQ(m.get("true"), 2);
+}
+
+TEST(HashMap, WalkingTheLiveTableWhileChangingIt) {
+    HashMap<int> m;
+    for (int i = 0; i < 6; ++i) m.put(i, i * 10);
+    std::vector<std::string> seen;
+    m.eachKey([&](const HashKey& k) {
+        seen.push_back(k.text());
+        if (k.text() == "1") {
+            m.remove(k);      // the current entry
+            m.remove(2);      // one not visited yet
+            m.put("new", 1);  // added during the walk
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "1", "3", "4", "5"}));
+    int sum = 0;
+    m.eachValue([&](const int& v) {
+        sum += v;
+        m.clear();
+    });
+    EXPECT_EQ(sum, 0);  // only the first value, 0, was visited
+    EXPECT_TRUE(m.isEmpty());
+}
+
+TEST(HashMap, ValuesAreSharedNotCopied) {
+    HashMap<std::shared_ptr<int>> m;
+    auto a = std::make_shared<int>(1);
+    m.put("a", a);
+    EXPECT_TRUE(m.containsValue(a));
+    EXPECT_FALSE(m.containsValue(std::make_shared<int>(1)));
+    auto c = m.clone();
+    EXPECT_EQ(c.get("a"), a);
+    c.remove("a");
+    EXPECT_EQ(m.getValue("a"), a);
+    EXPECT_EQ(m.get(nullptr), nullptr);  // a null key is simply absent
+}

@@ -58,3 +58,32 @@ TEST(Rnd, IntegerBounds) {
         ASSERT_TRUE(v >= 0 && v <= 2);
     }
 }
+
+TEST(StringUtil, TrimSidesAndFormatEdges) {
+    EXPECT_EQ(StringUtil::trimLeft("  a b  "), "a b  ");
+    EXPECT_EQ(StringUtil::trimRight("  a b  "), "  a b");
+    EXPECT_EQ(StringUtil::trimRight("a\n"), "a\n");  // only spaces count
+    EXPECT_EQ(StringUtil::format("{1}{0}{2}", "x"), "{1}x{2}");
+    EXPECT_EQ(StringUtil::format("{0}/{1}/{2}", true, 'c', 2.5), "true/c/2.5");
+    EXPECT_EQ(StringUtil::replace("a.b.c", ".", ""), "abc");
+    EXPECT_EQ(StringUtil::replace("abc", "", "x"), "abc");
+    EXPECT_TRUE(StringUtil::isString("text"));
+    EXPECT_TRUE(StringUtil::isString(std::string("text")));
+    EXPECT_FALSE(StringUtil::isString(7));
+    EXPECT_EQ(StringUtil::toLocaleUpperCase("abc中"), "ABC中");
+}
+
+TEST(Rnd, FloatingStaysBelowMaxAndIndexesAList) {
+    Rnd::seed(7);
+    const std::vector<int> list = {4, 5, 6};
+    for (int i = 0; i < 5000; ++i) {
+        const double f = Rnd::floating(1e16, 1e16 + 2);  // where rounding could reach max
+        ASSERT_LT(f, 1e16 + 2);
+        ASSERT_GE(f, 1e16);
+        const int idx = Rnd::integer(0, static_cast<double>(list.size()));
+        ASSERT_GE(idx, 0);
+        ASSERT_LT(idx, 3);
+    }
+    // The floor goes toward minus infinity, not toward 0.
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Rnd::integer(-1, 0), -1);
+}
