@@ -111,12 +111,12 @@ TEST_F(DebugManagerTest, SecretsNeverReachThePane) {
     Config::md5_key = "quendaltest";
     MainData::md5_key = "keyfromlogin1";
     console().showCallFunc("http://127.0.0.1/user", "action=bG9naW4=&token=dG9rZW4xMjM=&sig=0123abcd&pwd=cHdkMTIz");
-    console().writeln(R"({"ret":0,"token":"tok123456","sig":"keyfromlogin1","name":"hero","session_key":42})");
+    console().writeln(R"({"ret":0,"token":"tok123456","sig":"keyfromlogin1","name":"hero","session_key":987654321})");
     console().writeln("<user password='hunter2' name=\"a\"/>");
     console().writeln("signed with quendaltest; design=1&monkey=2&keyword=3");
     const std::string t = console().text();
     for (const char* secret : {"dG9rZW4xMjM=", "0123abcd", "cHdkMTIz", "tok123456", "keyfromlogin1", "hunter2",
-                               "quendaltest", "42"})
+                               "quendaltest", "987654321"})
         EXPECT_EQ(t.find(secret), std::string::npos) << secret << "\n" << t;
     EXPECT_NE(t.find("action=bG9naW4=&token=***&sig=***&pwd=***"), std::string::npos) << t;
     EXPECT_NE(t.find(R"({"ret":0,"token":"***","sig":"***","name":"hero","session_key":***})"), std::string::npos) << t;
