@@ -1,0 +1,4 @@
+#include "ui/screens/GameScreen.h"
+
+GameScreen::GameScreen() = default;
+GameScreen::~GameScreen() = default;

@@ -1,0 +1,59 @@
+#include "ui/screens/ScreenRegistry.h"
+
+#include <array>
+
+#include "manager/R.h"
+#include "ui/screens/GameScreen.h"
+#include "utils/ResetRegistry.h"
+
+namespace {
+
+struct Row {
+    int state;
+    ScreenRegistry::Factory make;
+};
+
+// One row per screen class: the create-player, home, battle, effects test, sign-in and replay
+// screens join here as they are written. The loading state keeps its bare screen.
+const Row kScreens[] = {
+    {-1, nullptr},
+};
+
+std::array<ScreenRegistry::Factory, 8>& overrides() {
+    static std::array<ScreenRegistry::Factory, 8> o;
+    return o;
+}
+
+const bool registered = ResetRegistry::atFresh("ScreenRegistry", [] { ScreenRegistry::reset(); });
+
+ScreenRegistry::Factory listed(int state) {
+    for (const Row& r : kScreens)
+        if (r.state == state && r.make) return r.make;
+    return nullptr;
+}
+
+bool inRange(int state) { return state >= ScreenRegistry::kFirstState && state <= ScreenRegistry::kLastState; }
+
+}  // namespace
+
+std::shared_ptr<GameScreen> ScreenRegistry::create(int state) {
+    (void)registered;
+    if (!inRange(state)) return nullptr;
+    if (const auto& o = overrides()[static_cast<size_t>(state)]) {
+        if (auto s = o()) return s;
+    }
+    if (auto make = listed(state)) {
+        if (auto s = make()) return s;
+    }
+    return std::make_shared<GameScreen>();
+}
+
+bool ScreenRegistry::has(int state) {
+    return inRange(state) && (overrides()[static_cast<size_t>(state)] || listed(state));
+}
+
+void ScreenRegistry::set(int state, Factory factory) {
+    if (inRange(state)) overrides()[static_cast<size_t>(state)] = std::move(factory);
+}
+
+void ScreenRegistry::reset() { overrides().fill(nullptr); }
