@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "support/GameHarness.h"
+#include "ui/screens/GameScreen.h"
 #include "utils/DebugManager.h"
 
 using testing_support::GameHarness;
@@ -57,6 +58,22 @@ TEST(Main, StartUpFitsTheStageAndPutsUpTheSplash) {
     EXPECT_EQ(h.main().container->numChildren(), 0);
     Main::clearBackground();
     EXPECT_EQ(h.main().container->numChildren(), 0);
+}
+
+TEST(Main, TheSplashHidesTheSignInScreenUntilItIsCleared) {
+    GameHarness h;
+    ASSERT_TRUE(h.runUntilScreen(6));
+    // Something dark on the sign-in screen stays hidden under the white splash.
+    h.currentScreen()->container->addChild(engine::Quad::create(640, 960, 0x102030));
+    std::vector<std::uint8_t> rgba;
+    int w = 0, hgt = 0;
+    ASSERT_TRUE(h.stage().renderPixels(rgba, w, hgt));
+    auto p = testing_support::pixelAt(rgba, w, 320, 480);
+    EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 255, 255}));
+    Main::clearBackground();
+    ASSERT_TRUE(h.stage().renderPixels(rgba, w, hgt));
+    p = testing_support::pixelAt(rgba, w, 320, 480);
+    EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{0x10, 0x20, 0x30}));
 }
 
 TEST(Main, ActivationDrivesTheMusicSwitch) {
