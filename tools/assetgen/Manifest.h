@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// One picture of the manifest: its name, size, look and what the look needs.
+struct PictureSpec {
+    std::string name;
+    int width = 0, height = 0;
+    std::string look;
+    std::string label;
+    std::optional<std::uint32_t> colour;
+    std::map<std::string, std::string> extra;  // look-specific attributes (dir, frame, variant)
+};
+
+struct AtlasSpec {
+    std::string name, bitmap, xml;
+    int width = 2048;
+    std::vector<PictureSpec> pictures;
+};
+
+struct SoundSpec {
+    std::string name;
+    bool music = false;
+    int ms = 200;
+    std::string voice;
+};
+
+struct Manifest {
+    std::vector<AtlasSpec> atlases;
+    std::vector<PictureSpec> bitmaps;
+    std::vector<SoundSpec> sounds;
+
+    // Reads the manifest; on failure returns nothing and fills error.
+    static std::optional<Manifest> load(const std::string& path, std::string& error);
+    static std::optional<Manifest> parse(const std::string& text, std::string& error);
+};
+
+}  // namespace assetgen

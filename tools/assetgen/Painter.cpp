@@ -1,0 +1,303 @@
+#include "assetgen/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Colour kInk = Colour::hex(0x2a1a0e);
+const Colour kWhite = Colour::hex(0xffffff);
+const Colour kGold = Colour::hex(0xffe08a);
+
+int fontFor(float w, float h, float share = 0.5f) { return static_cast<int>(std::clamp(h * share, 8.f, 40.f)); }
+
+Colour textOn(const Colour& bg) { return bg.luminance() > 0.62f ? kInk : kWhite; }
+Colour outlineOn(const Colour& bg) { return bg.luminance() > 0.62f ? Colour{0, 0, 0, 0} : kInk.withAlpha(0.85f); }
+
+// Small deterministic generator for textures and jitter.
+struct Lcg {
+    std::uint32_t s;
+    float next() {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) / 16777216.f;
+    }
+};
+
+struct Ctx {
+    const PictureSpec& p;
+    Canvas& c;
+    float w, h;
+    Colour colour;
+};
+
+void panel(Ctx& x) {
+    const float r = std::min(12.f, std::min(x.w, x.h) / 5);
+    const float t = std::clamp(std::min(x.w, x.h) / 30.f, 1.f, 4.f);
+    x.c.fillRoundRect(0, 0, x.w, x.h, r, x.colour.withAlpha(0.94f));
+    x.c.strokeRoundRect(0, 0, x.w, x.h, r, t, x.colour.darker(0.55f));
+    if (x.w > 3 * t && x.h > 3 * t) x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - 2 * t, r - t, 1, x.colour.lighter(0.35f));
+    if (!x.p.label.empty())
+        x.c.text(x.p.label, 6, 4, x.w - 12, std::min(x.h - 8, 60.f), fontFor(x.w, std::min(x.h, 60.f), 0.55f),
+                 textOn(x.colour), outlineOn(x.colour));
+}
+
+void background(Ctx& x) {
+    x.c.verticalGradient(0, 0, x.w, x.h, x.colour.lighter(0.25f), x.colour.darker(0.45f));
+    Lcg g{Painter::hash(x.p.name)};
+    for (int layer = 0; layer < 3; ++layer) {
+        std::vector<Vec> hills{{0, x.h}};
+        const float base = x.h * (0.62f + 0.12f * layer);
+        for (int i = 0; i <= 8; ++i) hills.push_back({x.w * i / 8, base - g.next() * x.h * 0.16f});
+        hills.push_back({x.w, x.h});
+        x.c.fillPolygon(hills, x.colour.darker(0.25f + 0.2f * layer).withAlpha(0.9f));
+    }
+    if (!x.p.label.empty())
+        x.c.text(x.p.label, 0, x.h * 0.12f, x.w, x.h * 0.12f, fontFor(x.w, x.h * 0.12f, 0.8f), kGold, kInk);
+}
+
+void splash(Ctx& x) {
+    x.c.fillRoundRect(0, 0, x.w, x.h, 24, x.colour);
+    x.c.strokeRoundRect(8, 8, x.w - 16, x.h - 16, 18, 4, kGold);
+    x.c.text(x.p.label, 20, x.h * 0.2f, x.w - 40, x.h * 0.6f, 72, kGold, kInk);
+}
+
+void button(Ctx& x) {
+    const float r = std::min(x.h / 3, 16.f);
+    x.c.fillRoundRect(0, 2, x.w, x.h - 2, r, x.colour.darker(0.45f));  // the edge below
+    x.c.fillRoundRect(0, 0, x.w, x.h - 4, r, x.colour);
+    x.c.fillRoundRect(3, 3, x.w - 6, (x.h - 4) * 0.45f, r * 0.8f, kWhite.withAlpha(0.18f));
+    x.c.strokeRoundRect(0, 0, x.w, x.h - 4, r, 2, x.colour.darker(0.6f));
+    x.c.text(x.p.label, 4, 2, x.w - 8, x.h - 8, fontFor(x.w, x.h - 8, 0.55f), kWhite, kInk);
+}
+
+void stone(Ctx& x) {
+    const float r = x.h / 2.5f;
+    x.c.fillRoundRect(0, 0, x.w, x.h, r, x.colour.darker(0.35f));
+    x.c.fillRoundRect(2, 2, x.w - 4, x.h - 6, r, x.colour);
+    Lcg g{Painter::hash(x.p.name)};
+    for (int i = 0; i < static_cast<int>(x.w * x.h / 220); ++i)
+        x.c.fillCircle(8 + g.next() * (x.w - 16), 6 + g.next() * (x.h - 14), 1 + g.next() * 2,
+                       x.colour.darker(0.2f).withAlpha(0.5f));
+    x.c.strokeRoundRect(0, 0, x.w, x.h, r, 2, x.colour.darker(0.6f));
+}
+
+void tab(Ctx& x) {
+    x.c.fillRoundRect(0, 0, x.w, x.h + 12, 12, x.colour);
+    x.c.strokeRoundRect(0, 0, x.w, x.h + 12, 12, 2, x.colour.darker(0.5f));
+    if (!x.p.label.empty()) x.c.text(x.p.label, 4, 4, x.w - 8, x.h - 8, fontFor(x.w, x.h, 0.5f), kWhite, kInk);
+}
+
+void label(Ctx& x) {
+    const Colour ink = x.p.colour ? x.colour : kGold;
+    x.c.text(x.p.label.empty() ? x.p.name : x.p.label, 0, 0, x.w, x.h, fontFor(x.w, x.h, 0.75f), ink, kInk);
+}
+
+void portrait(Ctx& x) {
+    const float m = std::max(2.f, x.w / 30);
+    x.c.fillRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 8, x.colour);
+    x.c.strokeRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 8, std::max(2.f, x.w / 40), x.colour.darker(0.55f));
+    const Colour skin = x.colour.lighter(0.55f);
+    x.c.fillEllipse(x.w / 2, x.h * 0.68f, x.w * 0.3f, x.h * 0.2f, skin.darker(0.15f));  // shoulders
+    x.c.fillCircle(x.w / 2, x.h * 0.38f, x.w * 0.18f, skin);                              // head
+    x.c.fillCircle(x.w / 2 - x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
+    x.c.fillCircle(x.w / 2 + x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
+    const float band = x.h * 0.3f;
+    x.c.fillRoundRect(m, x.h - m - band, x.w - 2 * m, band, x.w / 10, kInk.withAlpha(0.7f));
+    x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, 0.7f), kWhite, kInk);
+}
+
+void icon(Ctx& x) {
+    const float r = std::min(x.w, x.h) / 2;
+    x.c.fillCircle(x.w / 2, x.h / 2, r - 1, x.colour);
+    x.c.strokeCircle(x.w / 2, x.h / 2, r - std::max(1.5f, r / 10), std::max(1.5f, r / 8), x.colour.darker(0.55f));
+    if (!x.p.label.empty())
+        x.c.text(x.p.label, r * 0.25f, r * 0.25f, x.w - r * 0.5f, x.h - r * 0.5f, fontFor(x.w, x.h, 0.55f),
+                 textOn(x.colour), outlineOn(x.colour));
+}
+
+void item(Ctx& x) {
+    const float m = std::max(2.f, x.w / 24);
+    x.c.fillRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 6, x.colour.darker(0.35f));
+    const std::vector<Vec> gem{{x.w / 2, x.h * 0.1f}, {x.w * 0.82f, x.h * 0.38f}, {x.w / 2, x.h * 0.72f}, {x.w * 0.18f, x.h * 0.38f}};
+    x.c.fillPolygon(gem, x.colour.lighter(0.2f));
+    x.c.fillPolygon({{x.w / 2, x.h * 0.1f}, {x.w * 0.82f, x.h * 0.38f}, {x.w / 2, x.h * 0.38f}}, kWhite.withAlpha(0.3f));
+    x.c.strokeRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 6, std::max(2.f, x.w / 40), x.colour.darker(0.6f));
+    const float band = x.h * 0.3f;
+    x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, 0.75f), kWhite, kInk);
+}
+
+void frame(Ctx& x) {
+    const float t = std::max(3.f, std::min(x.w, x.h) / 18);
+    x.c.strokeRoundRect(0, 0, x.w, x.h, t * 2, t, x.colour);
+    x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - 2 * t, t, 1, x.colour.darker(0.5f));
+    if (!x.p.label.empty())
+        x.c.text(x.p.label, x.w * 0.6f, t, x.w * 0.4f - t, x.h * 0.35f, fontFor(x.w, x.h * 0.35f, 0.8f), x.colour, kInk);
+}
+
+void bar(Ctx& x) {
+    x.c.fillRect(0, 0, x.w, x.h, x.colour);
+    x.c.fillRect(0, 0, x.w, std::max(1.f, x.h / 3), x.colour.lighter(0.35f));
+}
+
+void ground(Ctx& x) {
+    x.c.fillRect(0, 0, x.w, x.h, x.colour);
+    Lcg g{Painter::hash(x.p.name)};
+    for (int i = 0; i < 90; ++i) {
+        const bool light = g.next() < 0.5f;
+        x.c.fillEllipse(g.next() * x.w, g.next() * x.h, 6 + g.next() * 22, 3 + g.next() * 8,
+                        (light ? x.colour.lighter(0.18f) : x.colour.darker(0.18f)).withAlpha(0.6f));
+    }
+    // The battle grid: columns step by 95 from 33, rows by 96.
+    const Colour lineC = x.colour.darker(0.35f).withAlpha(0.35f);
+    for (int c = 0; c <= 6; ++c) x.c.fillRect(33 + 95.f * c - 0.5f, 0, 1, x.h, lineC);
+    for (float y = 0; y <= x.h; y += 96) x.c.fillRect(33, y - 0.5f, 95 * 6, 1, lineC);
+    x.c.text(x.p.label, 4, 4, 110, 24, 16, kWhite, kInk);
+}
+
+void effect(Ctx& x) {
+    const float rx = x.w / 2, ry = x.h / 2;
+    x.c.fillEllipse(rx, ry, rx - 1, ry - 1, x.colour.withAlpha(0.35f));
+    x.c.fillEllipse(rx, ry, (rx - 1) * 0.7f, (ry - 1) * 0.7f, x.colour.withAlpha(0.8f));
+    x.c.fillEllipse(rx, ry, (rx - 1) * 0.35f, (ry - 1) * 0.35f, kWhite.withAlpha(0.9f));
+    if (x.w >= 40 && x.h >= 40 && !x.p.label.empty())
+        x.c.text(x.p.label, 1, ry - 9, x.w - 2, 18, 12, kWhite, kInk);
+}
+
+void arrow(Ctx& x) {
+    const std::string dir = x.p.extra.count("dir") ? x.p.extra.at("dir") : "right";
+    std::vector<Vec> pts;
+    const float w = x.w, h = x.h;
+    if (dir == "down") pts = {{w * 0.3f, 2}, {w * 0.7f, 2}, {w * 0.7f, h * 0.45f}, {w - 2, h * 0.45f}, {w / 2, h - 2}, {2, h * 0.45f}, {w * 0.3f, h * 0.45f}};
+    else if (dir == "up") pts = {{w / 2, 2}, {w - 2, h * 0.55f}, {w * 0.7f, h * 0.55f}, {w * 0.7f, h - 2}, {w * 0.3f, h - 2}, {w * 0.3f, h * 0.55f}, {2, h * 0.55f}};
+    else pts = {{2, h * 0.3f}, {w * 0.55f, h * 0.3f}, {w * 0.55f, 2}, {w - 2, h / 2}, {w * 0.55f, h - 2}, {w * 0.55f, h * 0.7f}, {2, h * 0.7f}};
+    x.c.fillPolygon(pts, x.colour.darker(0.6f));
+    for (auto& p : pts) p = {w / 2 + (p.x - w / 2) * 0.82f, h / 2 + (p.y - h / 2) * 0.82f};
+    x.c.fillPolygon(pts, x.colour);
+}
+
+void tick(Ctx& x) {
+    const float t = std::max(3.f, x.w / 7);
+    x.c.line({x.w * 0.18f, x.h * 0.52f}, {x.w * 0.42f, x.h * 0.78f}, t + 2, kInk);
+    x.c.line({x.w * 0.42f, x.h * 0.78f}, {x.w * 0.84f, x.h * 0.2f}, t + 2, kInk);
+    x.c.line({x.w * 0.18f, x.h * 0.52f}, {x.w * 0.42f, x.h * 0.78f}, t, x.colour);
+    x.c.line({x.w * 0.42f, x.h * 0.78f}, {x.w * 0.84f, x.h * 0.2f}, t, x.colour);
+}
+
+void rays(Ctx& x) {
+    const float cx = x.w / 2, cy = x.h / 2, r = std::min(cx, cy);
+    for (int i = 0; i < 12; ++i) {
+        const float a0 = i * 2 * kPi / 12, a1 = a0 + kPi / 24;
+        x.c.fillPolygon({{cx, cy}, {cx + std::cos(a0) * r, cy + std::sin(a0) * r}, {cx + std::cos(a1) * r, cy + std::sin(a1) * r}},
+                        x.colour.withAlpha(0.55f));
+    }
+    x.c.fillCircle(cx, cy, r * 0.2f, x.colour.withAlpha(0.8f));
+}
+
+void ring(Ctx& x) { x.c.strokeCircle(x.w / 2, x.h / 2, std::min(x.w, x.h) / 2 - 4, 4, x.colour.withAlpha(0.85f)); }
+
+void star(Ctx& x) {
+    std::vector<Vec> pts;
+    const float cx = x.w / 2, cy = x.h / 2 + x.h * 0.04f, r = std::min(x.w, x.h) / 2 - 1;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * 0.45f : r;
+        pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
+    }
+    x.c.fillPolygon(pts, x.colour.darker(0.45f));
+    for (auto& p : pts) p = {cx + (p.x - cx) * 0.8f, cy + (p.y - cy) * 0.8f};
+    x.c.fillPolygon(pts, x.colour);
+}
+
+void spinner(Ctx& x) {
+    const float cx = x.w / 2, cy = x.h / 2, r = std::min(cx, cy) * 0.7f;
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * 2 * kPi / 8;
+        x.c.fillCircle(cx + std::cos(a) * r, cy + std::sin(a) * r, std::min(cx, cy) * 0.16f, x.colour.withAlpha(0.25f + 0.75f * i / 7));
+    }
+}
+
+void cloud(Ctx& x) {
+    const Colour c = x.colour.withAlpha(0.85f);
+    x.c.fillEllipse(x.w * 0.3f, x.h * 0.6f, x.w * 0.22f, x.h * 0.3f, c);
+    x.c.fillEllipse(x.w * 0.5f, x.h * 0.45f, x.w * 0.25f, x.h * 0.38f, c);
+    x.c.fillEllipse(x.w * 0.72f, x.h * 0.6f, x.w * 0.22f, x.h * 0.3f, c);
+    x.c.fillRoundRect(x.w * 0.1f, x.h * 0.6f, x.w * 0.8f, x.h * 0.3f, x.h * 0.15f, c);
+}
+
+// A crane in flight; the frame number sets the wing beat, so the frames play as a loop.
+void crane(Ctx& x) {
+    const int frame = x.p.extra.count("frame") ? std::atoi(x.p.extra.at("frame").c_str()) : 1;
+    const float beat = std::sin((frame - 1) * 2 * kPi / 12);
+    const float cx = x.w * 0.5f, cy = x.h * 0.55f;
+    const Colour white = Colour::hex(0xf7f7f2), black = Colour::hex(0x222222);
+    const float tip = cy - beat * x.h * 0.38f;
+    x.c.fillPolygon({{cx - 8, cy - 4}, {cx - x.w * 0.45f, tip}, {cx - x.w * 0.2f, cy + 6}}, white);
+    x.c.fillPolygon({{cx + 8, cy - 4}, {cx + x.w * 0.45f, tip}, {cx + x.w * 0.2f, cy + 6}}, white);
+    x.c.fillPolygon({{cx - x.w * 0.45f, tip}, {cx - x.w * 0.36f, tip + 6}, {cx - x.w * 0.3f, tip + (cy - tip) * 0.3f}}, black);
+    x.c.fillPolygon({{cx + x.w * 0.45f, tip}, {cx + x.w * 0.36f, tip + 6}, {cx + x.w * 0.3f, tip + (cy - tip) * 0.3f}}, black);
+    x.c.fillEllipse(cx, cy, x.w * 0.14f, x.h * 0.08f, white);
+    x.c.line({cx + x.w * 0.12f, cy}, {cx + x.w * 0.3f, cy - x.h * 0.1f}, 3, white);  // neck
+    x.c.fillCircle(cx + x.w * 0.31f, cy - x.h * 0.1f, 4, Colour::hex(0xd62828));   // red crown
+    x.c.line({cx + x.w * 0.33f, cy - x.h * 0.1f}, {cx + x.w * 0.4f, cy - x.h * 0.08f}, 2, Colour::hex(0x9c8b4a));
+    x.c.line({cx - x.w * 0.12f, cy + 2}, {cx - x.w * 0.32f, cy + x.h * 0.06f}, 2, black);  // legs
+}
+
+const std::map<std::string, std::function<void(Ctx&)>>& looks() {
+    static const std::map<std::string, std::function<void(Ctx&)>> m = {
+        {"panel", panel}, {"background", background}, {"splash", splash}, {"button", button}, {"stone", stone},
+        {"tab", tab}, {"label", label}, {"portrait", portrait}, {"icon", icon}, {"item", item}, {"frame", frame},
+        {"bar", bar}, {"ground", ground}, {"effect", effect}, {"arrow", arrow}, {"tick", tick}, {"rays", rays},
+        {"ring", ring}, {"star", star}, {"spinner", spinner}, {"cloud", cloud}, {"crane", crane},
+    };
+    return m;
+}
+
+Colour defaultColour(const PictureSpec& p) {
+    if (p.look == "button") return Painter::nameColour(p.name, 0.6f, 0.7f);
+    if (p.look == "stone") return Colour::hex(0x7d8590);
+    if (p.look == "panel") return Painter::nameColour(p.name, 0.35f, 0.42f);
+    if (p.look == "portrait") return Painter::nameColour(p.name, 0.5f, 0.62f);
+    if (p.look == "frame") return Colour::hex(0xe8d8a0);
+    return Painter::nameColour(p.name);
+}
+
+}  // namespace
+
+std::uint32_t Painter::hash(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+Colour Painter::nameColour(const std::string& name, float s, float v) {
+    const float hue = (hash(name) % 360) / 60.f;
+    const float c = v * s, xx = c * (1 - std::fabs(std::fmod(hue, 2.f) - 1)), m = v - c;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = c, g = xx; break;
+        case 1: r = xx, g = c; break;
+        case 2: g = c, b = xx; break;
+        case 3: g = xx, b = c; break;
+        case 4: r = xx, b = c; break;
+        default: r = c, b = xx; break;
+    }
+    return {r + m, g + m, b + m, 1};
+}
+
+bool Painter::hasLook(const std::string& look) { return looks().count(look) != 0; }
+
+Canvas Painter::paint(const PictureSpec& spec) {
+    Canvas canvas(spec.width, spec.height);
+    Ctx ctx{spec, canvas, static_cast<float>(spec.width), static_cast<float>(spec.height),
+            spec.colour ? Colour::hex(*spec.colour) : defaultColour(spec)};
+    const auto& m = looks();
+    const auto it = m.find(spec.look);
+    (it == m.end() ? m.at("panel") : it->second)(ctx);
+    return canvas;
+}
+
+}  // namespace assetgen
