@@ -71,3 +71,32 @@ TEST_F(SoundManagerTest, EverySoundNameWithArtIsInTheSet) {
     for (const R::ArtName& s : R::soundNames()) EXPECT_EQ(set.count(s.name) == 1, s.hasArt) << s.name;
     for (std::string_view n : {"rewards", "lottery", "buy"}) EXPECT_EQ(set.count(n), 1u) << n;
 }
+
+// The built sounds on the SDL mixer with the dummy audio driver of the test environment.
+TEST(SoundManagerMixer, BuiltSoundsPlayByNameOnTheDummyDriver) {
+    SoundManager::reset();  // the mixer store, made on first use
+    bool loaded = false;
+    SoundManager::loadMp3([&] { loaded = true; });
+    for (int i = 0; i < 1000 && !loaded; ++i) SoundManager::poll();
+    ASSERT_TRUE(loaded);
+    for (std::string_view name : Mp3Assets::names())
+        EXPECT_TRUE(std::filesystem::exists(Mp3Assets::path(name))) << name;
+
+    const auto click = SoundManager::playSound(R::MP3_CLICK);
+    if (!click) {
+        SoundManager::reset();
+        GTEST_SKIP() << "no audio device";
+    }
+    EXPECT_FALSE(SoundManager::playSound(R::MP3_DEATH_TIGER));
+    const auto music = SoundManager::playSound(R::MP3_MAIN, 0, 999);
+    ASSERT_TRUE(music);
+    SoundManager::setVolume(*music, 0.3);
+    for (int i = 0; i < 10; ++i) SoundManager::poll();
+    EXPECT_TRUE(SoundManager::playing(*music));
+    SoundManager::stop(*music);
+    EXPECT_FALSE(SoundManager::playing(*music));
+    const auto hit = SoundManager::playSound(R::MP3_HIT_SWORD, 50, 2);
+    EXPECT_TRUE(hit);
+    SoundManager::stopAll();
+    SoundManager::reset();
+}

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Xml.h"
-#include "utils/StringUtil.h"
+#include <algorithm>
 
 namespace {
 
@@ -84,4 +84,46 @@ TEST_F(LangManagerTest, PlaceholdersAreTheCallersBusiness) {
     std::string filled = text;
     filled.replace(filled.find("{count}"), 7, "3");
     EXPECT_EQ(filled, "买3个，再买{count}个");
+}
+
+TEST_F(LangManagerTest, ShippedLanguageFile) {
+    ASSERT_TRUE(LangManager::init());
+    const std::pair<std::string_view, std::string_view> given[] = {
+        {"hero_is_max", "购买的{count}个英雄，超出英雄馆空间"},
+        {"hire_hero_is_max", "租用的{count}个英雄，超出英雄馆空间"},
+        {"resume_money", "复活次数已经用完，使用灵石购买,{m}灵石购买{c}次复活"},
+        {"resume_gold", "剩余复活次数{v}次，本次复活英雄【{h}】需要{g}金币"},
+        {"add_awrehouse_conten", "增加仓库{count}个容量"},
+    };
+    for (const auto& [key, text] : given) EXPECT_EQ(LangManager::lang(key), text) << key;
+
+    // The server's message codes, and the keys the shell and sign-in screens show.
+    for (std::string_view key :
+         {"error_server", "illegal_data", "error_sig", "no_data", "not_enough_exp", "not_enough_energy",
+          "not_enough_hero", "not_enough_gold", "resume_not_gold", "not_enough_equip", "not_enough_prisoner", "no_hero",
+          "hero_in_team", "out_of_space", "mission_not_open", "no_asset", "no_login", "exits_user_name",
+          "not_enough_parameters", "error_para_type", "error_para", "user_forbidden", "register_complete",
+          "exist_user_name", "not_exist", "count_is_lacking", "not_exist_monster", "hero_level_is_low",
+          "hero_in_challenge_no_evolve", "count_is_zero", "level_is_low", "not_vacancy", "no_data_update", "no_order",
+          "cannot_move", "pvp_not_enough", "wait_for_me", "hero_is_live", "hero_rent_count_low", "renthero_not_explode",
+          "hero_resume_max", "hero_is_dead", "hero_is_out", "exchange_close", "not_enough_money", "hero_is_unlocked",
+          "team_is_empty", "equip_is_max", "resume_max", "need_extend_content", "is_extend_warehouse_conten",
+          "register_error", "hero_max_full", "not_friend", "not_friend_apply", "game_initing", "battle_initing",
+          "network", "load_ver", "name_empty", "forbidden_word", "pass_empty", "read_agreement", "name_limit",
+          "pass_different", "limit_lenth", "email_empty", "email_error", "not_register", "pwd_error", "only_inner_login",
+          "need_create_player", "name_is_not_have_space", "race_empty", "game_warning", "warning_has_new_versions",
+          "warning_versions_low", "exchangeclose", "slave_not_exist", "task_is_taken", "out_battle", "out_game",
+          "battle_net_error", "has_battle", "is_login_again", "tenancy_has_come", "congratulate_unlockhero",
+          "add_heroclub_content", "change_race_needmoney", "energy_add_full", "exp_omnipotent", "sapodilla",
+          "Peento1", "Phoenix3", "skill_buff_bloodlust", "skill_buff_hypnotize", "not_weapon", "not_treasure"})
+        EXPECT_NE(LangManager::lang(key), key) << key;
+
+    // Placeholders the callers fill.
+    EXPECT_NE(LangManager::lang("forbidden_word").find("{txt}"), std::string::npos);
+    EXPECT_NE(LangManager::lang("warning_has_new_versions").find("{a}"), std::string::npos);
+    EXPECT_NE(LangManager::lang("warning_has_new_versions").find("{b}"), std::string::npos);
+    EXPECT_NE(LangManager::lang("tenancy_has_come").find("{hero}"), std::string::npos);
+    EXPECT_NE(LangManager::lang("skill_buff_helpdamage").find("{name}"), std::string::npos);
+    const std::string warning = LangManager::lang("game_warning");
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '&'), 2);
 }

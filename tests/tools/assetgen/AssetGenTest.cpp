@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "assetgen/AssetBuilder.h"
+#include "assetgen/AtlasPacker.h"
+#include "assetgen/Manifest.h"
+#include "assetgen/SoundSynth.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+const char* kSmall = R"(<manifest>
+  <atlas name="ui" bitmap="UiTex" xml="UiXml" width="256">
+    <pic name="btn_ok" w="120" h="48" look="button" label="确定"/>
+    <pic name="tx_back" w="64" h="40" look="label" label="返回"/>
+    <pic name="SonGoku" w="92" h="92" look="portrait" label="孙悟空"/>
+    <pic name="icon_gold" w="32" h="32" look="icon" label="金" color="#f2b705"/>
+    <pic name="tx_shanghai+8" w="80" h="40" look="label" label="伤害+8"/>
+    <pic name="鹤_0001" w="80" h="60" look="crane" frame="1"/>
+  </atlas>
+  <bitmap name="Background" w="64" h="96" look="background" label="背景"/>
+  <sound name="click" kind="effect" ms="60" voice="click"/>
+  <sound name="main" kind="music" ms="4000" voice="home"/>
+</manifest>)";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AssetGenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("assetgen_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(AssetGenTest, SameManifestSameBytes) {
+    std::string error;
+    const auto m = Manifest::parse(kSmall, error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_TRUE(AssetBuilder::build(*m, (dir / "a").string(), error)) << error;
+    ASSERT_TRUE(AssetBuilder::build(*m, (dir / "b").string(), error)) << error;
+    for (const char* f : {"art/UiTex.png", "art/UiXml.xml", "art/Background.png", "sound/click.wav", "sound/main.wav",
+                          "assets.stamp"}) {
+        ASSERT_TRUE(fs::exists(dir / "a" / f)) << f;
+        EXPECT_EQ(slurp(dir / "a" / f), slurp(dir / "b" / f)) << f;
+    }
+
+    const auto atlas = engine::TextureAtlas::fromFile((dir / "a/art/UiXml.xml").string());
+    EXPECT_EQ(atlas->size(), 6u);
+    const auto ok = atlas->getTexture("btn_ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->width(), 120);
+    EXPECT_EQ(ok->height(), 48);
+    EXPECT_TRUE(atlas->getTexture("tx_shanghai+8"));
+    EXPECT_TRUE(atlas->getTexture("鹤_0001"));
+    // The picture has ink: a button is not blank.
+    const auto& px = ok->data()->pixels();
+    ASSERT_FALSE(px.empty());
+    const int x = static_cast<int>(ok->region().x + 60), y = static_cast<int>(ok->region().y + 20);
+    EXPECT_EQ(px[(static_cast<size_t>(y) * ok->data()->width() + x) * 4 + 3], 255);
+}
+
+TEST_F(AssetGenTest, ManifestMistakesAreRefused) {
+    std::string error;
+    EXPECT_FALSE(Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+        <pic name="x" w="10" h="10"/><pic name="x" w="10" h="10"/></atlas></manifest>)", error));
+    EXPECT_NE(error.find("twice"), std::string::npos);
+    EXPECT_FALSE(Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="0" h="10"/></atlas></manifest>)", error));
+    EXPECT_FALSE(Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c" width="64"><pic name="x" w="65" h="1"/></atlas></manifest>)", error));
+    EXPECT_FALSE(Manifest::parse(R"(<manifest><sound name="s" ms="10"/><sound name="s" ms="10"/></manifest>)", error));
+    EXPECT_FALSE(Manifest::parse("<manifest>", error));
+
+    const auto unknownLook =
+        Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="4" h="4" look="sparkle"/></atlas></manifest>)", error);
+    ASSERT_TRUE(unknownLook);
+    EXPECT_FALSE(AssetBuilder::validate(*unknownLook, error));
+    EXPECT_NE(error.find("sparkle"), std::string::npos);
+}
+
+TEST(AtlasPacker, PlacesDoNotOverlapAndStayInsideThePage) {
+    std::vector<AtlasPacker::Size> sizes;
+    for (int i = 0; i < 60; ++i) sizes.push_back({10 + (i * 37) % 90, 8 + (i * 53) % 70});
+    int height = 0;
+    const auto places = AtlasPacker::pack(sizes, 256, height);
+    ASSERT_EQ(places.size(), sizes.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_LE(places[i].x + sizes[i].width, 256);
+        EXPECT_LE(places[i].y + sizes[i].height, height);
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            const bool apart = places[i].x + sizes[i].width <= places[j].x || places[j].x + sizes[j].width <= places[i].x ||
+                               places[i].y + sizes[i].height <= places[j].y || places[j].y + sizes[j].height <= places[i].y;
+            EXPECT_TRUE(apart) << i << " " << j;
+        }
+    }
+}
+
+TEST(SoundSynth, LengthsLevelsAndWavHeader) {
+    for (const char* voice : {"click", "coin", "fanfare", "fail", "fall", "whoosh", "hit", "magic", "beast", "blip"}) {
+        const auto s = SoundSynth::render({"x", false, 200, voice});
+        EXPECT_EQ(s.size(), static_cast<size_t>(SoundSynth::kRate / 5)) << voice;
+        int peak = 0;
+        for (auto v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 10000) << voice;  // audible
+    }
+    // A music track is exactly its length and starts and ends silent, so it loops without a click.
+    const auto music = SoundSynth::render({"main", true, 4000, "home"});
+    ASSERT_EQ(music.size(), static_cast<size_t>(SoundSynth::kRate * 4));
+    EXPECT_LT(std::abs(music.front()), 2000);
+    EXPECT_LT(std::abs(music.back()), 2000);
+
+    const fs::path p = fs::temp_directory_path() / ("synth_" + std::to_string(::getpid()) + ".wav");
+    ASSERT_TRUE(SoundSynth::writeWav(p.string(), {1, -1, 2}));
+    const std::string wav = slurp(p);
+    fs::remove(p);
+    ASSERT_EQ(wav.size(), 44u + 6u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav.substr(36, 4), "data");
+}
