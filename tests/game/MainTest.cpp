@@ -68,11 +68,12 @@ TEST(Main, TheSplashHidesTheSignInScreenUntilItIsCleared) {
     std::vector<std::uint8_t> rgba;
     int w = 0, hgt = 0;
     ASSERT_TRUE(h.stage().renderPixels(rgba, w, hgt));
-    auto p = testing_support::pixelAt(rgba, w, 320, 480);
+    // Above the centred splash picture the white ground shows.
+    auto p = testing_support::pixelAt(rgba, w, 320, 100);
     EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 255, 255}));
     Main::clearBackground();
     ASSERT_TRUE(h.stage().renderPixels(rgba, w, hgt));
-    p = testing_support::pixelAt(rgba, w, 320, 480);
+    p = testing_support::pixelAt(rgba, w, 320, 100);
     EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{0x10, 0x20, 0x30}));
 }
 
