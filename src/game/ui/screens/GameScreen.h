@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string_view>
+
+#include "dataclass/LayoutModel.h"
 #include "ui/GameObject.h"
 
 // The base of every screen. The game root shows one at a time, chosen by the screen state.
@@ -9,6 +13,10 @@ public:
 
     // Vertical offset of the screen's content.
     int my = 0;
+
+    // Draws the picture `name` of the item's atlas into the screen at the item's place, or centred on
+    // the item's background picture. Without an item: an empty picture that is not on screen.
+    std::shared_ptr<engine::Image> drawUI(std::string_view name, const std::shared_ptr<const LayoutModel>& layout);
 };
 
 using GameScreenPtr = std::shared_ptr<GameScreen>;
