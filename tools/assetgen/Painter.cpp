@@ -1,6 +1,7 @@
 #include "assetgen/Painter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -97,6 +98,19 @@ void label(Ctx& x) {
     x.c.text(x.p.label.empty() ? x.p.name : x.p.label, 0, 0, x.w, x.h, fontFor(x.w, x.h, 0.75f), ink, kInk);
 }
 
+// A long Latin code ("TigerForceBigFairy") breaks into words so that it wraps instead of shrinking.
+std::string wrappable(const std::string& label) {
+    if (label.size() < 10 || label.find(' ') != std::string::npos) return label;
+    std::string out;
+    for (size_t i = 0; i < label.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(label[i]);
+        if (c >= 0x80) return label;
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(label[i - 1]))) out += ' ';
+        out += label[i];
+    }
+    return out;
+}
+
 void portrait(Ctx& x) {
     const float m = std::max(2.f, x.w / 30);
     x.c.fillRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 8, x.colour);
@@ -106,9 +120,11 @@ void portrait(Ctx& x) {
     x.c.fillCircle(x.w / 2, x.h * 0.38f, x.w * 0.18f, skin);                              // head
     x.c.fillCircle(x.w / 2 - x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
     x.c.fillCircle(x.w / 2 + x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
-    const float band = x.h * 0.3f;
+    const std::string label = wrappable(x.p.label);
+    const float band = x.h * (label == x.p.label ? 0.3f : 0.36f);
     x.c.fillRoundRect(m, x.h - m - band, x.w - 2 * m, band, x.w / 10, kInk.withAlpha(0.7f));
-    x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, 0.7f), kWhite, kInk);
+    x.c.text(label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, label == x.p.label ? 0.7f : 0.4f),
+             kWhite, kInk);
 }
 
 void icon(Ctx& x) {
