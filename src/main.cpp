@@ -11,13 +11,14 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> rest;
-    const engine::AppSettings settings = engine::AppSettings::fromArgs(argc, argv, &rest);
+    engine::AppSettings settings = engine::AppSettings::fromArgs(argc, argv, &rest);
     std::vector<std::string> problems;
     for (const auto& unknown : Config::fromArgs(rest, &problems)) problems.push_back("unknown argument " + unknown);
     for (const auto& p : problems) engine::log(engine::LogLevel::Warn, p);
     if (Config::md5_key.empty())
         engine::log(engine::LogLevel::Warn, "no default signing key (md5_key) in the settings: requests will be refused");
 
+    settings.handleLostContext = Config::HandleLostContext;
     engine::Application app(settings);
     if (!app.init()) return 1;
     // Without a window there is nobody to hear anything.

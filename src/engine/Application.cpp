@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/Quad.h"
 #include "engine/Renderer.h"
 #include "engine/SafeCall.h"
+#include "engine/TextField.h"
 #include "engine/Texture.h"
+#include "engine/detail/SdlGpu.h"
 
 namespace engine {
 
@@ -105,7 +108,7 @@ bool Application::init() {
                                           settings_.stageHeight),
                                 settings_.stageWidth, settings_.stageHeight);
     renderer_ = std::move(r);
-    TextureData::setDropPixelsAfterUpload(true);
+    TextureData::setDropPixelsAfterUpload(!settings_.handleLostContext);
     initialised_ = true;
     return true;
 }
@@ -176,6 +179,7 @@ void Application::handleSdlEvent(const void* ev) {
             break;
         case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
         case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
+        case SDL_RENDER_DEVICE_RESET: detail::forgetGpuCopies(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 setActive(true);
@@ -284,9 +288,42 @@ void Application::step() {
 void Application::render() {
     RenderSupport support(batch_);
     support.renderTree(*stage_, transform_.stageToWindow());
+    if (stats_) {
+        ++statsFrames_;
+        const std::int64_t now = clock_->nowMs();
+        if (now - statsSince_ >= 1000) {
+            const int fps = static_cast<int>(statsFrames_ * 1000 / std::max<std::int64_t>(1, now - statsSince_));
+            statsText_->setText("FPS: " + std::to_string(fps) + "\nDRAW: " + std::to_string(drawCalls()));
+            statsSince_ = now;
+            statsFrames_ = 0;
+        }
+        support.appendTree(*stats_, transform_.stageToWindow());
+    }
     renderer_->drawFrame(batch_);
     renderer_->present();
 }
+
+void Application::setShowStats(bool show) {
+    if (!show) {
+        stats_.reset();
+        statsText_.reset();
+        return;
+    }
+    if (stats_) return;
+    constexpr float w = 90, h = 34;
+    stats_ = std::make_shared<Sprite>();
+    stats_->setY(static_cast<float>(settings_.stageHeight) - h);
+    auto back = Quad::create(w, h, 0x000000);
+    back->setAlpha(0.6f);
+    stats_->addChild(back);
+    statsText_ = TextField::create(w, h, "FPS: -\nDRAW: -", "Verdana", 12, 0xFFFFFF);
+    statsText_->setHAlign(HAlign::Left);
+    stats_->addChild(statsText_);
+    statsSince_ = clock_->nowMs();
+    statsFrames_ = 0;
+}
+
+std::string Application::statsText() const { return statsText_ ? statsText_->text() : std::string(); }
 
 int Application::drawCalls() const { return renderer_->drawCalls(); }
 

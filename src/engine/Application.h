@@ -14,6 +14,8 @@
 namespace engine {
 
 class Renderer;
+class Sprite;
+class TextField;
 
 struct AppSettings {
     int windowWidth = 640;
@@ -25,6 +27,9 @@ struct AppSettings {
     bool vsync = true;
     std::string renderDriver;  // empty: SDL's choice
     std::string title = "Quendal";
+    // Keep every texture's pixels after upload so a lost graphics device can be restored without
+    // reading files again (costs memory).
+    bool handleLostContext = false;
 
     // --headless, --frames N, --window WxH, --render-driver NAME. Unknown arguments are left to the
     // caller (returned); malformed values keep the defaults.
@@ -125,6 +130,11 @@ public:
     const AppSettings& settings() const { return settings_; }
     Renderer& renderer() { return *renderer_; }
     const RenderBatch& lastBatch() const { return batch_; }
+    // The statistics display (frames per second and draw calls) at the bottom left of the stage.
+    void setShowStats(bool show);
+    bool showsStats() const { return stats_ != nullptr; }
+    // Its text, for tests.
+    std::string statsText() const;
     std::int64_t frameCount() const { return frames_; }
     // Draw calls of the last rendered frame.
     int drawCalls() const;
@@ -143,6 +153,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RenderBatch batch_;
     std::function<void()> frameRoutine_;
+    std::shared_ptr<Sprite> stats_;
+    std::shared_ptr<TextField> statsText_;
+    std::int64_t statsSince_ = 0;
+    int statsFrames_ = 0;
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;
     std::vector<std::pair<int, std::function<void(const void*)>>> eventHooks_;
     int nextHookId_ = 1;

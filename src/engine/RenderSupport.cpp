@@ -62,12 +62,16 @@ RenderState RenderSupport::childState(const RenderState& parent, const DisplayOb
 
 void RenderSupport::renderTree(DisplayObject& root, const Matrix& rootMatrix) {
     batch_.clear();
+    appendTree(root, rootMatrix);
+    detail::FilterCache::instance().frameDone();
+}
+
+void RenderSupport::appendTree(DisplayObject& root, const Matrix& rootMatrix) {
     if (root.visible() && root.alpha() > 0) {
         RenderState base;
         base.matrix = rootMatrix;
         root.render(*this, childState(base, root));
     }
-    detail::FilterCache::instance().frameDone();
 }
 
 ClipRect RenderSupport::clipTo(const RenderState& state, const Rect& localRect) {

@@ -76,6 +76,8 @@ public:
 
     // Clears the batch and draws the tree; rootMatrix maps the root's parent space to window pixels.
     void renderTree(DisplayObject& root, const Matrix& rootMatrix);
+    // Draws another tree on top of what the batch holds (overlays drawn after the stage).
+    void appendTree(DisplayObject& root, const Matrix& rootMatrix);
     // The state of `child` drawn under `parent` (matrix, alpha, blend, filter composed).
     static RenderState childState(const RenderState& parent, const DisplayObject& child);
 

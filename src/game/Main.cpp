@@ -54,6 +54,8 @@ void Main::start() {
     // The device screen is the window; the engine draws the stage into the same view.
     MainData::gameRect = letterboxView(app_.settings().windowWidth, app_.settings().windowHeight);
 
+    if (Config::DEBUG) app_.setShowStats(true);
+
     SoundManager::attach(app_);
     game_ = std::make_unique<Game>();
     game_->app = &app_;

@@ -115,3 +115,12 @@ TEST(Main, WebBuildTakesItsStartParametersOnlyWhenAllFourAreThere) {
         EXPECT_EQ(Config::PartnerUserID, "u1");
     }
 }
+
+TEST(MainStatistics, ShownOnlyInDebugBuilds) {
+    {
+        GameHarness h{GameHarness::Options()};
+        EXPECT_FALSE(h.app().showsStats());
+    }
+    GameHarness h(GameHarness::Options().set("DEBUG", "true"));
+    EXPECT_TRUE(h.app().showsStats());
+}

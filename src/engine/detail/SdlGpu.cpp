@@ -18,6 +18,8 @@ void setCurrentRenderer(SDL_Renderer* r) {
 
 std::uint64_t rendererGeneration() { return generation; }
 
+void forgetGpuCopies() { ++generation; }
+
 void releaseGpu(TextureData::Gpu& gpu) {
     // A texture of an older renderer went with that renderer.
     if (gpu.texture && gpu.generation == generation && renderer)

@@ -13,6 +13,9 @@ namespace engine::detail {
 SDL_Renderer* currentRenderer();
 void setCurrentRenderer(SDL_Renderer* renderer);
 std::uint64_t rendererGeneration();
+// The renderer lost its device and with it every texture: forget the handles (never destroy them
+// again) so each texture uploads anew on its next use.
+void forgetGpuCopies();
 
 // The texture's GPU copy for the current renderer, made or refreshed as needed; null if impossible.
 SDL_Texture* gpuTexture(TextureData& data);
