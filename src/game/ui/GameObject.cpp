@@ -78,7 +78,8 @@ GameObject::Children* GameObject::addChild(const std::shared_ptr<GameObject>& ch
         if (Config::DEBUG) DebugManager::console().write("已存在对象名为" + child->name + "的对象");
         return nullptr;
     }
-    container->addChild(child->container);
+    // The display refuses a node's own container or an ancestor's: so does the tree.
+    if (!container->addChild(child->container)) return nullptr;
     childrens.put(child->name, child);
     return &childrens;
 }

@@ -53,6 +53,11 @@ TEST_F(GameObjectTest, ChildNamesAreUniqueAndNamelessNodesAreRefused) {
     EXPECT_EQ(parent->container->getChildAt(0), first->container);
     EXPECT_EQ(second->container->parent(), nullptr);
 
+    // A node under itself or under its own child would loop: refused like the display refuses it.
+    EXPECT_EQ(parent->addChild(parent), nullptr);
+    EXPECT_EQ(first->addChild(parent), nullptr);
+    EXPECT_EQ(first->childrens.size(), 0);
+
     // Only the accepted node is updated.
     parent->update();
     EXPECT_EQ(log, std::vector<std::string>{"a"});
