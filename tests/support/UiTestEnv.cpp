@@ -90,6 +90,12 @@ void UiTestEnv::installAtlas(const std::string& name, const std::vector<TestPict
     Assets::reset();
 }
 
+bool UiTestEnv::useBuiltArt() {
+    DataAssets::setGeneratedDir(savedGeneratedDir_);
+    Assets::reset();
+    return fs::exists(fs::path(Assets::artDir()) / "UIAtlasXml2.xml");
+}
+
 void UiTestEnv::setLanguage(const std::map<std::string, std::string>& texts) {
     for (const auto& [k, v] : texts) LangManager::langugeMap[k] = v;
 }

@@ -34,6 +34,9 @@ protected:
     // Writes the atlas served under `name` (one of the game's atlas names) with these pictures side by
     // side; atlases built before are dropped, so the next lookup reads the files again.
     void installAtlas(const std::string& name, const std::vector<TestPicture>& pictures);
+    // Serves the game's own built pictures instead (for screenshots a person looks at); false when the
+    // build made none.
+    bool useBuiltArt();
     static void setLanguage(const std::map<std::string, std::string>& texts);
     static void setDebug(bool on);
     // What the debug console holds.
