@@ -1,0 +1,4 @@
+#include "utils/CommEvent.h"
+
+CommEvent::CommEvent(std::string_view type, std::string data)
+    : commevent_detail::OwnedType{std::string(type)}, engine::Event(typeText, false), payload_(std::move(data)) {}
