@@ -26,10 +26,12 @@ std::ostream& operator<<(std::ostream& os, const BusEvent& e);
 // HTTP transport and on timers of a fake clock, the default signing key set, and every event of the
 // global bus recorded.
 class RequestTestEnv : public ::testing::Test {
-protected:
+public:
     static constexpr const char* kApiUrl = "http://game.test/";
     static constexpr const char* kDefaultKey = "quendaltest";
     static constexpr std::int64_t kEpochStart = 1'700'000'000'000;
+
+protected:
 
     void SetUp() override;
     void TearDown() override;
