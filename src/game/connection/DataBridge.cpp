@@ -2,6 +2,7 @@
 
 #include "connection/Command.h"
 #include "data/Config.h"
+#include "data/UserData.h"
 #include "engine/Md5.h"
 #include "engine/SafeCall.h"
 #include "manager/R.h"
@@ -50,7 +51,6 @@ Json DataBridge::commparam() { return Json{{"format", "json"}, {"token", Config:
 
 void DataBridge::reset() {
     raiseStoreEvent = nullptr;
-    selfUserId = nullptr;
 }
 
 // ---- Path "user"
@@ -105,7 +105,7 @@ void DataBridge::friendApply(Callback call) { get(Command::User, with("friend_ap
 
 void DataBridge::setFriend(const Obj& obj, Callback call) {
     Json p = with("set_friend");
-    p["user_id"] = selfUserId ? selfUserId() : Json(nullptr);
+    p["user_id"] = UserData::userInfo.id;
     get(Command::User, merged(p, obj), std::move(call));
 }
 

@@ -24,8 +24,6 @@ public:
     // ---- Hooks
     // The game root's store-event channel: raises a store SDK event (R::API_ACTION_...) with its data.
     static inline std::function<void(std::string_view event, const engine::Json& data)> raiseStoreEvent;
-    // The player's own id (`id` of the account record), for setFriend; the player store installs it.
-    static inline std::function<engine::Json()> selfUserId;
     static void reset();
 
     // ---- Path "user"

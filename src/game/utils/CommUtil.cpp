@@ -14,6 +14,7 @@
 #include "utils/LangManager.h"
 #include "utils/Rnd.h"
 #include "utils/StringUtil.h"
+#include "utils/UIUtil.h"
 
 namespace {
 
@@ -230,6 +231,10 @@ std::string CommUtil::formatNumberUnit(double number) {
     return out + _T("万");
 }
 
+std::string CommUtil::changeMoneyUnit(double number, int size, std::uint32_t colour) {
+    return UIUtil::setTextColor(formatNumberUnit(number), colour, size);
+}
+
 std::string CommUtil::getRandomChars(int count) {
     static constexpr std::string_view chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890";
     std::string out;
@@ -344,4 +349,12 @@ void CommUtil::setTextNumberOnly(const std::shared_ptr<engine::TextInput>& field
             if (c >= '0' && c <= '9') digits += c;
         if (digits != f->text()) f->setText(digits);
     });
+}
+
+void CommUtil::SetEnableTimer(const TimerManager::Callback& callback, int period, bool on) {
+    if (on) {
+        TimerManager::attachTimer(callback, period);
+    } else {
+        TimerManager::detachTimer(callback);
+    }
 }

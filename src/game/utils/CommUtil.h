@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "engine/TextLayout.h"
+#include "utils/TimerManager.h"
 
 namespace engine {
 class DisplayObject;
@@ -79,6 +80,8 @@ public:
     static PixelSize getTextPixelSize(std::string_view html, const engine::TextFormat& format);
     // Premium-currency counts from 100000 on in units of ten thousand: 123456 gives "12.3万".
     static std::string formatNumberUnit(double number);
+    // formatNumberUnit as coloured markup (yellow 0xFFFF32 by default).
+    static std::string changeMoneyUnit(double number, int size = 11, std::uint32_t colour = 16777010);
     static std::string getRandomChars(int count);
 
     // ---- Times and dates
@@ -132,4 +135,6 @@ public:
                                 const std::weak_ptr<engine::DisplayObject>& panel, std::function<void()> after = {});
     // The player can type only the digits 0 to 9 into the field.
     static void setTextNumberOnly(const std::shared_ptr<engine::TextInput>& field);
+    // On: the callback joins the one-second beat with its period; off: it leaves it.
+    static void SetEnableTimer(const TimerManager::Callback& callback, int period = 0, bool on = false);
 };

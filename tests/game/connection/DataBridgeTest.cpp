@@ -9,6 +9,7 @@
 
 #include "data/Config.h"
 #include "data/MainData.h"
+#include "data/UserData.h"
 #include "engine/Md5.h"
 #include "manager/R.h"
 #include "support/RequestTestEnv.h"
@@ -183,7 +184,7 @@ TEST_F(DataBridgeTest, EveryRequestKindGoesToItsPathWithItsActionAndParameters) 
         {"getFriendStove", [&] { DataBridge::getFriendStove(a, cb()); }, "pvp", {{"action", "get_stove"}, {"a", "1"}}},
         {"getEvent", [&] { DataBridge::getEvent(a, cb()); }, "pvp", {{"action", "get_elixir_event"}, {"a", "1"}}},
     };
-    DataBridge::selfUserId = [] { return Json(1); };
+    UserData::userInfo.id = 1;
     for (const auto& row : rows) {
         const size_t before = http().requests().size();
         row.send();
@@ -200,7 +201,7 @@ TEST_F(DataBridgeTest, ACallersValuesWinAndNoneAddsNothing) {
     EXPECT_EQ(lastParams()["action"], "other");
     EXPECT_EQ(lastParams()["token"], "t2");
     // A caller's user_id wins over the player's own.
-    DataBridge::selfUserId = [] { return Json(1); };
+    UserData::userInfo.id = 1;
     DataBridge::setFriend(Json{{"user_id", 9}}, cb());
     EXPECT_EQ(lastParams()["user_id"], "9");
     // None adds nothing.

@@ -99,6 +99,7 @@ TEST_F(CommUtilTest, NumberFormats) {
     EXPECT_EQ(CommUtil::formatNumberUnit(200000), "20万");
     EXPECT_EQ(CommUtil::formatNumberUnit(129999), "12.9万") << "the decimal is cut, not rounded";
     EXPECT_EQ(CommUtil::formatNumberUnit(100000), "10万");
+    EXPECT_EQ(CommUtil::changeMoneyUnit(123456), "<font color = '#ffff32' size='11' face = '宋体' >12.3万</font>");
 
     Rnd::seed(7);
     std::set<int> seen;
@@ -186,4 +187,10 @@ TEST_F(CommUtilTest, DisplayHelpers) {
     CommUtil::setTextNumberOnly(field);
     field->playerInsert("1a2-3");
     EXPECT_EQ(field->text(), "123");
+
+    auto tick = TimerManager::makeCallback([] {});
+    CommUtil::SetEnableTimer(tick, 2, true);
+    EXPECT_TRUE(TimerManager::isAttached(tick));
+    CommUtil::SetEnableTimer(tick);
+    EXPECT_FALSE(TimerManager::isAttached(tick));
 }
