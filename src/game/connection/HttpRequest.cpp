@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Game.h"
 #include "connection/Command.h"
 #include "data/Config.h"
 #include "data/MainData.h"
@@ -11,6 +12,8 @@
 #include "engine/SafeCall.h"
 #include "manager/R.h"
 #include "ui/GameObject.h"
+#include "ui/dialog/LoadDialog.h"
+#include "ui/screens/GameScreen.h"
 #include "utils/CommUtil.h"
 
 namespace {
@@ -52,6 +55,14 @@ void HttpRequest::dialogCheck() {
     const std::shared_ptr<GameObject> screen = currentScreen();
     if (!screen || screen->getChildByName(kLoadDialogName)) return;
     if (auto dialog = makeLoadDialog(&HttpRequest::timeOut)) screen->addChild(dialog);
+}
+
+std::shared_ptr<GameObject> HttpRequest::gameScreen() {
+    return Game::game ? std::shared_ptr<GameObject>(Game::game->currentScreen) : nullptr;
+}
+
+std::shared_ptr<GameObject> HttpRequest::loadDialog(std::function<void()> onGiveUp) {
+    return LoadDialog::create(R::UI_COMMON_WINDOW_1, std::move(onGiveUp));
 }
 
 void HttpRequest::timeOut() {
@@ -124,8 +135,8 @@ void HttpRequest::clearLoadingState() {
 
 void HttpRequest::reset() {
     transport() = Transport{};
-    currentScreen = nullptr;
-    makeLoadDialog = nullptr;
+    currentScreen = &HttpRequest::gameScreen;
+    makeLoadDialog = &HttpRequest::loadDialog;
     resendBattleAction = nullptr;
     webRelogin = nullptr;
 }

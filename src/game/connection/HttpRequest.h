@@ -60,12 +60,17 @@ public:
     // Epoch milliseconds on the timers' clock (the real clock when none is set): the `time` of requests.
     static std::int64_t epochMs();
 
-    // ---- Hooks the game root, the battle and the web build install
-    // The game root's current screen (null when there is none); counted requests put their loading
-    // dialog on it.
-    static inline std::function<std::shared_ptr<GameObject>()> currentScreen;
-    // Makes the loading dialog (named kLoadDialogName) whose give-up confirmation runs onGiveUp.
-    static inline std::function<std::shared_ptr<GameObject>(std::function<void()> onGiveUp)> makeLoadDialog;
+    // ---- Hooks (tests give their own; the battle and the web build install theirs)
+    using ScreenSource = std::function<std::shared_ptr<GameObject>()>;
+    using DialogMaker = std::function<std::shared_ptr<GameObject>(std::function<void()> onGiveUp)>;
+    // The game root's current screen, null when there is none.
+    static std::shared_ptr<GameObject> gameScreen();
+    // A LoadDialog on the common window box.
+    static std::shared_ptr<GameObject> loadDialog(std::function<void()> onGiveUp);
+    // Where counted requests put their loading dialog (gameScreen unless replaced).
+    static inline ScreenSource currentScreen = &HttpRequest::gameScreen;
+    // Makes the loading dialog, named kLoadDialogName, whose give-up runs onGiveUp (loadDialog unless replaced).
+    static inline DialogMaker makeLoadDialog = &HttpRequest::loadDialog;
     // The battle's action layer sends its pending command again (timeOut on the battle screen).
     static inline std::function<void()> resendBattleAction;
     // The web host's sign-in-again function, for `ret` 1002 in the web build.
@@ -75,7 +80,7 @@ public:
     static void releaseLoadingUnit();
     static void clearLoadingState();
 
-    // Forgets the client, the timers and every hook (tests).
+    // Forgets the client and the timers; every hook back to its default (tests).
     static void reset();
 
 private:

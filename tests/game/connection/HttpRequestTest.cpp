@@ -11,11 +11,14 @@
 #include "data/MainData.h"
 #include "engine/Base64.h"
 #include "manager/R.h"
+#include "support/GameHarness.h"
 #include "support/RequestTestEnv.h"
 #include "ui/GameObject.h"
+#include "ui/screens/GameScreen.h"
 #include "utils/DebugManager.h"
 #include "utils/EventManager.h"
 #include "utils/LangManager.h"
+#include "utils/ResetRegistry.h"
 
 namespace {
 
@@ -361,4 +364,31 @@ TEST_F(HttpRequestTest, TheConsoleLogNamesNoSecret) {
           std::string("newtoken-abcdef"), std::string("newsessionkey-999")}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
     }
+}
+
+TEST(HttpRequestInTheGameTest, TheCurrentScreenGetsOneLoadDialogThatClosesWithTheLastAnswer) {
+    testing_support::GameHarness h;
+    ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
+    auto http = std::make_shared<engine::HttpFakeClient>();
+    HttpRequest::install(h.app(), http);
+    int calls = 0;
+    for (int i = 0; i < 3; ++i)
+        HttpRequest::send("user", Json{{"format", "json"}}, [&](const URLRequestOperation&) { ++calls; });
+    h.runSeconds(0.25);
+    const auto screen = h.currentScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->getChildByName(HttpRequest::kLoadDialogName), nullptr);
+
+    // The answers arrive through the frame loop's poll; the dialog goes with the last of them.
+    const auto ids = http->openIds();
+    ASSERT_EQ(ids.size(), 3u);
+    http->complete(ids[0], R"({"ret":0})");
+    http->complete(ids[1], R"({"ret":0})");
+    h.runSeconds(0.25);
+    EXPECT_NE(screen->getChildByName(HttpRequest::kLoadDialogName), nullptr);
+    http->complete(ids[2], R"({"ret":0})");
+    h.runSeconds(0.25);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(screen->getChildByName(HttpRequest::kLoadDialogName), nullptr);
+    ResetRegistry::fresh();
 }
