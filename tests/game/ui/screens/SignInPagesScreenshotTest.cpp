@@ -9,6 +9,7 @@
 #include "manager/PageLayout.h"
 #include "manager/R.h"
 #include "support/TestStage.h"
+#include "ui/UIButton.h"
 #include "ui/screens/GameScreen.h"
 
 TEST(SignInPages, Screenshot) {
@@ -30,7 +31,9 @@ TEST(SignInPages, Screenshot) {
         for (const auto& [key, item] : layout->index()) {
             std::string picture = key.text();
             while (!picture.empty() && std::isdigit(static_cast<unsigned char>(picture.back()))) picture.pop_back();
-            const auto p = screen->drawUI(picture, item);
+            // Items on a background are the pages' buttons.
+            const auto p = item->bg.empty() ? screen->drawUI(picture, item) : screen->drawBtn(picture, item)->image;
+            ASSERT_TRUE(p);
             EXPECT_GT(p->width(), 0) << page << "/" << key.text();
         }
         ts.stage().addChild(screen->container);
