@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -36,6 +38,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const st
     }
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
+    SDL_RendererInfo info;
+    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     out->makeCurrent();
     return out;
 }
@@ -51,6 +55,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
     out->surface_ = s;
+    out->software_ = true;
     out->makeCurrent();
     return out;
 }
@@ -107,8 +112,10 @@ void SdlRenderer::drawFrame(const RenderBatch& batch) {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, bm);
         }
-        int rc = SDL_RenderGeometry(renderer_, t, verts + run.firstVertex, static_cast<int>(run.vertexCount),
-                                    idx + run.firstIndex, static_cast<int>(run.indexCount));
+        int rc = software_ && t ? drawSoftwareRun(t, batch.vertices().data() + run.firstVertex, run.vertexCount)
+                                : SDL_RenderGeometry(renderer_, t, verts + run.firstVertex,
+                                                     static_cast<int>(run.vertexCount), idx + run.firstIndex,
+                                                     static_cast<int>(run.indexCount));
         ++drawCalls_;
         if (rc < 0) {
             ++failedCalls_;
@@ -119,6 +126,46 @@ void SdlRenderer::drawFrame(const RenderBatch& batch) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+int SdlRenderer::drawSoftwareRun(SDL_Texture* texture, const Vertex* quads, std::uint32_t vertexCount) {
+    constexpr float kTile = 128;
+    tileVertices_.clear();
+    tileIndices_.clear();
+    auto lerp = [](const Vertex& a, const Vertex& b, float t) {
+        Vertex v = a;
+        v.x = a.x + (b.x - a.x) * t;
+        v.y = a.y + (b.y - a.y) * t;
+        v.u = a.u + (b.u - a.u) * t;
+        v.v = a.v + (b.v - a.v) * t;
+        v.r = static_cast<std::uint8_t>(a.r + (b.r - a.r) * t);
+        v.g = static_cast<std::uint8_t>(a.g + (b.g - a.g) * t);
+        v.b = static_cast<std::uint8_t>(a.b + (b.b - a.b) * t);
+        v.a = static_cast<std::uint8_t>(a.a + (b.a - a.a) * t);
+        return v;
+    };
+    // Quads are top-left, top-right, bottom-left, bottom-right: an affine patch, so linear
+    // interpolation of position, texture coordinate and colour is exact.
+    for (std::uint32_t q = 0; q + 3 < vertexCount; q += 4) {
+        const Vertex* c = quads + q;
+        const int nx = std::max(1, static_cast<int>(std::ceil(std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) / kTile)));
+        const int ny = std::max(1, static_cast<int>(std::ceil(std::hypot(c[2].x - c[0].x, c[2].y - c[0].y) / kTile)));
+        const int base = static_cast<int>(tileVertices_.size());
+        for (int j = 0; j <= ny; ++j) {
+            const float ty = static_cast<float>(j) / ny;
+            const Vertex left = lerp(c[0], c[2], ty), right = lerp(c[1], c[3], ty);
+            for (int i = 0; i <= nx; ++i) tileVertices_.push_back(lerp(left, right, static_cast<float>(i) / nx));
+        }
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int tl = base + j * (nx + 1) + i, tr = tl + 1, bl = tl + nx + 1, br = bl + 1;
+                tileIndices_.insert(tileIndices_.end(), {tl, tr, bl, tr, br, bl});
+            }
+    }
+    if (tileIndices_.empty()) return 0;
+    return SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(tileVertices_.data()),
+                              static_cast<int>(tileVertices_.size()), tileIndices_.data(),
+                              static_cast<int>(tileIndices_.size()));
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }

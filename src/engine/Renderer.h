@@ -6,6 +6,8 @@
 
 #include "engine/RenderSupport.h"
 
+struct SDL_Texture;
+
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
@@ -67,6 +69,12 @@ public:
 
 private:
     SdlRenderer() = default;
+    // SDL's software renderer can crash on large textured triangles drawn near 1:1 (seen with a
+    // 600 x 960 picture on a 640 x 960 target), so it gets quads cut into small tiles.
+    int drawSoftwareRun(SDL_Texture* texture, const Vertex* quads, std::uint32_t vertexCount);
+    bool software_ = false;
+    std::vector<Vertex> tileVertices_;
+    std::vector<int> tileIndices_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     int loggedFailures_ = 0;
