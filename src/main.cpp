@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "Main.h"
+#include "connection/HttpRequest.h"
 #include "data/Config.h"
 #include "engine/Application.h"
+#include "engine/HttpCurlClient.h"
 #include "engine/Log.h"
 #include "engine/SoundNull.h"
 #include "manager/SoundManager.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     if (!app.init()) return 1;
     // Without a window there is nobody to hear anything.
     if (settings.headless) SoundManager::install(std::make_shared<engine::SoundNull>());
+    HttpRequest::install(app, std::make_shared<engine::HttpCurlClient>());
     app.setFrameRoutine(&Main::frame);
     Main entry(app);
     entry.start();

@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "connection/DataBridge.h"
+
 #include <string>
 
 #include "data/Config.h"
@@ -71,6 +73,10 @@ void Game::onAdded() {
 }
 
 void Game::initAPI() {
+    // Store requests are events on the root, where the build's adapter listens.
+    DataBridge::raiseStoreEvent = [](std::string_view event, const engine::Json& data) {
+        if (Game::game) Game::game->container->dispatchEventWith(event, false, data);
+    };
     // Store builds take their partner id here; their SDK adapters join once they exist.
     if (Config::API == R::API_UC) {
         Config::PartnerID = std::string(R::PARTNERID_UC);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "connection/DataBridge.h"
 #include "data/Config.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
@@ -373,4 +374,25 @@ TEST(Reactors, TriggersAreClearedWhenServed) {
     EXPECT_EQ(tasks.opened, std::vector<std::string>{"daily"});
     EXPECT_EQ(MainData::taskType, 0);
     MainData::reset();
+}
+
+TEST(GameStoreChannel, StoreRequestsAreEventsOnTheRoot) {
+    GameHarness h;
+    std::string seen;
+    engine::Json payload;
+    h.game()->container->addEventListener("api_Pay", [&](engine::Event& e) {
+        seen = std::string(e.type());
+        if (const auto* j = std::any_cast<engine::Json>(&e.data())) payload = *j;
+    });
+    DataBridge::raiseStoreEvent("api_Pay", engine::Json{{"money", 6}});
+    EXPECT_EQ(seen, "api_Pay");
+    EXPECT_EQ(payload.value("money", 0), 6);
+}
+
+TEST(GameStoreChannel, TheHarnessSendsThroughItsScriptedTransport) {
+    GameHarness h;
+    ASSERT_NE(h.http(), nullptr);
+    DataBridge::keepOnline();
+    h.runFrames(1);
+    ASSERT_FALSE(h.http()->requests().empty());
 }

@@ -7,7 +7,9 @@
 
 #include "Game.h"
 #include "Main.h"
+#include "connection/HttpRequest.h"
 #include "data/Config.h"
+#include "engine/HttpCurlClient.h"
 #include "data/MainData.h"
 #include "manager/SoundManager.h"
 #include "manager/UserConfigManager.h"
@@ -39,6 +41,12 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     sound_ = std::make_shared<engine::SoundNull>();
     SoundManager::install(sound_);
     stage_ = std::make_unique<TestStage>(options_.windowWidth, options_.windowHeight);
+    if (options_.serverUrl.empty()) {
+        fakeHttp_ = std::make_shared<engine::HttpFakeClient>();
+        HttpRequest::install(stage_->app(), fakeHttp_);
+    } else {
+        HttpRequest::install(stage_->app(), std::make_shared<engine::HttpCurlClient>());
+    }
     stage_->app().setFrameRoutine(&Main::frame);
     main_ = std::make_unique<Main>(stage_->app());
     if (options_.start) start();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HttpFakeClient.h"
 #include "engine/SoundNull.h"
 #include "support/TestStage.h"
 
@@ -49,6 +50,14 @@ public:
             start = false;
             return *this;
         }
+        // Talk to a real server at this address (the local test server) instead of the scripted
+        // transport.
+        Options& server(const std::string& baseUrl) {
+            serverUrl = baseUrl;
+            args.insert(args.end(), {"--api-url", baseUrl});
+            return *this;
+        }
+        std::string serverUrl;
         Options& withoutSettingsFile() {
             readSettingsFile = false;
             return *this;
@@ -67,6 +76,8 @@ public:
     TestStage& stage() { return *stage_; }
     engine::Application& app() { return stage_->app(); }
     engine::SoundNull& sound() { return *sound_; }
+    // The scripted transport (null when the harness talks to a real server).
+    engine::HttpFakeClient* http() const { return fakeHttp_.get(); }
     Main& main() { return *main_; }
     // Null before start-up.
     Game* game() const;
@@ -93,6 +104,7 @@ private:
     Options options_;
     std::filesystem::path dir_;
     std::shared_ptr<engine::SoundNull> sound_;
+    std::shared_ptr<engine::HttpFakeClient> fakeHttp_;
     std::unique_ptr<TestStage> stage_;
     std::unique_ptr<Main> main_;
 };
