@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Game.h"
+#include "data/MainData.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@
 #include "manager/Assets.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
+#include "manager/UserLevel.h"
 #include "ui/GameObject.h"
 #include "ui/dialog/ConfirmationDialog.h"
 #include "ui/dialog/GetTreasureDialog.h"
@@ -24,6 +26,7 @@
 #include "ui/dialog/ShowExpandDialog.h"
 #include "ui/dialog/ShowPayMoneyDialog.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/homescreen/ScrollPanel.h"
 #include "utils/LangManager.h"
 #include "utils/StringUtil.h"
 
@@ -228,4 +231,62 @@ void Misc::drawLoginBg(const std::shared_ptr<engine::Sprite>& container, float x
     container->addChild(leftEdge);
     container->addChild(rightEdge);
     container->addChild(bottom);
+}
+
+void Misc::redirect(int state) {
+    if (ScrollPanel::redirect) {
+        // The hook may be replaced while it runs (a window's own leave animation): run a copy.
+        auto leave = ScrollPanel::redirect;
+        leave();
+    }
+    auto* app = application();
+    if (!app) {
+        MainData::setWStatus(state);
+        return;
+    }
+    app->setTimeout(R::TIMECHANGE, [state] { MainData::setWStatus(state); });
+}
+
+std::shared_ptr<engine::TextField> Misc::creatText(const std::shared_ptr<engine::Sprite>& parent,
+                                                   const std::string& text, float x, float y, int size,
+                                                   std::uint32_t colour, float width, float height,
+                                                   std::string_view alignment, bool touchable, bool visible) {
+    if (!parent) return nullptr;
+    auto field = engine::TextField::create(width, height, text, std::string(R::FONT), size, colour);
+    field->setHAlign(engine::TextField::hAlignFromName(std::string(alignment)));
+    if (alignment == "center") field->setAutoScale(true);
+    field->setPosition(x, y);
+    field->setTouchable(touchable);
+    field->setVisible(visible);
+    parent->addChild(field);
+    return field;
+}
+
+void Misc::resetImageTextur(const std::shared_ptr<engine::Image>& picture,
+                            const std::shared_ptr<engine::Texture>& texture, const engine::Rect& rect) {
+    if (!picture) return;
+    picture->setTexture(engine::Texture::fromTexture(texture, rect));
+}
+
+std::shared_ptr<engine::Sprite> Misc::createUserInfoDialog() {
+    auto panel = engine::Sprite::create();
+    panel->addChild(getImage(R::UI_COMMON_WINDOW_1, R::ATLAS_UI_2));
+    const UserInfo& info = UserData::userInfo;
+    UserLevel::getLevelInfo(1);  // the table, so that its top level is known
+    if (info.level() >= UserLevel::playLevelMax) {
+        creatText(panel, lang("player_is_superior_limit"), 20, 20, R::FONT_SIZE_18, R::FONT_COLOR_YELLOWGREEN, 260);
+        return panel;
+    }
+    const std::string lines[] = {
+        lang("level") + std::to_string(info.level()),
+        lang("current_exp") + std::to_string(info.currentExp()),
+        lang("nextLevelExp") + ":" + std::to_string(info.nextLevelExp),
+        lang("upgrade_exp") + std::to_string(info.nextLevelExp - info.currentExp()),
+    };
+    float y = 20;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        auto line = creatText(panel, lines[i], 20, y, R::FONT_SIZE_18, R::FONT_COLOR_YELLOWGREEN, i == 0 ? 200 : 300);
+        y += line->boxHeight() + 3;
+    }
+    return panel;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 #include "engine/Image.h"
 #include "engine/Sound.h"
 #include "engine/Sprite.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
 
 class SelectDialog;
 class UIButton;
@@ -64,4 +67,27 @@ public:
 
     // The framed panel behind the sign-in and registration forms, drawn into the container.
     static void drawLoginBg(const std::shared_ptr<engine::Sprite>& container, float x, float y);
+
+    // --- navigation
+
+    // Leaves the current window with its leave animation (ScrollPanel::redirect, when set) and opens
+    // the window of the state TIMECHANGE ms later. Nothing is refused: callers test the state first.
+    static void redirect(int state = 0);
+
+    // --- texts, pictures and panels
+
+    // A text field in the game's font, added to the parent and returned; null (and nothing made) for a
+    // null parent. Alignment "center" also shrinks a long text to fit its box.
+    static std::shared_ptr<engine::TextField> creatText(const std::shared_ptr<engine::Sprite>& parent,
+                                                        const std::string& text = "", float x = 0, float y = 0,
+                                                        int size = 15, std::uint32_t colour = 0xD8CF54,
+                                                        float width = 200, float height = 33,
+                                                        std::string_view alignment = "left", bool touchable = false,
+                                                        bool visible = true);
+    // The picture shows only that rectangle of the texture from now on, at the rectangle's size (bars
+    // cropped to a fraction of their full length).
+    static void resetImageTextur(const std::shared_ptr<engine::Image>& picture,
+                                 const std::shared_ptr<engine::Texture>& texture, const engine::Rect& rect);
+    // The player-level panel that the home screen shows while the status bar is pressed; not added.
+    static std::shared_ptr<engine::Sprite> createUserInfoDialog();
 };
