@@ -4,6 +4,7 @@
 
 #include "manager/R.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct Row {
 // One row per screen class: the create-player, home, battle, effects test, sign-in and replay
 // screens join here as they are written. The loading state keeps its bare screen.
 const Row kScreens[] = {
-    {-1, nullptr},
+    {R::STATE_SCREEN_HOME, [] { return std::static_pointer_cast<GameScreen>(std::make_shared<HomeScreen>()); }},
 };
 
 std::array<ScreenRegistry::Factory, 8>& overrides() {

@@ -1,28 +1,61 @@
 #pragma once
 #include <memory>
 
-namespace engine {
-class Sprite;
-}
+#include "manager/R.h"
 
-// The home screen's status bar. The account record hands every change of the figures it shows to
-// these setters; each does nothing while the bar is not built (`container` null), so the record can
-// change at any moment: at sign-in, in a battle, on another screen.
+namespace engine {
+class Image;
+class Sprite;
+class TextField;
+class Texture;
+}  // namespace engine
+
+// The home screen's status bar: the head of the team's first hero, name, level, leadership, the two
+// currencies, energy as a bar and a text, and the experience bar. Static only, so that the account
+// record and a few windows can push a change from anywhere; every setter does nothing while the bar
+// is not built (`container` null), and the values wait in the account record for the next drawing.
 class ShowUserInfo {
 public:
     ShowUserInfo() = delete;
 
-    // The bar's display container: set while the bar is built, null before and after.
+    // The container the bar is drawn into (the home screen's window layer); null while none shows it.
     static inline std::shared_ptr<engine::Sprite> container;
 
+    static inline std::shared_ptr<engine::TextField> nameText;
+    static inline std::shared_ptr<engine::TextField> userLevelText;
+    static inline std::shared_ptr<engine::TextField> leadershipText;
+    static inline std::shared_ptr<engine::TextField> userGoldText;
+    static inline std::shared_ptr<engine::TextField> userMoneyText;
+    static inline std::shared_ptr<engine::TextField> energyText;
+
+    // The values shown last.
+    static inline double userGold = 0;
+    static inline int userLevel = 0;
+    static inline double userMoney = 0;
+    // The energy shown as a full bar, whatever the account's energy cap.
+    static constexpr int energyUp = R::UI_ENERGY_MAX;
+
+    // Remembers the container and makes the six texts from the account record.
+    static void draw(std::shared_ptr<engine::Sprite> target);
+    // The head of the first filled slot of the hero team.
+    static void drawUserHead();
+    // Recomputes and shows the experience bar.
+    static void setExp();
+    static void setEnergy(int energy);
     static void setUserGold(int value);
     static void setUserMoney(int value);
     static void setUserLevel(int level);
-    static void setEnergy(int energy);
-    // Redraws the experience bar from the account record.
-    static void setExp();
-    // The head picture of the team's first hero.
-    static void drawUserHead();
+    static void setLeadership();
+    static void changeUserName();
 
-    static void reset() { container.reset(); }
+    // The bar's pictures are kept for the process: they leave the container before it is released,
+    // and the bar is detached (container null) until it is drawn again.
+    static void detach();
+
+    // The pictures as shown now (tests read their crop); null before their first use.
+    static std::shared_ptr<engine::Image> expBar();
+    static std::shared_ptr<engine::Image> energyBar();
+    static std::shared_ptr<engine::Image> headImage();
+
+    static void reset();
 };

@@ -1,0 +1,152 @@
+#include "ui/screens/homescreen/WindowRegistry.h"
+
+#include <array>
+#include <string>
+
+#include "manager/R.h"
+#include "ui/screens/homescreen/Home.h"
+#include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/UnbuiltWindow.h"
+#include "utils/ResetRegistry.h"
+
+namespace {
+
+struct Row {
+    int state;
+    std::string_view className;
+    WindowRegistry::Factory make;
+};
+
+template <class Window>
+std::shared_ptr<BaseWindow> make() {
+    return std::make_shared<Window>();
+}
+
+// One row per window state, in state order. A null factory: the class is not written yet.
+const Row kWindows[] = {
+    {R::WINDOW_STATUS_HOME, "Home", make<Home>},
+    {R::WINDOW_STATUS_MISSION, "Mission", nullptr},
+    {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
+    {R::WINDOW_STATUS_SHOP, "Shop", nullptr},
+    {R::WINDOW_STATUS_FRIEND, "Friend", nullptr},
+    {R::WINDOW_STATUS_HELP, "Menu", make<Menu>},
+    {R::WINDOW_STATUS_HEROHOME, "HeroHome", nullptr},
+    {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
+    {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", nullptr},
+    {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
+    {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", nullptr},
+    {R::WINDOW_STATUS_MAILBOX, "MailBox", nullptr},
+    {R::WINDOW_STATUS_EDITMAIL, "EditMail", nullptr},
+    {R::WINDOW_STATUS_READMAIL, "ReadMail", nullptr},
+    {R::WINDOW_STATUS_BUYHERO, "BuyHero", nullptr},
+    {R::WINDOW_STATUS_HIREHERO, "HireHero", nullptr},
+    {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", nullptr},
+    {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", nullptr},
+    {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", nullptr},
+    {R::WINDOW_STATUS_SELECTHERO, "SelectHero", nullptr},
+    {R::WINDOW_STATUS_SELECTEQUIP, "SelectEquip", nullptr},
+    {R::WINDOW_STATUS_EQUIPJOIN, "EquipJoin", nullptr},
+    {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", nullptr},
+    {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", nullptr},
+    {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", nullptr},
+    {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", nullptr},
+    {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", nullptr},
+    {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", nullptr},
+    {R::WINDOW_STATUS_WARREADY, "WarReady", nullptr},
+    {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", nullptr},
+    {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", nullptr},
+    {R::WINDOW_STATUS_ROLEINFOSKILL, "RoleInfoSkill", nullptr},
+    {R::WINDOW_STATUS_MENU, "Menu", make<Menu>},
+    {R::WINDOW_STATUS_ARENA, "Arena", nullptr},
+    {R::WINDOW_STATUS_ACTIVITYARENA, "ActivityArena", nullptr},
+    {R::WINDOW_STATUS_PUTARENA, "PutArena", nullptr},
+    {R::WINDOW_STATUS_TEAMSET, "TeamSet", nullptr},
+    {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", nullptr},
+    {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", nullptr},
+    {R::WINDOW_STATUS_MYTEAM, "MyTeam", nullptr},
+    {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", nullptr},
+    {R::WINDOW_STATUS_SellEQUIP, "SellEquip", nullptr},
+    {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", nullptr},
+    {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
+    {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
+    {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", nullptr},
+    {R::WINDOW_STATUS_SYSTEMSET, "SystemSet", nullptr},
+    {R::WINDOW_STATUS_DEVELOPERLOGO, "DeveloperLogo", nullptr},
+    {R::STATE_EQUIPILLUSTRATED, "EquipIllustrated", nullptr},
+    {R::STATE_MONSTERILLUSTRATED, "MonsterIllustrated", nullptr},
+    {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", nullptr},
+    {R::STATE_TREASUREILLUSTRATED, "TreasureIllustrated", nullptr},
+    {R::STATE_CHANGERACE, "ChangeRace", nullptr},
+    {R::STATE_FRIENDSHIP, "AwardFriendShip", nullptr},
+    {R::STATE_AWARDLIFESTONE, "AwardLifeStone", nullptr},
+    {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", nullptr},
+    {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", nullptr},
+    {R::STATE_GAMESTRATEGY, "GameStrategy", nullptr},
+    {R::STATE_EQUIPMATERIAL, "EquipMaterial", nullptr},
+    {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", nullptr},
+    {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", nullptr},
+    {R::STATE_RECHARGE, "Recharge", nullptr},
+    {R::STATE_NETNOTICE, "NetNotice", nullptr},
+    {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
+    {R::STATE_HEROMISSION, "HeroMission", nullptr},
+    {R::STATE_CHANGENICKNAME, "ChangeNickName", nullptr},
+    {R::STATE_SOCIETYEVENT, "SocietyEvent", nullptr},
+    {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
+    {R::STATE_SOCIETYFORMATION, "SocietyFormation", nullptr},
+    {R::STATE_SOCIETYSLAVE, "SocietySlave", nullptr},
+    {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", nullptr},
+    {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
+    {R::STATE_MYCHALLENGE, "ChallengeMy", nullptr},
+    {R::STATE_CHALLENGELIST, "ChallengeList", nullptr},
+    {R::STATE_CHALLENGINFO, "ChallengeInfo", nullptr},
+    {R::STATE_CHALLENGFORMATION, "ChallengeFormation", nullptr},
+    {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", nullptr},
+    {R::STATE_CHALLENGESET, "ChallengeSet", nullptr},
+    {R::STATE_FURNACEMY, "FurnaceMy", nullptr},
+    {R::STATE_FURNACEFRIEND, "FurnaceFriend", nullptr},
+    {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
+    {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
+    {R::STATE_VITMATERIAL, "VitMaterial", nullptr},
+    {R::STATE_RACEGRAMS, "RaceGrams", nullptr},
+    {R::STATE_SUMMON, "Summon", nullptr},
+    {R::STATE_MISSION_INFO, "MissionInfo", nullptr},
+};
+static_assert(std::size(kWindows) == WindowRegistry::kLastState + 1);
+
+std::array<WindowRegistry::Factory, WindowRegistry::kLastState + 1>& overrides() {
+    static std::array<WindowRegistry::Factory, WindowRegistry::kLastState + 1> o;
+    return o;
+}
+
+const bool kFresh = ResetRegistry::atFresh("WindowRegistry", [] { WindowRegistry::reset(); });
+
+bool inRange(int state) {
+    return state >= WindowRegistry::kFirstState && state <= WindowRegistry::kLastState;
+}
+
+}  // namespace
+
+std::shared_ptr<BaseWindow> WindowRegistry::create(int state) {
+    if (!inRange(state)) return nullptr;
+    if (const auto& o = overrides()[static_cast<size_t>(state)]) return o();
+    const Row& row = kWindows[state];
+    if (row.className.empty()) return nullptr;
+    if (row.make) return row.make();
+    return std::make_shared<UnbuiltWindow>(state, std::string(row.className));
+}
+
+std::string_view WindowRegistry::className(int state) {
+    return inRange(state) ? kWindows[state].className : std::string_view{};
+}
+
+bool WindowRegistry::isBuilt(int state) {
+    return inRange(state) && (overrides()[static_cast<size_t>(state)] || kWindows[state].make);
+}
+
+void WindowRegistry::set(int state, Factory factory) {
+    if (inRange(state)) overrides()[static_cast<size_t>(state)] = std::move(factory);
+}
+
+void WindowRegistry::reset() {
+    overrides().fill(nullptr);
+}

@@ -1,0 +1,399 @@
+#include "ui/screens/homescreen/HomeScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "dataclass/NoticeModel.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/TextField.h"
+#include "manager/R.h"
+#include "manager/UserLevel.h"
+#include "support/HomeTestEnv.h"
+#include "ui/screens/homescreen/BaseWindow.h"
+#include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/ScrollPanel.h"
+#include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/homescreen/WindowRegistry.h"
+
+namespace {
+
+// A window that writes down when it is built, shown and left, and what the state was when it left.
+class LoggingWindow : public BaseWindow {
+public:
+    LoggingWindow(int state, std::vector<std::string>* log) : state_(state), log_(log) {
+        log_->push_back("build " + std::to_string(state_));
+        container->addEventListener(engine::events::RemovedFromStage, [this](engine::Event&) {
+            log_->push_back("leave " + std::to_string(state_) + " at " + std::to_string(MainData::wStatus()));
+        });
+    }
+    void exit() override { log_->push_back("exit " + std::to_string(state_)); }
+    bool failOnEntry = false;
+
+protected:
+    void onAddedToStage() override {
+        log_->push_back("added " + std::to_string(state_));
+        if (failOnEntry) {
+            failOnEntry = false;
+            throw std::runtime_error("entry failed");
+        }
+    }
+
+private:
+    int state_;
+    std::vector<std::string>* log_;
+};
+
+class HomeScreenTest : public testing_support::HomeTestEnv {
+protected:
+    void logWindow(int state) {
+        WindowRegistry::set(state, [this, state] { return std::make_shared<LoggingWindow>(state, &log); });
+    }
+    std::shared_ptr<engine::Sprite> bottomMenu() const { return HomeScreen::addHomeScreenBtnSprite; }
+    void notices(const std::vector<std::string>& messages) {
+        UserData::noticeDatas.emplace();
+        for (const auto& m : messages) {
+            auto n = std::make_shared<NoticeModel>();
+            n->message = m;
+            UserData::noticeDatas->push_back(n);
+        }
+    }
+
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(HomeScreenTest, TheFirstFrameBuildsTheWindowOfTheStateAndTheFrameAroundIt) {
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    openHome();
+    EXPECT_FALSE(MainData::isPlaying);
+    EXPECT_EQ(HomeScreen::homeScreen, home());
+    ASSERT_TRUE(home()->currentWindow);
+    EXPECT_EQ(home()->lastState, 0);
+    EXPECT_EQ(home()->getChildByName("window"), home()->currentWindow);
+    EXPECT_TRUE(stage().find("baseBackground"));
+    // Background, bars, the window layer, then the bottom menu on top.
+    const auto& layers = home()->container->children();
+    ASSERT_GE(layers.size(), 2u);
+    EXPECT_EQ(layers.back(), bottomMenu());
+    EXPECT_EQ(layers[layers.size() - 2], home()->baseContainer);
+    EXPECT_EQ(bottomMenu()->numChildren(), 6);
+}
+
+TEST_F(HomeScreenTest, ASwitchBuildsTheNewWindowThenTakesTheOldOneOff) {
+    logWindow(20);
+    logWindow(21);
+    MainData::setWStatus(20);
+    openHome();
+    EXPECT_EQ(log, (std::vector<std::string>{"build 20", "added 20"}));
+    log.clear();
+
+    ScrollPanel::redirect = [] {};
+    MainData::setWStatus(21);
+    frames(1);
+    // The old window's leave handler already sees the new state.
+    EXPECT_EQ(log, (std::vector<std::string>{"build 21", "leave 20 at 21", "added 21"}));
+    EXPECT_FALSE(ScrollPanel::redirect);
+    EXPECT_EQ(home()->lastState, 21);
+    EXPECT_FALSE(home()->windows[20]);
+    EXPECT_TRUE(home()->windows[21]);
+
+    // Writing the state shown builds nothing; nor does a state outside 0..85.
+    log.clear();
+    MainData::setWStatus(21);
+    frames(2);
+    MainData::setWStatus(-1);
+    frames(1);
+    MainData::setWStatus(86);
+    frames(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(home()->lastState, 21);
+}
+
+TEST_F(HomeScreenTest, StateSevenBuildsNothingAndKeepsTheWindow) {
+    MainData::setWStatus(0);
+    openHome();
+    const auto hub = home()->currentWindow;
+    MainData::setWStatus(R::WINDOW_STATUS_PUB);
+    frames(3);
+    EXPECT_EQ(home()->currentWindow, hub);
+    EXPECT_EQ(home()->lastState, 0);
+    EXPECT_EQ(MainData::wStatus(), 7);
+    EXPECT_EQ(hub->container->stage(), &stage().stage());
+}
+
+TEST_F(HomeScreenTest, TheTwoMenuStatesBuildSeparateMenus) {
+    MainData::setWStatus(R::WINDOW_STATUS_MENU);
+    openHome();
+    const auto first = std::dynamic_pointer_cast<Menu>(home()->currentWindow);
+    ASSERT_TRUE(first);
+    MainData::setWStatus(R::WINDOW_STATUS_HELP);
+    frames(1);
+    const auto second = std::dynamic_pointer_cast<Menu>(home()->currentWindow);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+}
+
+TEST_F(HomeScreenTest, AFailedSwitchIsDroppedAndTriedAgainNextFrame) {
+    int calls = 0;
+    WindowRegistry::set(30, [this, &calls]() -> std::shared_ptr<BaseWindow> {
+        if (++calls == 1) throw std::runtime_error("cannot build");
+        return std::make_shared<LoggingWindow>(30, &log);
+    });
+    MainData::setWStatus(0);
+    openHome();
+    const auto hub = home()->currentWindow;
+    MainData::setWStatus(30);
+    frames(1);
+    EXPECT_EQ(home()->currentWindow, hub);
+    EXPECT_EQ(home()->lastState, 0);
+    frames(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(home()->lastState, 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"build 30", "added 30"}));
+}
+
+TEST_F(HomeScreenTest, TheBottomMenuRefusesWhileLoadingAndRedirectsLate) {
+    MainData::setWStatus(0);
+    openHome();
+    seconds(0.3);
+
+    MainData::isLoading = true;
+    for (const char* name : {"btn_mission", "btn_shop", "btn_friend", "btn_more"}) {
+        ASSERT_TRUE(stage().tapOn(name)) << name;
+        seconds(0.2);
+        EXPECT_EQ(MainData::wStatus(), 0) << name;
+    }
+    // The battle button goes straight in, loading or not.
+    ASSERT_TRUE(stage().tapOn("btn_firting"));
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_UpGrade);
+    MainData::isLoading = false;
+
+    // The others wait 120 ms for the leave animation.
+    ASSERT_TRUE(stage().tapOn("btn_more"));
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_UpGrade);
+    seconds(0.15);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    frames(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Menu>(home()->currentWindow));
+
+    // Home only once the game has started.
+    game().isGameStart = false;
+    ASSERT_TRUE(stage().tapOn("btn_home"));
+    seconds(0.2);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    game().isGameStart = true;
+    ASSERT_TRUE(stage().tapOn("btn_home"));
+    seconds(0.2);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+}
+
+TEST_F(HomeScreenTest, TheBottomMenuHoldsSixButtonsAfterManyReturns) {
+    for (int i = 0; i < 10; ++i) {
+        openHome();
+        EXPECT_EQ(bottomMenu()->numChildren(), 6) << i;
+    }
+    const auto layer = bottomMenu();
+    closeHome();
+    // It outlives the screen.
+    EXPECT_FALSE(layer->isDisposed());
+    openHome();
+    EXPECT_EQ(bottomMenu(), layer);
+    EXPECT_EQ(layer->parent(), home()->container.get());
+}
+
+TEST_F(HomeScreenTest, TheStatusBarShowsTheAccountsFigures) {
+    UserLevel::getLevelInfo(1);
+    ASSERT_GT(UserLevel::playLevelMax, 1);
+    auto& info = UserData::userInfo;
+    info.setLevel(1);
+    info.setCurrentExp(50);
+    info.setEnergy(150);
+    info.setGold(-5);
+    info.setMoney(30);
+    MainData::setWStatus(0);
+    openHome();
+    ASSERT_EQ(ShowUserInfo::container, home()->baseContainer);
+
+    // Level 1: the bar spans nothing, so it is empty whatever the experience.
+    EXPECT_FLOAT_EQ(ShowUserInfo::expBar()->width(), 0);
+    EXPECT_EQ(ShowUserInfo::energyText->text(), "120/120");
+    EXPECT_FLOAT_EQ(ShowUserInfo::energyBar()->width(), 167);
+    EXPECT_EQ(ShowUserInfo::userGoldText->text(), "0");
+    EXPECT_EQ(ShowUserInfo::userMoneyText->text(), "30");
+
+    info.setEnergy(60);
+    EXPECT_EQ(ShowUserInfo::energyText->text(), "60/120");
+    EXPECT_FLOAT_EQ(ShowUserInfo::energyBar()->width(), 83);
+    info.setGold(1234);
+    EXPECT_EQ(ShowUserInfo::userGoldText->text(), "1234");
+
+    // Level 3, halfway through its span: half the bar, rounded.
+    const int low = UserLevel::getLevelInfo(2)->exp, high = UserLevel::getLevelInfo(3)->exp;
+    info.setLevel(3);
+    info.setCurrentExp(low + (high - low) / 2);
+    EXPECT_EQ(info.currentLevelExp, low);
+    EXPECT_NEAR(ShowUserInfo::expBar()->width(), 129, 1);
+    info.setCurrentExp(high + 100);
+    EXPECT_FLOAT_EQ(ShowUserInfo::expBar()->width(), 258);
+    info.setCurrentExp(low - 100);
+    EXPECT_FLOAT_EQ(ShowUserInfo::expBar()->width(), 0);
+}
+
+TEST_F(HomeScreenTest, WithoutAHomeScreenTheBarShowsNothingAndTheNextOneShowsTheValues) {
+    MainData::setWStatus(0);
+    openHome();
+    closeHome();
+    EXPECT_FALSE(ShowUserInfo::container);
+    UserData::userInfo.setEnergy(57);
+    openHome();
+    EXPECT_EQ(ShowUserInfo::energyText->text(), "57/120");
+    // The bars are the same pictures, moved into the new window layer.
+    EXPECT_EQ(ShowUserInfo::energyBar()->parent(), home()->baseContainer.get());
+}
+
+TEST_F(HomeScreenTest, ALevelAboveTheTableShowsTheTopLevel) {
+    UserLevel::getLevelInfo(1);
+    UserData::userInfo.setLevel(UserLevel::playLevelMax + 7);
+    openHome();
+    EXPECT_EQ(UserData::userInfo.level(), UserLevel::playLevelMax);
+    EXPECT_EQ(ShowUserInfo::userLevelText->text(), std::to_string(UserLevel::playLevelMax));
+    EXPECT_FALSE(HomeScreen::isFirstLoader);
+}
+
+TEST_F(HomeScreenTest, AShortNoticeEntersAndStaysCentred) {
+    notices({"维护公告"});
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "维护公告");
+    EXPECT_FLOAT_EQ(text->x(), 640);
+    EXPECT_FLOAT_EQ(text->y(), 810);
+    EXPECT_TRUE(text->italic());
+    const int rest = static_cast<int>((640 - text->boxWidth()) / 2);
+
+    seconds(0.55);
+    EXPECT_FLOAT_EQ(text->x(), 640);
+    seconds(0.1 + 2.0);
+    EXPECT_FLOAT_EQ(text->x(), static_cast<float>(rest));
+    EXPECT_FALSE(text->italic());
+    // Hold 6 s, then 13 s before a change that a single notice never makes.
+    seconds(30);
+    EXPECT_FLOAT_EQ(text->x(), static_cast<float>(rest));
+    EXPECT_EQ(home()->noticeIndex(), 0);
+}
+
+TEST_F(HomeScreenTest, ThreeNoticesTakeTurnsEachAfterTheLastHasLeft) {
+    notices({"一", "二", "三"});
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    ASSERT_TRUE(text);
+    // Entry at 0.6 s for 2 s, hold 6 s, change after 13 s more.
+    seconds(0.6 + 2 + 6 + 13 - 0.1);
+    EXPECT_EQ(home()->noticeIndex(), 0);
+    const float rest = text->x();
+    seconds(0.2);
+    EXPECT_EQ(home()->noticeIndex(), 1);
+    // The old text still goes out to the left, one point a frame.
+    EXPECT_EQ(text->text(), "一");
+    EXPECT_LT(text->x(), rest);
+    const int most = static_cast<int>(rest + text->boxWidth()) + 2;
+    for (int i = 0; i < most && text->text() == "一"; ++i) frames(1);
+    EXPECT_EQ(text->text(), "二");
+    EXPECT_FLOAT_EQ(text->x(), 640);
+    seconds(1.9);
+    EXPECT_FLOAT_EQ(text->x(), 640);
+    seconds(2.2);
+    EXPECT_LT(text->x(), 640);
+
+    // And so on: 2, then back to 0.
+    std::vector<std::string> shown;
+    for (int i = 0; i < 2 * 60 * 40 && shown.size() < 2; ++i) {
+        frames(1);
+        if (shown.empty() ? text->text() != "二" : text->text() != shown.back()) shown.push_back(text->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"三", "一"}));
+}
+
+TEST_F(HomeScreenTest, AWideNoticeScrollsOnAndReentersFromTheRight) {
+    notices({std::string(60, 'W') + "长长的公告"});
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    ASSERT_TRUE(text);
+    ASSERT_GT(text->boxWidth(), 640);
+    // At rest at the left edge while it holds, then on the move.
+    seconds(0.6 + 2 + 5.9);
+    EXPECT_FLOAT_EQ(text->x(), 0);
+    seconds(0.2);
+    const float moving = text->x();
+    EXPECT_LT(moving, 0);
+    frames(10);
+    EXPECT_FLOAT_EQ(text->x(), moving - 10);
+    frames(static_cast<int>(text->boxWidth()));
+    EXPECT_GT(text->x(), 600);
+}
+
+TEST_F(HomeScreenTest, TheTickerGoesWithItsScreen) {
+    notices({"一", "二"});
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    closeHome();
+    EXPECT_FALSE(text->parent());
+    // Nothing of the old ticker runs any more.
+    seconds(30);
+    EXPECT_EQ(text->text(), "一");
+}
+
+TEST_F(HomeScreenTest, TheTickerHidesForTheResultAndFadesForTheBattlePrep) {
+    notices({"一"});
+    logWindow(R::WINDOW_STATUS_WARREADY);
+    logWindow(R::WINDOW_STATUS_FIGHTFINISH);
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    MainData::setWStatus(R::WINDOW_STATUS_WARREADY);
+    frames(1);
+    EXPECT_FLOAT_EQ(text->alpha(), 0);
+    MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
+    frames(1);
+    EXPECT_FLOAT_EQ(text->alpha(), 1);
+    EXPECT_FALSE(text->visible());
+    MainData::setWStatus(0);
+    frames(1);
+    EXPECT_TRUE(text->visible());
+}
+
+TEST_F(HomeScreenTest, PressingTheStatusBarShowsTheLevelPanelUntilTheFingerLifts) {
+    UserData::userInfo.setLevel(2);
+    MainData::setWStatus(0);
+    openHome();
+    stage().press({100, 40});
+    const auto panel = home()->userInfoPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parent(), home()->container.get());
+    EXPECT_FLOAT_EQ(panel->y(), 160);
+    EXPECT_LT(panel->alpha(), 1);
+    // Lifted before the fade is over, far from the bar.
+    stage().move({300, 700});
+    stage().release({300, 700});
+    EXPECT_FALSE(home()->userInfoPanel());
+    EXPECT_FALSE(panel->parent());
+
+    // The spot beside the premium currency opens the recharge window instead.
+    stage().press({490, 85});
+    EXPECT_FALSE(home()->userInfoPanel());
+    EXPECT_EQ(MainData::wStatus(), R::STATE_RECHARGE);
+    stage().release({490, 85});
+}

@@ -1,0 +1,99 @@
+#include "ui/screens/homescreen/WindowRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "data/MainData.h"
+#include "manager/R.h"
+#include "support/HomeTestEnv.h"
+#include "ui/screens/homescreen/Home.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/UnbuiltWindow.h"
+
+namespace {
+
+class WindowRegistryTest : public testing_support::HomeTestEnv {};
+
+// The states README.md lists under "Windows not built yet": lines "- N `Class`".
+std::set<int> listedAsUnbuilt() {
+    std::ifstream in(std::string(QUENDAL_ASSET_DIR) + "/../README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const auto start = all.find("## Windows not built yet");
+    std::set<int> states;
+    if (start == std::string::npos) return states;
+    const auto end = all.find("\n## ", start + 1);
+    const std::string section = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::istringstream lines(section);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("- ", 0) != 0) continue;
+        int state = -1;
+        std::string name;
+        std::istringstream fields(line.substr(2));
+        fields >> state >> name;
+        EXPECT_EQ(name, "`" + std::string(WindowRegistry::className(state)) + "`") << "README names state " << state;
+        states.insert(state);
+    }
+    return states;
+}
+
+}  // namespace
+
+// Every window state opened once, headless: its window (or the stand-in) shows, and state 7 none.
+TEST_F(WindowRegistryTest, EveryStateOpensItsWindow) {
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    openHome();
+    for (int state = WindowRegistry::kFirstState; state <= WindowRegistry::kLastState; ++state) {
+        MainData::setWStatus(state);
+        frames(2);
+        SCOPED_TRACE("state " + std::to_string(state));
+        if (state == R::WINDOW_STATUS_PUB) {
+            EXPECT_EQ(home()->lastState, state - 1);
+            continue;
+        }
+        ASSERT_EQ(home()->lastState, state);
+        const auto window = home()->currentWindow;
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->container->stage(), &stage().stage());
+        if (WindowRegistry::isBuilt(state)) {
+            EXPECT_FALSE(std::dynamic_pointer_cast<UnbuiltWindow>(window));
+        } else {
+            auto unbuilt = std::dynamic_pointer_cast<UnbuiltWindow>(window);
+            ASSERT_TRUE(unbuilt);
+            EXPECT_EQ(unbuilt->className, WindowRegistry::className(state));
+        }
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<Home>(WindowRegistry::create(R::WINDOW_STATUS_HOME)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Menu>(WindowRegistry::create(R::WINDOW_STATUS_HELP)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Menu>(WindowRegistry::create(R::WINDOW_STATUS_MENU)));
+    EXPECT_FALSE(WindowRegistry::create(R::WINDOW_STATUS_PUB));
+    EXPECT_FALSE(WindowRegistry::create(-1));
+    EXPECT_FALSE(WindowRegistry::create(86));
+    EXPECT_EQ(WindowRegistry::className(2), "Arena");
+    EXPECT_EQ(WindowRegistry::className(33), "Arena");
+    EXPECT_EQ(WindowRegistry::className(85), "MissionInfo");
+}
+
+TEST_F(WindowRegistryTest, ReadmeListsExactlyTheWindowsNotBuiltYet) {
+    std::set<int> unbuilt;
+    for (int state = WindowRegistry::kFirstState; state <= WindowRegistry::kLastState; ++state)
+        if (!WindowRegistry::className(state).empty() && !WindowRegistry::isBuilt(state)) unbuilt.insert(state);
+    EXPECT_EQ(listedAsUnbuilt(), unbuilt);
+}
+
+TEST_F(WindowRegistryTest, AWindowNotBuiltYetLeadsBackToTheHub) {
+    MainData::setWStatus(R::WINDOW_STATUS_SHOP);
+    openHome();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UnbuiltWindow>(home()->currentWindow));
+    ASSERT_TRUE(stage().tapOn("tx_back"));
+    seconds(0.2);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+    frames(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Home>(home()->currentWindow));
+}

@@ -1,0 +1,76 @@
+#include "support/HomeTestEnv.h"
+
+#include <filesystem>
+
+#include "Game.h"
+#include "data/MainData.h"
+#include "engine/Sprite.h"
+#include "engine/TouchEvent.h"
+#include "manager/Assets.h"
+#include "manager/DataAssets.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "utils/LangManager.h"
+
+namespace testing_support {
+
+HomeTestEnv::HomeTestEnv() = default;
+HomeTestEnv::~HomeTestEnv() = default;
+
+void HomeTestEnv::SetUp() {
+    const std::string builtArt = DataAssets::generatedDir();
+    UiTestEnv::SetUp();
+    // The game's own pictures: buttons are hit by their real sizes, and screenshots show the real art.
+    DataAssets::setGeneratedDir(builtArt);
+    Assets::reset();
+    LangManager::init();
+
+    stage_ = std::make_unique<TestStage>();
+    game_ = std::make_unique<Game>();
+    game_->app = &stage_->app();
+    game_->isGameStart = true;
+    stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
+        const auto& t = static_cast<engine::TouchEvent&>(e).touch();
+        const auto target = t.targetObject();
+        if (!target || target.get() == &stage_->stage()) return;
+        if (MainData::touchPhase != engine::touchPhaseName(engine::TouchPhase::Ended))
+            MainData::touchPhase = engine::touchPhaseName(t.phase);
+        MainData::touch = std::make_shared<engine::Touch>(t);
+    });
+    stage_->app().setFrameRoutine([this] {
+        if (auto screen = game_ ? game_->currentScreen : nullptr) screen->update();
+        MainData::touchPhase = "";
+        MainData::touch.reset();
+    });
+}
+
+void HomeTestEnv::TearDown() {
+    closeHome();
+    game_.reset();
+    stage_.reset();
+    UiTestEnv::TearDown();
+}
+
+void HomeTestEnv::openHome() {
+    closeHome();
+    home_ = std::make_shared<HomeScreen>();
+    game_->currentScreen = home_;
+    stage_->stage().addChild(home_->container);
+    frames(1);
+}
+
+void HomeTestEnv::closeHome() {
+    if (!home_) return;
+    if (game_) game_->currentScreen.reset();
+    stage_->stage().removeChild(home_->container, false);
+    home_->dispose();
+    home_->childrens.clear();
+    home_.reset();
+}
+
+void HomeTestEnv::screenshot(const std::string& file) {
+    const auto dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(stage_->screenshot((dir / file).string()));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "support/TestStage.h"
+#include "support/UiTestEnv.h"
+
+class Game;
+class HomeScreen;
+
+namespace testing_support {
+
+// A home screen on a headless stage, as the game root shows it: the built art, the embedded language
+// and page layouts, a root (Game::game) with the game started, touches polled into MainData and cleared
+// at the end of each frame. Cases write MainData's window state and run frames.
+class HomeTestEnv : public UiTestEnv {
+protected:
+    HomeTestEnv();
+    ~HomeTestEnv() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    TestStage& stage() { return *stage_; }
+    Game& game() { return *game_; }
+    const std::shared_ptr<HomeScreen>& home() const { return home_; }
+
+    // A new home screen in place of the current one (the old one leaves the stage and is released),
+    // as the root does on a screen switch; its first frame runs.
+    void openHome();
+    // The current home screen leaves the stage and is released.
+    void closeHome();
+    void frames(int n = 1) { stage_->runFrames(n); }
+    void seconds(double s) { stage_->runSeconds(s); }
+    // Saves the stage as build/<kind>/screenshots/<file>.
+    void screenshot(const std::string& file);
+
+private:
+    std::unique_ptr<TestStage> stage_;
+    std::unique_ptr<Game> game_;
+    std::shared_ptr<HomeScreen> home_;
+};
+
+}  // namespace testing_support
