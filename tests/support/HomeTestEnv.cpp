@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "Game.h"
+#include "connection/HttpRequest.h"
 #include "data/MainData.h"
+#include "data/SystemData.h"
 #include "engine/Sprite.h"
 #include "engine/TouchEvent.h"
 #include "manager/Assets.h"
@@ -28,6 +30,9 @@ void HomeTestEnv::SetUp() {
     game_ = std::make_unique<Game>();
     game_->app = &stage_->app();
     game_->isGameStart = true;
+    http_ = std::make_shared<engine::HttpFakeClient>();
+    HttpRequest::install(stage_->app(), http_);
+    SystemData::serverTime = 1'700'000'000'000;
     stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
         const auto& t = static_cast<engine::TouchEvent&>(e).touch();
         const auto target = t.targetObject();
@@ -46,6 +51,8 @@ void HomeTestEnv::SetUp() {
 void HomeTestEnv::TearDown() {
     closeHome();
     game_.reset();
+    HttpRequest::setClient(nullptr);
+    HttpRequest::setTimers(nullptr);
     stage_.reset();
     UiTestEnv::TearDown();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/HttpFakeClient.h"
 #include "support/TestStage.h"
 #include "support/UiTestEnv.h"
 
@@ -12,7 +13,9 @@ namespace testing_support {
 
 // A home screen on a headless stage, as the game root shows it: the built art, the embedded language
 // and page layouts, a root (Game::game) with the game started, touches polled into MainData and cleared
-// at the end of each frame. Cases write MainData's window state and run frames.
+// at the end of each frame, requests on a scripted transport (nothing answers unless a case does) and
+// the server clock known, so that what waits for it answers at once. Cases write MainData's window
+// state and run frames.
 class HomeTestEnv : public UiTestEnv {
 protected:
     HomeTestEnv();
@@ -22,6 +25,7 @@ protected:
 
     TestStage& stage() { return *stage_; }
     Game& game() { return *game_; }
+    engine::HttpFakeClient& http() { return *http_; }
     const std::shared_ptr<HomeScreen>& home() const { return home_; }
 
     // A new home screen in place of the current one (the old one leaves the stage and is released),
@@ -37,6 +41,7 @@ protected:
 private:
     std::unique_ptr<TestStage> stage_;
     std::unique_ptr<Game> game_;
+    std::shared_ptr<engine::HttpFakeClient> http_;
     std::shared_ptr<HomeScreen> home_;
 };
 

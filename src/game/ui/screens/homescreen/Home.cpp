@@ -1,15 +1,18 @@
 #include "ui/screens/homescreen/Home.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/MailModel.h"
 #include "dataclass/TaskModel.h"
 #include "engine/Application.h"
 #include "engine/ColorMatrixFilter.h"
+#include "engine/Json.h"
 #include "engine/Image.h"
 #include "engine/MovieClip.h"
 #include "engine/Sprite.h"
@@ -74,8 +77,14 @@ void Home::onAddedToStage() {
 }
 
 void Home::readGates() {
-    // The server settings come with the player store's settings record; until it is there the
-    // buildings keep their default levels.
+    // Before the settings have come (no record) the buildings keep their default levels.
+    const auto& settings = SystemData::systemDataModel;
+    if (!settings) return;
+    const auto level = [](const engine::Json& group) {
+        return static_cast<int>(std::clamp<std::int64_t>(engine::jint(group, "open"), INT_MIN, INT_MAX));
+    };
+    societyLevel = level(settings->society);
+    challengeLevel = level(settings->challenge);
 }
 
 void Home::exit() {
@@ -229,9 +238,12 @@ void Home::fly() {
 // ---------------------------------------------------------------- badges and the data chain
 
 void Home::startDataChain() {
-    // The server clock, the mailbox and the tasks are each asked in turn here, as far as their
-    // managers exist; every step answers from its cache once loaded.
-    showStatusNew();
+    // The server clock, then the mailbox and the tasks once their managers exist; each step answers
+    // from its cache when loaded, and a failed step ends the chain (no badges for this hub).
+    std::weak_ptr<GameObject> self = weak_from_this();
+    SystemData::getTime([self] {
+        if (auto hub = std::static_pointer_cast<Home>(self.lock())) hub->showStatusNew();
+    });
 }
 
 void Home::showStatusNew() {

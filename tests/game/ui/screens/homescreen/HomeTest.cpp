@@ -9,9 +9,11 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/MailModel.h"
 #include "dataclass/TaskModel.h"
+#include "engine/Json.h"
 #include "engine/MovieClip.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
@@ -225,4 +227,38 @@ TEST_F(HomeTest, TheCraneAndCloudsFlyTenFramesInAndEveryThirtySecondsAfter) {
     EXPECT_FALSE(hub->crane->visible());
     frames(20);
     EXPECT_TRUE(hub->crane->visible());
+}
+
+TEST_F(HomeTest, TheGatesComeFromTheServerSettings) {
+    SystemData::systemDataModel = std::make_shared<SystemDataModel>();
+    SystemData::systemDataModel->society = *engine::parseJson(R"({"open":"20"})");
+    SystemData::systemDataModel->challenge = *engine::parseJson(R"({"max":3})");
+    UserData::userInfo.setLevel(1);
+    auto hub = openHub();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->societyLevel, 20);
+    // No value: open at every level.
+    EXPECT_EQ(hub->challengeLevel, 0);
+    EXPECT_FALSE(hub->challengeBtn->container->filter());
+    ASSERT_TRUE(stage().tapOn("challenge"));
+    EXPECT_EQ(MainData::wStatus(), R::STATE_MYCHALLENGE);
+}
+
+TEST_F(HomeTest, TheBadgesWaitForTheServerClockAndAFailedAskShowsNone) {
+    mail({0});
+    SystemData::serverTime = 0;
+    auto hub = openHub();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(http().requests().size(), 1u);
+    EXPECT_FALSE(hub->emailNew);
+    http().complete(http().last()->id, R"({"ret":0,"time":"1700352000000"})");
+    frames(1);
+    EXPECT_TRUE(hub->emailNew);
+
+    SystemData::serverTime = 0;
+    hub = openHub();
+    ASSERT_EQ(http().requests().size(), 2u);
+    http().fail(http().last()->id, engine::HttpOutcome::IoError, "down");
+    frames(2);
+    EXPECT_FALSE(hub->emailNew);
 }
