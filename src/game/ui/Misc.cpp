@@ -1,11 +1,14 @@
 #include "ui/Misc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/SystemData.h"
 #include "data/UserData.h"
+#include "dataclass/HeroLevelTypeProperty.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Quad.h"
@@ -13,10 +16,12 @@
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
 #include "manager/Assets.h"
+#include "manager/AttackRangeData.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
 #include "manager/UserLevel.h"
 #include "ui/GameObject.h"
+#include "ui/character/Character.h"
 #include "ui/dialog/ConfirmationDialog.h"
 #include "ui/dialog/GetTreasureDialog.h"
 #include "ui/dialog/InfoDialog.h"
@@ -289,4 +294,48 @@ std::shared_ptr<engine::Sprite> Misc::createUserInfoDialog() {
         y += line->boxHeight() + 3;
     }
     return panel;
+}
+
+// ---- hero stats
+
+int Misc::reckonHeroArmor(double armor, int damage) {
+    if (damage == 0) return 0;
+    const double percent = std::floor(armor * damage) / damage * 100;
+    if (!std::isfinite(percent)) return 0;
+    return static_cast<int>(std::floor(percent + 0.5));
+}
+
+int Misc::setLeaderShip(int levelType) {
+    if (!SystemData::systemDataModel) return 0;
+    for (const engine::Json& row : engine::asList(SystemData::systemDataModel->hero_level_type)) {
+        if (engine::jint(row, "level_type", -1) != levelType) continue;
+        const engine::Json& leadership = engine::jget(row, "leadership");
+        return leadership.is_number() ? static_cast<int>(engine::asInt(leadership)) : 0;
+    }
+    return 0;
+}
+
+std::shared_ptr<HeroLevelTypeProperty> Misc::getHeroLevelTypeProp(int levelType) {
+    if (!UserData::heroLevelTypeProperty) return nullptr;
+    return UserData::heroLevelTypeProperty->get(levelType);
+}
+
+void Misc::getAttackRangeData(Character& unit) {
+    AttackRangeData::getAttackRange();
+    if (!AttackRangeData::attackRange) return;
+    const auto found = AttackRangeData::attackRange->find(unit.code);
+    if (found == AttackRangeData::attackRange->end() || !found->second) return;
+    const auto& entries = found->second->heroLevelUpDatas;
+    const int index = unit.level_type - 1;
+    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    const AttackRangeModel& entry = entries[static_cast<size_t>(index)];
+    unit.num_shots = entry.num_shots;
+    auto cells = std::make_shared<Character::Cells>();
+    for (const auto& [x, y] : entry.attacks_range) cells->push_back({x, y});
+    unit.attackPos = std::move(cells);
+}
+
+void Misc::setHeroEquipArr(Character& unit) {
+    unit.equipArr = {unit.equipWeapon, unit.equipShield, unit.equipTreasure,
+                     unit.equipHat,    unit.equipRobe,   unit.equipShoe};
 }

@@ -12,6 +12,8 @@
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 
+class Character;
+struct HeroLevelTypeProperty;
 class SelectDialog;
 class UIButton;
 
@@ -90,4 +92,19 @@ public:
                                  const std::shared_ptr<engine::Texture>& texture, const engine::Rect& rect);
     // The player-level panel that the home screen shows while the status bar is pressed; not added.
     static std::shared_ptr<engine::Sprite> createUserInfoDialog();
+
+    // --- hero stats
+
+    // Armour as a whole percentage: floor(armour × damage) ÷ damage × 100, rounded (halves upward);
+    // 0 for a damage of 0.
+    static int reckonHeroArmor(double armor, int damage);
+    // The leadership of the first quality row of the server settings with that quality; 0 when none.
+    static int setLeaderShip(int levelType);
+    // The growth record of a quality; null when the table is not built or lacks the quality.
+    static std::shared_ptr<HeroLevelTypeProperty> getHeroLevelTypeProp(int levelType);
+    // When the attack-range table knows the unit's code: its num_shots and attackPos from the entry of
+    // its quality. Otherwise the unit is left as it is.
+    static void getAttackRangeData(Character& unit);
+    // Rebuilds the unit's equipArr: weapon, shield, treasure, hat, robe, shoe; empty slots stay empty.
+    static void setHeroEquipArr(Character& unit);
 };
