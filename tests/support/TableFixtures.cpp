@@ -1,0 +1,80 @@
+#include "support/TableFixtures.h"
+
+#include <fstream>
+#include <random>
+
+#include "data/CharacterBaseData.h"
+#include "manager/DataAssets.h"
+
+namespace testing_support {
+
+engine::Json tableRow(std::initializer_list<std::pair<const char*, engine::Json>> columns) {
+    engine::Json row = engine::Json::object();
+    for (const auto& [name, value] : columns) row[name] = value;
+    return row;
+}
+
+std::string recordsXml(const std::vector<engine::Json>& rows, std::string_view root, std::string_view row) {
+    auto escape = [](const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            if (c == '<') out += "&lt;";
+            else if (c == '&') out += "&amp;";
+            else out += c;
+        }
+        return out;
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + std::string(root) + ">\n";
+    for (const engine::Json& r : rows) {
+        xml += "  <" + std::string(row) + ">\n";
+        for (auto it = r.begin(); it != r.end(); ++it)
+            xml += "    <" + it.key() + ">" + escape(engine::asStr(*it)) + "</" + it.key() + ">\n";
+        xml += "  </" + std::string(row) + ">\n";
+    }
+    return xml + "</" + std::string(root) + ">\n";
+}
+
+namespace {
+
+void install(std::optional<CharacterBaseData::Prototypes>& map, std::vector<std::shared_ptr<Character>>& list,
+             const std::vector<engine::Json>& rows) {
+    map.emplace();
+    list.clear();
+    for (const engine::Json& row : rows) {
+        auto p = CharacterBaseData::fromRow(row);
+        if (!p) continue;
+        map->put(p->code, p);
+        list.push_back(p);
+    }
+}
+
+}  // namespace
+
+void installHeroTable(const std::vector<engine::Json>& rows) {
+    install(CharacterBaseData::herosData, CharacterBaseData::herosArray, rows);
+}
+
+void installMonsterTable(const std::vector<engine::Json>& rows) {
+    install(CharacterBaseData::monstersData, CharacterBaseData::monstersArray, rows);
+}
+
+ScopedAssets::ScopedAssets(const std::map<std::string, std::string>& files) : saved_(DataAssets::assetDir()) {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("quendal-assets-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_ / "data");
+    for (const auto& [file, text] : files) write(file, text);
+    DataAssets::setAssetDir(dir_.string());
+}
+
+ScopedAssets::~ScopedAssets() {
+    DataAssets::setAssetDir(saved_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void ScopedAssets::write(const std::string& file, const std::string& text) const {
+    std::filesystem::create_directories((dir_ / file).parent_path());
+    std::ofstream(dir_ / file, std::ios::binary) << text;
+}
+
+}  // namespace testing_support
