@@ -1,0 +1,126 @@
+// The data tables, the player's items and the mission progress as the test server answers them.
+
+#include "RawClient.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace servertest;
+using engine::Json;
+using testsupport::LocalServer;
+
+namespace {
+
+class DataTableHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Answer a = client.getSigned("user",
+                                    with(common("login"), {{"partner_id", "2"},
+                                                           {"partner_user_id", "10001"},
+                                                           {"time", "1700000000000"}}),
+                                    server.defaultKey());
+        ASSERT_EQ(a.ret(), 0) << a.body;
+        token = engine::jstr(a.json, "token");
+        key = engine::jstr(a.json, "sig");
+    }
+    Answer system(const std::string& type) { return client.getSigned("system", with(common("", token), {{"type", type}}), key); }
+    Answer user(const std::string& action) { return client.getSigned("user", common(action, token), key); }
+
+    LocalServer server;
+    RawClient client{server.port()};
+    std::string token, key;
+};
+
+}  // namespace
+
+TEST_F(DataTableHandlers, TablesAreTheEmbeddedOnesAsJsonRows) {
+    Answer heroes = system("hero");
+    ASSERT_EQ(heroes.ret(), 0) << heroes.body;
+    const Json& rows = engine::jget(heroes.json, "item");
+    ASSERT_EQ(rows.size(), 40u);
+    EXPECT_EQ(engine::jstr(rows[0], "code"), "WhiteHorse");
+    EXPECT_TRUE(rows[0]["health_base"].is_string()) << "column values are the table's texts";
+    EXPECT_EQ(engine::jget(system("monster").json, "item").size(), 173u);
+    EXPECT_EQ(engine::jget(system("equip").json, "item").size(), 52u);
+
+    // The evolution items are the answer's own members.
+    Answer vit = system("vit");
+    ASSERT_EQ(vit.ret(), 0) << vit.body;
+    EXPECT_FALSE(engine::jhas(vit.json, "item"));
+    EXPECT_EQ(vit.json.size(), 23u);
+    EXPECT_EQ(engine::jstr(engine::jget(vit.json, "22"), "code"), "orange_hero");
+
+    Answer scenes = client.get("xml", "format=xml&token=" + token + "&action=scene");
+    EXPECT_TRUE(scenes.body.find("<RECORDS>") != std::string::npos) << scenes.body.substr(0, 100);
+
+    Answer missions = client.getSigned("battle", with(common("info", token), {{"type", "pve"}, {"level", "normal"},
+                                                                                {"mission_type", "normal"}}), key);
+    EXPECT_EQ(engine::jget(missions.json, "item").size(), 50u);
+    Answer activity = client.getSigned("battle", with(common("info", token), {{"type", "pve"}, {"level", "normal"},
+                                                                                {"mission_type", "activity"}}), key);
+    EXPECT_EQ(engine::jget(activity.json, "item").size(), 9u);
+    Answer other = client.getSigned("battle", with(common("info", token), {{"type", "pve"}, {"mission_type", "pvp"}}), key);
+    EXPECT_EQ(other.ret(), 110);
+
+    // Only for a signed-in player.
+    EXPECT_EQ(client.getSigned("system", with(common(""), {{"type", "hero"}}), server.defaultKey()).ret(), 119);
+}
+
+TEST_F(DataTableHandlers, TheWorldCanServeATableOfAnyShape) {
+    server.editWorld([](testserver::World& w) {
+        w.doc()["tables"] = {{"monster", "not rows"},
+                             {"vit", Json::array({{{"code", "Relics"}}, {{"code", "Bodhi"}}})},
+                             {"scene", "<RECORDS><RECORD><id>9</id></RECORD></RECORDS>"}};
+    });
+    EXPECT_EQ(engine::jget(system("monster").json, "item"), "not rows");
+    Answer vit = system("vit");
+    EXPECT_EQ(engine::jstr(engine::jget(vit.json, "2"), "code"), "Bodhi");
+    EXPECT_EQ(client.get("xml", "format=xml&token=" + token + "&action=scene").body,
+              "<RECORDS><RECORD><id>9</id></RECORD></RECORDS>");
+    EXPECT_EQ(engine::jget(system("hero").json, "item").size(), 40u) << "the others stay embedded";
+}
+
+TEST_F(DataTableHandlers, ThePlayersItemsAndMissions) {
+    const Json equip = engine::jget(user("equip").json, "item");
+    ASSERT_EQ(equip.size(), 3u);
+    EXPECT_EQ(engine::jstr(equip[1], "code"), "Leather");
+    EXPECT_EQ(engine::jint(equip[1], "count"), 2);
+    EXPECT_EQ(engine::jget(user("equip_material").json, "item").size(), 1u);
+    EXPECT_EQ(engine::jget(user("vit").json, "item").size(), 2u);
+    EXPECT_EQ(engine::jget(user("hero_material").json, "item").size(), 2u);
+
+    const Json max = engine::jget(user("user_mission_max").json, "item");
+    EXPECT_EQ(engine::jint(max, "normal"), 2);
+    EXPECT_EQ(engine::jint(max, "elite"), 0);
+    EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "1:3,2:2,");
+    EXPECT_EQ(engine::jstr(engine::jget(user("user_mission_count").json, "item"), "normal"), "2:1,");
+
+    // A lost battle changes nothing; a won one clears its mission.
+    auto result = [&](const std::string& winner, const std::string& mission) {
+        return client.getSigned("battle", with(common("result", token), {{"type", "pve"}, {"battle_id", mission},
+                                                                           {"winner", winner}, {"data", "{}"}}), key);
+    };
+    EXPECT_EQ(result("0", "3").ret(), 0);
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 2);
+    EXPECT_EQ(result("1", "3").ret(), 0);
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 3);
+    result("1", "1");
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 3);
+}
+
+TEST_F(DataTableHandlers, ANewPlayerOwnsNothingYet) {
+    Answer created = client.postSigned("user",
+                                       with(common("create_user"), {{"partner_id", "2"}, {"partner_user_id", "10002"},
+                                                                    {"name", "新人"}, {"race", "god"}}),
+                                       server.defaultKey());
+    ASSERT_EQ(created.ret(), 0) << created.body;
+    token = engine::jstr(created.json, "token");
+    key = engine::jstr(created.json, "sig");
+    for (const char* action : {"equip", "equip_material", "vit", "hero_material"}) {
+        Answer a = user(action);
+        EXPECT_EQ(a.ret(), 0) << action;
+        EXPECT_TRUE(engine::jget(a.json, "item").empty()) << action;
+    }
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 0);
+    EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "");
+}

@@ -1,0 +1,79 @@
+// What a player owns of equipment, fragments and evolution items, and the player's mission progress,
+// stars and battles of the day. A player record keeps them under its own members:
+//
+//   "equip":          [{"id": 1, "code": "Eyebrow", "count": 1}, ...]
+//   "equip_material": [{"id", "code", "cost", "count", "level_type", "total", "equip_type"}, ...]
+//   "vit":            [{"code": "Relics", "count": 2}, ...]
+//   "hero_material":  [{"id", "code", "cname", "cost", "count", "level_type", "total"}, ...]
+//   "missions": {"max":    {"normal": 0, "elite": 0, "hero": 0},   highest mission cleared
+//                "stars":  {"normal": "1:3,2:2,", "elite": "", "hero": ""},
+//                "counts": {"normal": "1:1,", "elite": "", "hero": ""}}
+
+#include "testserver/HandlerRegistry.h"
+
+namespace testserver {
+
+namespace {
+
+using engine::Json;
+
+Reply listOf(HandlerContext& c, std::string_view member) {
+    return Reply::ok({{"item", engine::jlist(*c.player(), member)}});
+}
+
+Reply userEquip(HandlerContext& c) { return listOf(c, "equip"); }
+Reply userEquipMaterial(HandlerContext& c) { return listOf(c, "equip_material"); }
+Reply userVit(HandlerContext& c) { return listOf(c, "vit"); }
+Reply userHeroMaterial(HandlerContext& c) { return listOf(c, "hero_material"); }
+
+Json& missions(HandlerContext& c) {
+    Json& player = *c.player();
+    if (!player["missions"].is_object()) player["missions"] = Json::object();
+    return player["missions"];
+}
+
+Reply missionMax(HandlerContext& c) {
+    const Json& max = engine::jget(missions(c), "max");
+    return Reply::ok({{"item",
+                       {{"normal", engine::jint(max, "normal")},
+                        {"elite", engine::jint(max, "elite")},
+                        {"hero", engine::jint(max, "hero")}}}});
+}
+
+Reply texts(HandlerContext& c, std::string_view member) {
+    const Json& group = engine::jget(missions(c), member);
+    return Reply::ok({{"item",
+                       {{"normal", engine::jstr(group, "normal")},
+                        {"elite", engine::jstr(group, "elite")},
+                        {"hero", engine::jstr(group, "hero")}}}});
+}
+
+Reply stars(HandlerContext& c) { return texts(c, "stars"); }
+Reply counts(HandlerContext& c) { return texts(c, "counts"); }
+
+// A won battle clears its mission: the normal progress rises to it.
+Reply battleResult(HandlerContext& c) {
+    const std::int64_t mission = c.request.integer("battle_id");
+    const std::string winner = c.request.str("winner");
+    if (!winner.empty() && winner != "0" && mission > 0) {
+        Json& max = missions(c)["max"];
+        if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
+        if (engine::jint(max, "normal") < mission) max["normal"] = mission;
+    }
+    return Reply::ok();
+}
+
+const HandlerRegistrar registrar([](HandlerRegistry& r) {
+    r.add({"user", "equip", ""}, Method::Get, Access::Player, userEquip);
+    r.add({"user", "equip_material", ""}, Method::Get, Access::Player, userEquipMaterial);
+    r.add({"user", "vit", ""}, Method::Get, Access::Player, userVit);
+    r.add({"user", "hero_material", ""}, Method::Get, Access::Player, userHeroMaterial);
+    r.add({"user", "user_mission_max", ""}, Method::Get, Access::Player, missionMax);
+    r.add({"user", "getstar", ""}, Method::Get, Access::Player, stars);
+    r.add({"user", "user_mission_count", ""}, Method::Get, Access::Player, counts);
+    r.add({"battle", "result", "pve"}, Method::Get, Access::Player, battleResult);
+});
+
+}  // namespace
+
+}  // namespace testserver
