@@ -3,6 +3,7 @@
 #include "connection/DataBridge.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
+#include "engine/Utf8.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "ui/character/monsters/MonsterFactory.h"
@@ -21,10 +22,9 @@ void runStored(const std::function<void()>& stored) {
 std::vector<std::string> characters(std::string_view row) {
     std::vector<std::string> out;
     for (size_t i = 0; i < row.size();) {
-        const auto lead = static_cast<unsigned char>(row[i]);
-        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        out.emplace_back(row.substr(i, std::min(len, row.size() - i)));
-        i += len;
+        const size_t start = i;
+        engine::decodeUtf8(row, i);
+        out.emplace_back(row.substr(start, i - start));
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "data/EquipData.h"
 #include "data/MissionData.h"
 #include "data/UserData.h"
+#include "engine/Utf8.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "ui/character/heroes/HeroFactory.h"
@@ -45,10 +46,9 @@ std::set<std::string> columnOf(const Json& table, const char* column) {
 std::vector<std::string> characters(const std::string& row) {
     std::vector<std::string> out;
     for (size_t i = 0; i < row.size();) {
-        const auto lead = static_cast<unsigned char>(row[i]);
-        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        out.push_back(row.substr(i, len));
-        i += len;
+        const size_t start = i;
+        engine::decodeUtf8(row, i);
+        out.push_back(row.substr(start, i - start));
     }
     return out;
 }
