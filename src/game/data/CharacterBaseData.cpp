@@ -1,5 +1,7 @@
 #include "data/CharacterBaseData.h"
 
+#include <algorithm>
+
 #include "connection/DataBridge.h"
 #include "data/SystemData.h"
 #include "manager/DataAssets.h"

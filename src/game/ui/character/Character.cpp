@@ -147,8 +147,8 @@ void Character::copyData(Character& target) const {
     target.setLocY(locY());
     target.loc_target = loc;
     target.old_loc = loc;
-    target.setScaleX(const_cast<Character*>(this)->scaleX());
-    target.setScaleY(const_cast<Character*>(this)->scaleY());
+    target.setScaleX(scaleX());
+    target.setScaleY(scaleY());
     target.level = level;
     target.healthTotal = healthTotal;
     target.damageTotal = damageTotal;
