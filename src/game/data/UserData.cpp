@@ -4,6 +4,7 @@ void UserData::clearForRelogin() {
     userInfo.setFriendship(-999999);
     isCheckBattle = false;
     selectUpgradeHeroId = 0;
+    team.clearTeam();
     userMission.clear();
     greenBuddhaBeads.clear();
     blueBuddhaBeads.clear();
@@ -46,6 +47,7 @@ void UserData::clearForRelogin() {
 void UserData::reset() {
     clearForRelogin();
     userInfo = UserInfo();
+    team = UserTeam();
     heroLevelTypeProperty.reset();
     missionLevel.clear();
     currentMissionType.clear();

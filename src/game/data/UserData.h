@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/UserInfo.h"
+#include "data/UserTeam.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "engine/Json.h"
 #include "utils/HashMap.h"
@@ -43,6 +44,8 @@ struct UserData {
 
     // ---- Account, team and heroes
     static inline UserInfo userInfo;
+    // The battle team; the result window replaces it with a fresh copy of the members left.
+    static inline UserTeam team;
     static inline List<Hero> heroDatas;     // the roster, owned and rented
     static inline List<Hero> pubDatas;      // one level-1 prototype per hero code
     static inline List<Hero> buyHeroData;   // the tavern's heroes for sale
