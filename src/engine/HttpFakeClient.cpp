@@ -70,7 +70,9 @@ void HttpFakeClient::poll() {
     // Only the answers queued before this poll; those queued by callbacks wait for the next one.
     std::deque<std::pair<HttpId, HttpResult>> round;
     round.swap(queued_);
-    for (auto& [id, result] : round) {
+    for (auto& entry : round) {
+        const HttpId id = entry.first;
+        HttpResult& result = entry.second;
         Request* req = find(id);
         if (!req || !req->open) continue;  // cancelled by an earlier callback of this round
         req->open = false;

@@ -24,7 +24,6 @@ constexpr int kEnergyHeight = 12;
 constexpr float kBarsX = 150;
 constexpr float kEnergyBarY = 96;
 constexpr float kExpBarY = 124;
-constexpr float kHeadBottom = 133;
 
 struct Pictures {
     std::shared_ptr<engine::Image> exp, energy, head;
