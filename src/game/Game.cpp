@@ -18,8 +18,10 @@
 #include "ui/newbie/NewbieAction.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/login/LoginManager.h"
 #include "ui/task/TaskAction.h"
 #include "utils/DebugManager.h"
+#include "utils/LoginStatus.h"
 #include "utils/TimerManager.h"
 
 Game::Game() : container(engine::Sprite::create()) {
@@ -82,6 +84,9 @@ void Game::initAPI() {
         Config::PartnerID = std::string(R::PARTNERID_UC);
     } else if (Config::API == R::API_QH360) {
         Config::PartnerID = std::string(R::PARTNERID_QH360);
+    } else {
+        // The game's own accounts: the sign-in screen shows its sign-in layer at once.
+        LoginManager::status = LoginStatus::LOGIN;
     }
 }
 
@@ -106,6 +111,12 @@ void Game::initGame() {
 void Game::gotoLoginScreen() { MainData::gStatus = R::STATE_SCREEN_LOGIN; }
 
 void Game::keyboardHandler() {}
+
+// ---- the game's login
+
+// The login request and the loading chain join here.
+void Game::loginGame() {}
+void Game::loginCall(const URLRequestOperation&) {}
 
 // ---- the frame loop
 

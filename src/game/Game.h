@@ -11,6 +11,7 @@ class Sprite;
 }  // namespace engine
 class GameScreen;
 class NewbieAction;
+class URLRequestOperation;
 class TaskAction;
 
 // The root of the game's display tree and owner of the frame loop. Exactly one screen shows at a time,
@@ -51,6 +52,12 @@ public:
     // One frame: music, touch lock, screen switch and refreshes, screen update, tutorial and task
     // reactors, then the polled input is cleared. Does nothing until start-up has started the loop.
     void onFrame();
+
+    // The game's own login, started from the server line once the player has an identity; a second
+    // call while a login is under way does nothing.
+    void loginGame();
+    // Takes a login answer (of the login, or of the player creation) and starts the loading chain.
+    void loginCall(const URLRequestOperation& answer);
 
     // Stops the background music, so that the next frame may start the screen's track.
     void stopBlackgroundMusic();

@@ -332,6 +332,8 @@ TEST_F(GameTest, SwitchStopsTheMusicExceptIntoTheLoadingState) {
 
 TEST_F(GameTest, SwitchesAreTracedAndTheRootMeasuresOnceItHasContent) {
     GameHarness h(GameHarness::Options().set("DEBUG", "true"));
+    // A bare screen in place of the sign-in screen, which draws its background at once.
+    useScreen<GameScreen>(R::STATE_SCREEN_LOGIN);
     startAtSignIn(h);
     EXPECT_NE(DebugManager::console().text().find("stageStatus changge：6"), std::string::npos);
 

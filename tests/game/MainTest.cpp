@@ -11,6 +11,7 @@
 #include "engine/Stage.h"
 #include "support/GameHarness.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/ScreenRegistry.h"
 #include "utils/DebugManager.h"
 
 using testing_support::GameHarness;
@@ -50,7 +51,9 @@ TEST(Main, StartUpFitsTheStageAndPutsUpTheSplash) {
     EXPECT_EQ(ground->width(), 640);
     EXPECT_EQ(ground->height(), 960);
 
-    // It stays up through the sign-in state until the sign-in screen takes it away; twice is harmless.
+    // It stays up through the sign-in state until the sign-in screen takes it away (a bare screen here,
+    // which does not); twice is harmless.
+    ScreenRegistry::set(6, [] { return std::make_shared<GameScreen>(); });
     ASSERT_TRUE(h.runUntilScreen(6));
     EXPECT_NE(h.main().background, nullptr);
     Main::clearBackground();
@@ -62,6 +65,7 @@ TEST(Main, StartUpFitsTheStageAndPutsUpTheSplash) {
 
 TEST(Main, TheSplashHidesTheSignInScreenUntilItIsCleared) {
     GameHarness h;
+    ScreenRegistry::set(6, [] { return std::make_shared<GameScreen>(); });
     ASSERT_TRUE(h.runUntilScreen(6));
     // Something dark on the sign-in screen stays hidden under the white splash.
     h.currentScreen()->container->addChild(engine::Quad::create(640, 960, 0x102030));

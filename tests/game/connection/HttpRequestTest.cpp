@@ -15,6 +15,7 @@
 #include "support/RequestTestEnv.h"
 #include "ui/GameObject.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/ScreenRegistry.h"
 #include "utils/DebugManager.h"
 #include "utils/EventManager.h"
 #include "utils/LangManager.h"
@@ -368,6 +369,8 @@ TEST_F(HttpRequestTest, TheConsoleLogNamesNoSecret) {
 
 TEST(HttpRequestInTheGameTest, TheCurrentScreenGetsOneLoadDialogThatClosesWithTheLastAnswer) {
     testing_support::GameHarness h;
+    // A bare screen in place of the sign-in screen, whose version request would hold a loading unit.
+    ScreenRegistry::set(R::STATE_SCREEN_LOGIN, [] { return std::make_shared<GameScreen>(); });
     ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
     auto http = std::make_shared<engine::HttpFakeClient>();
     HttpRequest::install(h.app(), http);

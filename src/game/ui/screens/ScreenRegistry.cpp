@@ -4,7 +4,9 @@
 
 #include "manager/R.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/WelcomeScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/login/LoginManager.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -17,7 +19,9 @@ struct Row {
 // One row per screen class: the create-player, home, battle, effects test, sign-in and replay
 // screens join here as they are written. The loading state keeps its bare screen.
 const Row kScreens[] = {
+    {R::STATE_SCREEN_WELCOME, [] { return std::shared_ptr<GameScreen>(WelcomeScreen::create()); }},
     {R::STATE_SCREEN_HOME, [] { return std::static_pointer_cast<GameScreen>(std::make_shared<HomeScreen>()); }},
+    {R::STATE_SCREEN_LOGIN, [] { return std::shared_ptr<GameScreen>(LoginManager::create()); }},
 };
 
 std::array<ScreenRegistry::Factory, 8>& overrides() {

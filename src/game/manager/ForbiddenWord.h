@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "utils/ResetRegistry.h"
+#include "utils/WordPattern.h"
+
+// The filter of account names, character names and mail texts: the embedded list of forbidden words
+// and phrases, one line joined by "|", used whole as one pattern that ignores letter case and lets
+// "." take any character (line breaks too).
+class ForbiddenWord {
+public:
+    ForbiddenWord() = delete;
+
+    // The embedded list, under the asset folder.
+    static constexpr std::string_view Words = "words.txt";
+
+    // The list's text, absent until the first test.
+    static inline std::optional<std::string> forbiddenWords;
+    static inline std::unique_ptr<WordPattern> limitWordsRegExp;
+
+    // Whether the text holds a forbidden word anywhere; the first call builds the pattern.
+    static bool containsWord(std::string_view text);
+    // Reads the list and compiles it. A list that does not compile refuses nothing (and says so on
+    // the log): a broken data file must not lock every player out of naming.
+    static void init();
+
+    // Forgets the pattern (tests).
+    static void reset();
+};
+
+inline const bool kForbiddenWordReset = ResetRegistry::atFresh("ForbiddenWord", &ForbiddenWord::reset);
