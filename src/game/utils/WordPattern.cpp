@@ -1,6 +1,7 @@
 #include "utils/WordPattern.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/Utf8.h"
@@ -340,6 +341,49 @@ struct WordPattern::Program {
     std::vector<CharClass> classes;
     bool tooLarge = false;
 
+    // Where a match may begin, worked out once: the consuming instructions reachable from the start,
+    // by the letter they take (so each position of a text looks only at the words that begin with its
+    // letter). Not used when the start reaches an anchor, whose outcome depends on the position.
+    bool startIndexed = false;
+    bool startMatches = false;
+    std::unordered_map<std::uint32_t, std::vector<int>> startByLower, startByUpper;
+    std::vector<int> startOther;
+
+    void indexStart(bool ignoreCase) {
+        std::vector<char> seen(code.size(), 0);
+        std::vector<int> stack{0}, consuming;
+        while (!stack.empty()) {
+            const int pc = stack.back();
+            stack.pop_back();
+            if (seen[static_cast<std::size_t>(pc)]) continue;
+            seen[static_cast<std::size_t>(pc)] = 1;
+            const Inst& in = code[static_cast<std::size_t>(pc)];
+            switch (in.op) {
+                case Inst::Match: startMatches = true; break;
+                case Inst::Jmp: stack.push_back(in.x); break;
+                case Inst::Split:
+                    stack.push_back(in.y);
+                    stack.push_back(in.x);
+                    break;
+                case Inst::Begin:
+                case Inst::End: return;  // position-dependent: search the plain way
+                default: consuming.push_back(pc); break;
+            }
+        }
+        for (int pc : consuming) {
+            const Inst& in = code[static_cast<std::size_t>(pc)];
+            if (in.op != Inst::Char) {
+                startOther.push_back(pc);
+            } else if (ignoreCase) {
+                startByLower[WordPattern::toLower(in.cp)].push_back(pc);
+                startByUpper[WordPattern::toUpper(in.cp)].push_back(pc);
+            } else {
+                startByLower[in.cp].push_back(pc);
+            }
+        }
+        startIndexed = true;
+    }
+
     int emit(Inst::Op op) {
         code.push_back({op});
         if (code.size() > kMaxProgram) tooLarge = true;
@@ -421,6 +465,7 @@ WordPattern::WordPattern(std::string_view pattern, Flags flags) : flags_(flags) 
         return;
     }
     program->emit(Program::Inst::Match);
+    program->indexStart(flags_.ignoreCase);
     program_ = std::move(program);
 }
 
@@ -483,11 +528,27 @@ bool WordPattern::search(std::string_view text) const {
         return in != cls.negated;
     };
 
+    const Program& prog = *program_;
+    if (prog.startIndexed && prog.startMatches) return true;
+    auto startAt = [&](std::uint32_t c, std::vector<int>& list) {
+        auto take = [&](const std::unordered_map<std::uint32_t, std::vector<int>>& index, std::uint32_t key) {
+            if (const auto it = index.find(key); it != index.end()) list.insert(list.end(), it->second.begin(), it->second.end());
+        };
+        if (flags_.ignoreCase) {
+            take(prog.startByLower, toLower(c));
+            take(prog.startByUpper, toUpper(c));
+        } else {
+            take(prog.startByLower, c);
+        }
+        list.insert(list.end(), prog.startOther.begin(), prog.startOther.end());
+    };
+
     for (std::size_t pos = 0;; ++pos) {
         // A match may start at every position.
-        if (add(current, 0, pos)) return true;
+        if (!prog.startIndexed && add(current, 0, pos)) return true;
         if (pos == n) return false;
         const std::uint32_t c = cps[pos];
+        if (prog.startIndexed) startAt(c, current);
         next.clear();
         for (int pc : current) {
             const Program::Inst& in = code[static_cast<std::size_t>(pc)];
