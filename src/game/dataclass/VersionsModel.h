@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
 
-// The versions of a version file: the client's, whether an update is forced, the lowest client still
-// allowed, and one version per data table. Versions are texts and compare as texts.
+// One version file: the client version with its update rule, and the version of each data table.
+// A missing element or attribute leaves its field empty (updata 0).
 class VersionsModel {
 public:
     std::string client;
-    // 1: the update is forced.
+    // 1: the update to the server's client version is forced.
     double updata = 0;
+    // The lowest client version still allowed to play.
     std::string min;
     std::string mission;
     std::string mission_activity;
