@@ -2,19 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <exception>
+#include <limits>
+#include <numbers>
 
 #include "Game.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/HeroLevelTypeProperty.h"
+#include "dataclass/LayoutModel.h"
+#include "dataclass/TaskModel.h"
+#include "dataclass/UserWarehouseObj.h"
+#include "dataclass/VersionsModel.h"
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
+#include "engine/Tween.h"
+#include "engine/TweenFilter.h"
+#include "engine/Xml.h"
 #include "manager/Assets.h"
 #include "manager/AttackRangeData.h"
 #include "manager/R.h"
@@ -22,6 +34,9 @@
 #include "manager/UserLevel.h"
 #include "ui/GameObject.h"
 #include "ui/character/Character.h"
+#include "ui/NativeOverlay.h"
+#include "ui/ParticleHost.h"
+#include "ui/UIButton.h"
 #include "ui/dialog/ConfirmationDialog.h"
 #include "ui/dialog/GetTreasureDialog.h"
 #include "ui/dialog/InfoDialog.h"
@@ -31,8 +46,11 @@
 #include "ui/dialog/ShowExpandDialog.h"
 #include "ui/dialog/ShowPayMoneyDialog.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
+#include "utils/HashMap.h"
 #include "utils/LangManager.h"
+#include "utils/Rnd.h"
 #include "utils/StringUtil.h"
 
 namespace {
@@ -48,6 +66,65 @@ engine::Application* application() {
 
 std::shared_ptr<GameScreen> currentScreen() {
     return Game::game ? Game::game->currentScreen : nullptr;
+}
+
+engine::Juggler* juggler() {
+    auto* app = application();
+    return app ? &app->juggler() : nullptr;
+}
+
+// Shows only the middle 60 % of the picture's texture across (from 0.2 to 0.8), full height: the
+// stretchable part of a three-piece bar.
+void keepMiddle(engine::Image& picture) {
+    const auto& tex = picture.texture();
+    if (!tex || tex->isEmpty()) return;
+    picture.setTexture(engine::Texture::fromTexture(
+        tex, {tex->region().x + tex->width() * 0.2f, tex->region().y, tex->width() * 0.6f, tex->height()}));
+}
+
+// The life of a hint or banner: 0.3 s in; `ms` after the call (not after the fade-in) 0.3 s out, then
+// off its parent (if it still has one) and onDone.
+void fadeLife(const std::shared_ptr<engine::Sprite>& box, int ms, Misc::Callback onDone) {
+    auto* app = application();
+    if (!app) return;
+    app->juggler().tween(box, 0.3)->fadeTo(1);
+    app->setTimeout(ms, [app, box, onDone] {
+        app->juggler().removeTweens(box.get());
+        auto out = app->juggler().tween(box, 0.3);
+        out->fadeTo(0);
+        out->onComplete = [box, onDone] {
+            box->removeFromParent();
+            if (onDone) onDone();
+        };
+    });
+}
+
+// The texture of that name in the first of the atlases that holds it; null when none does.
+std::shared_ptr<engine::Texture> findTexture(std::string_view name, std::initializer_list<std::string_view> atlases) {
+    if (name.empty()) return nullptr;
+    for (auto atlas : atlases)
+        if (auto source = Assets::getAtlas(atlas))
+            if (auto tex = source->getTexture(name)) return tex;
+    return nullptr;
+}
+
+// A picture that scales and turns about its middle, drawn centred on its parent's origin.
+std::shared_ptr<engine::Image> centred(std::shared_ptr<engine::Image> picture) {
+    picture->setPivotX(picture->texture() ? picture->texture()->width() / 2 : 0);
+    picture->setPivotY(picture->texture() ? picture->texture()->height() / 2 : 0);
+    picture->setPosition(0, 0);
+    return picture;
+}
+
+std::string replaceFirst(std::string text, std::string_view what, std::string_view with) {
+    const auto at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+float gameWidth() {
+    const float w = Game::game ? Game::game->gameWidth() : 0;
+    return w >= 1 ? w : static_cast<float>(R::SCREEN_WIDTH);
 }
 
 void addToScreen(const std::shared_ptr<GameObject>& dialog) {
@@ -110,10 +187,7 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     // The box: the left cap, the middle 60 % of the middle piece stretched to the text, the cap mirrored.
     auto left = getImage(kHintCap, R::ATLAS_UI_2);
     auto middle = getImage(kHintMiddle, R::ATLAS_UI_2);
-    if (const auto& tex = middle->texture(); tex && !tex->isEmpty())
-        middle->setTexture(engine::Texture::fromTexture(
-            tex,
-            {tex->region().x + tex->width() * 0.2f, tex->region().y, tex->width() * 0.6f, tex->height()}));
+    keepMiddle(*middle);
     auto right = getImage(kHintCap, R::ATLAS_UI_2);
     const float cap = left->width();
     middle->setX(cap);
@@ -131,19 +205,24 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     hint->setX(x != 0 ? static_cast<float>(x) : (R::SCREEN_WIDTH - boxWidth) / 2);
     hint->setY(y != 0 ? static_cast<float>(y) : (R::SCREEN_HEIGHT - boxHeight) / 2);
 
-    auto* app = application();
-    if (!app) return;
-    app->juggler().tween(hint, 0.3)->fadeTo(1);
-    // The fade-out starts `time` after the call, not after the fade-in.
-    app->setTimeout(time, [app, hint, onDone] {
-        app->juggler().removeTweens(hint.get());
-        auto out = app->juggler().tween(hint, 0.3);
-        out->fadeTo(0);
-        out->onComplete = [hint, onDone] {
-            hint->removeFromParent();
-            if (onDone) onDone();
-        };
-    });
+    fadeLife(hint, time, std::move(onDone));
+}
+
+void Misc::showTaskHint(const std::string& text, std::shared_ptr<engine::Sprite> container, Callback onDone) {
+    if (!container) return;
+    auto banner = engine::Sprite::create();
+    banner->setAlpha(0);
+    container->addChild(banner);
+    auto picture = getImage(R::UI_TASK_COMPLETE, R::ATLAS_UI_1);
+    banner->addChild(picture);
+    auto field = engine::TextField::create(picture->width(), picture->height(), text, std::string(R::FONT),
+                                           R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN);
+    field->setHAlign(engine::HAlign::Center);
+    field->setVAlign(engine::VAlign::Center);
+    field->setY(28);
+    banner->addChild(field);
+    banner->setPosition((R::SCREEN_WIDTH - picture->width()) / 2, 100);
+    fadeLife(banner, R::SHOW_TASK_TIME_MILLISECOND, std::move(onDone));
 }
 
 std::shared_ptr<SelectDialog> Misc::showSelectWindows(const std::string& message, Callback ok,
@@ -338,4 +417,494 @@ void Misc::getAttackRangeData(Character& unit) {
 void Misc::setHeroEquipArr(Character& unit) {
     unit.equipArr = {unit.equipWeapon, unit.equipShield, unit.equipTreasure,
                      unit.equipHat,    unit.equipRobe,   unit.equipShoe};
+}
+
+// ---- overlays and navigation
+
+void Misc::addPopScale(const std::shared_ptr<engine::DisplayObject>& node, double seconds, double) {
+    if (!node) return;
+    node->setScale(0.1f);
+    node->setAlpha(0);
+    auto* j = juggler();
+    if (!j) {
+        node->setScale(1);
+        node->setAlpha(1);
+        return;
+    }
+    j->tween(node, seconds)->scaleTo(1).fadeTo(1);
+}
+
+void Misc::clearNativeOverlay() {
+    NativeOverlay::clear();
+}
+
+void Misc::goRecharge() {
+    MainData::setWStatus(R::STATE_RECHARGE);
+}
+
+void Misc::hideHomeBtn(const std::shared_ptr<engine::Sprite>& parent) {
+    if (HomeScreen::addHomeScreenBtnSprite) HomeScreen::addHomeScreenBtnSprite->setVisible(false);
+    if (parent) parent->addChild(addBottomBackGround());
+}
+
+std::shared_ptr<engine::Image> Misc::addBottomBackGround() {
+    auto strip = getImage(R::UI_BG_BOTTOMEMPTY, R::ATLAS_UI_1);
+    strip->setY(824);
+    return strip;
+}
+
+// ---- pictures, buttons and texts
+
+std::shared_ptr<UIButton> Misc::drawBtn(std::string_view name, const std::shared_ptr<const LayoutModel>& layout,
+                                        std::string_view atlas) {
+    auto button = std::make_shared<UIButton>();
+    button->name = std::string(name);
+    const std::string source = layout ? layout->assets : std::string(atlas);
+    const float x = layout ? static_cast<float>(layout->x) : 0;
+    const float y = layout ? static_cast<float>(layout->y) : 0;
+    if (layout && !layout->bg.empty()) {
+        // The background takes the touch, so it bears the button's name.
+        auto bg = button->draw(layout->bg, source, true);
+        if (bg) {
+            bg->setName(std::string(name));
+            bg->setPosition(x, y);
+        }
+        auto face = button->draw(name, source, false);
+        if (face && bg)
+            face->setPosition(bg->x() + (bg->width() - face->width()) / 2, bg->y() + (bg->height() - face->height()) / 2);
+        button->bgImage = bg;
+        button->image = face;
+    } else {
+        auto face = button->draw(name, source, true);
+        if (face) {
+            face->setName(std::string(name));
+            face->setPosition(x, y);
+        }
+        button->image = face;
+    }
+    return button;
+}
+
+void Misc::draw_fragment(std::string_view cap, std::string_view middle, std::string_view atlas,
+                         const std::shared_ptr<engine::Sprite>& parent, float x, float y, float middleWidth) {
+    if (!parent) return;
+    auto left = getImage(cap, atlas);
+    const float capWidth = left->width();
+    // Mirrored, the cap extends to the left of its position.
+    left->setScaleX(-1);
+    left->setPosition(x + 1 + capWidth, y);
+    auto mid = getImage(middle, atlas);
+    keepMiddle(*mid);
+    if (mid->width() > 0) mid->setWidth(middleWidth);
+    mid->setPosition(x + 1 + capWidth, y);
+    auto right = getImage(cap, atlas);
+    right->setPosition(x + 1 + capWidth + middleWidth, y);
+    parent->addChild(left);
+    parent->addChild(mid);
+    parent->addChild(right);
+}
+
+std::string Misc::dressCue(int type) {
+    switch (type) {
+        case 1: return "not_weapon";
+        case 2: return "not_clothes";
+        case 3: return "not_shoes";
+        case 4: return "not_shield";
+        case 5: return "not_cap";
+        case 6: return "not_treasure";
+        default: return "";
+    }
+}
+
+std::string Misc::getCard(std::string_view colour) {
+    for (auto c : {R::WHITE, R::GREEN, R::BLUE, R::PURPLE, R::ORANGE, R::GOLDEN})
+        if (colour == c) return lang(std::string(c) + "_card_not_build");
+    return lang("white_card_not_build");
+}
+
+std::shared_ptr<UserWarehouseObj> Misc::getHeadImgCode(std::string_view code) {
+    struct Row {
+        std::string_view code, picture, key;
+    };
+    static constexpr Row rows[] = {
+        {"exp", R::UI_EXPERIENCE, "exp_omnipotent"}, {"sapodilla", "Sapodilla", "sapodilla"},
+        {"peento1", "Peento1", "Peento1"},           {"peento2", "Peento2", "Peento2"},
+        {"peento3", "Peento3", "Peento3"},           {"phoenix1", "Phoenix1", "Phoenix1"},
+        {"phoenix2", "Phoenix2", "Phoenix2"},        {"phoenix3", "Phoenix3", "Phoenix3"},
+    };
+    for (const auto& row : rows) {
+        if (row.code != code) continue;
+        auto obj = std::make_shared<UserWarehouseObj>();
+        obj->code = std::string(row.picture);
+        obj->cname = lang(row.key);
+        return obj;
+    }
+    return nullptr;
+}
+
+std::string_view Misc::getHeroRaceIcon(std::string_view race) {
+    if (race == R::RACE_HUMAN) return R::UI_ICON_HUMAN;
+    if (race == R::RACE_MONSTER) return R::UI_ICON_MONSTER;
+    return R::UI_ICON_GOD;
+}
+
+std::string_view Misc::getWeekImgStr(int weekday) {
+    static constexpr std::string_view days[] = {R::UI_TX_XINGQIYI, R::UI_TX_XINGQIER, R::UI_TX_XINGQISAN,
+                                                R::UI_TX_XINGQISI, R::UI_TX_XINGQIWU, R::UI_TX_XINGQILIU};
+    return weekday >= 1 && weekday <= 6 ? days[weekday - 1] : R::UI_TX_XINGQIRI;
+}
+
+std::string Misc::getWeek(int weekday) {
+    static constexpr std::string_view days[] = {"一", "二", "三", "四", "五", "六"};
+    return lang(weekday >= 1 && weekday <= 6 ? days[weekday - 1] : std::string_view("日"));
+}
+
+// ---- effects
+//
+// The curves of the value filters are the engine's TweenFilter (sine, squared, exponent, square root,
+// documented there). A value filter is added to the animated value, so a curve that does not end at 0
+// (the squared one ends at its amplitude) would leave the value short of its goal: such tweens aim
+// short by the curve's end value and land exactly where they were asked to.
+
+namespace {
+
+// The goal to give a tween so that with this value filter the value ends at `target`.
+float landing(const engine::TweenFilter& filter, float target) {
+    return target - filter.logic(1);
+}
+
+// A node of the particle layer that dies when its tween ends (the layer drops it on its next update).
+void dieWhenDone(engine::Tween& tween, const std::shared_ptr<GameObject>& node) {
+    tween.onComplete = [weak = std::weak_ptr<GameObject>(node)] {
+        if (auto n = weak.lock()) n->die = true;
+    };
+}
+
+// Ray and ring of a light burst: the ray grows to its scale in 0.3 s while turning to 60 degrees, then
+// turns on to 540 degrees over 2.7 s while fading; the ring grows to its scale in 1 s, then shrinks to
+// nothing over 2 s while fading. Returns the ray's last tween.
+std::shared_ptr<engine::Tween> lightRays(engine::Juggler& j, const std::shared_ptr<engine::Image>& ray,
+                                         const std::shared_ptr<engine::Image>& ring, float rayScale, float ringScale) {
+    constexpr float degree = std::numbers::pi_v<float> / 180;
+    ray->setScale(0);
+    auto grow = engine::Tween::create(ray, 0.3);
+    grow->scaleTo(rayScale).rotateTo(60 * degree);
+    auto turn = engine::Tween::create(ray, 2.7);
+    turn->rotateTo(540 * degree).fadeTo(0);
+    grow->nextTween = turn;
+    j.add(grow);
+
+    auto widen = engine::Tween::create(ring, 1.0);
+    widen->scaleTo(ringScale);
+    auto shrink = engine::Tween::create(ring, 2.0);
+    shrink->scaleTo(0).fadeTo(0);
+    widen->nextTween = shrink;
+    j.add(widen);
+    return turn;
+}
+
+// The light burst of an item or portrait: the node "FX" at (x, y) with the box (when asked), ray, ring
+// and picture, all centred; removed from the parent 5 s after the start.
+std::shared_ptr<GameObject> addLightObject(const std::shared_ptr<GameObject>& parent,
+                                           const std::shared_ptr<engine::Texture>& texture, float x, float y,
+                                           int kind, bool withBox) {
+    auto fx = std::make_shared<GameObject>();
+    fx->name = "FX";
+    fx->container->setPosition(x, y);
+    // One burst per parent: a second one while the first shows is not attached.
+    if (!parent->addChild(fx)) return fx;
+    auto* j = juggler();
+    std::shared_ptr<engine::Image> box;
+    if (withBox) {
+        box = centred(Misc::getImage(R::UI_BG_BIGEQUIPBOX, R::ATLAS_UI_1));
+        fx->container->addChild(box);
+    }
+    auto ray = centred(Misc::getImage(R::UI_ACTION_LIGHT, R::ATLAS_UI_1));
+    auto ring = centred(Misc::getImage(R::UI_ACTION_CIRCLE, R::ATLAS_UI_1));
+    auto picture = centred(engine::Image::create(texture));
+    fx->container->addChild(ray);
+    fx->container->addChild(ring);
+    fx->container->addChild(picture);
+    if (!j) return fx;
+
+    for (const auto& grown : {box, picture}) {
+        if (!grown) continue;
+        grown->setScale(0);
+        j->tween(grown, 1.0)->scaleTo(1);
+    }
+    lightRays(*j, ray, ring, kind == 0 ? 2.5f : 3.f, kind == 0 ? 7.f : 9.f);
+    j->delayCall(
+        [weakParent = std::weak_ptr<GameObject>(parent), weakFx = std::weak_ptr<GameObject>(fx)] {
+            auto p = weakParent.lock();
+            auto node = weakFx.lock();
+            if (p && node && p->getChildByName(node->name) == node) p->removeChild(node);
+        },
+        5.0);
+    return fx;
+}
+
+void blinkStep(const std::weak_ptr<engine::DisplayObject>& weak, int index) {
+    auto picture = weak.lock();
+    auto* j = juggler();
+    if (!picture || picture->isDisposed() || !j) return;
+    // Over a getter and setter, so that the blinking never keeps its picture alive.
+    auto step = std::make_shared<engine::Tween>(nullptr, 0.5);
+    step->animate([weak] { auto p = weak.lock(); return p ? p->alpha() : 0.0f; },
+                  [weak](float v) { if (auto p = weak.lock()) p->setAlpha(v); },
+                  index % 2 == 0 ? 1.0f : 0.0f);
+    step->onComplete = [weak, index] { blinkStep(weak, index + 1); };
+    j->add(step);
+}
+
+void swing(const std::shared_ptr<engine::DisplayObject>& node, int axis, float amplitude, double seconds,
+           int swings, float baseX, float baseY) {
+    auto* j = juggler();
+    if (swings <= 0 || !j) {
+        node->setPosition(baseX, baseY);
+        return;
+    }
+    const bool across = axis == 1;
+    const std::string_view property = across ? R::ANIMATE_X : R::ANIMATE_Y;
+    const float base = across ? baseX : baseY;
+    auto there = engine::Tween::create(node, seconds);
+    there->animate(property, base + amplitude);
+    auto back = engine::Tween::create(node, seconds);
+    back->animate(property, base - amplitude);
+    // Every swing keeps the first call's base, so a node at 0 never drifts.
+    back->onComplete = [weak = std::weak_ptr<engine::DisplayObject>(node), axis, amplitude, seconds, swings, baseX,
+                        baseY] {
+        if (auto n = weak.lock()) swing(n, axis, amplitude, seconds, swings - 1, baseX, baseY);
+    };
+    there->nextTween = back;
+    j->add(there);
+}
+
+}  // namespace
+
+void Misc::addFlash(const std::shared_ptr<GameObject>& unit) {
+    auto layer = ParticleHost::get();
+    auto* j = juggler();
+    if (!layer || !unit || !j) return;
+    auto flash = std::make_shared<GameObject>();
+    flash->name = "flash_" + unit->name;
+    flash->container->addChild(centred(getImage(R::WEAPON_FLASH, R::ATLAS_WEAPON)));
+    flash->container->setPosition(static_cast<float>(unit->x()), static_cast<float>(unit->y()));
+    flash->container->setScale(0.1f);
+    if (!layer->addChild(flash)) return;
+    auto tween = j->tween(flash->container, 0.1);
+    tween->scaleTo(1.3f).fadeTo(0);
+    dieWhenDone(*tween, flash);
+}
+
+void Misc::addSmoke(engine::Point point) {
+    auto layer = ParticleHost::get();
+    auto* j = juggler();
+    if (!layer || !j) return;
+    const std::string at = "_" + HashKey::numberText(point.x) + "_" + HashKey::numberText(point.y);
+    for (int i = 0; i < 6; ++i) {
+        auto puff = std::make_shared<GameObject>();
+        puff->name = "smoke_" + std::to_string(i) + at;
+        puff->container->addChild(centred(getImage(R::WEAPON_SMOKE, R::ATLAS_WEAPON)));
+        puff->container->setPosition(point.x, point.y);
+        puff->container->setAlpha(0.75f);
+        puff->container->setScale(0.5f);
+        puff->container->setRotation(0);
+        if (!layer->addChild(puff)) continue;
+        auto tween = j->tween(puff->container, Rnd::floating(0.6, 1));
+        tween->fadeTo(0).scaleTo(1.5f).rotateTo(static_cast<float>(Rnd::integer(-3, 3)));
+        dieWhenDone(*tween, puff);
+    }
+}
+
+double Misc::shakeObject(const std::shared_ptr<engine::DisplayObject>& node, int axis, float amplitude, double seconds,
+                         int swings, float baseX, float baseY) {
+    if (!node) return 0;
+    if (baseX == 0) {
+        baseX = node->x();
+        baseY = node->y();
+    }
+    swing(node, axis, amplitude, seconds, swings, baseX, baseY);
+    return swings > 0 ? seconds * 2 * swings : 0;
+}
+
+void Misc::doFireFX(const std::shared_ptr<engine::DisplayObject>& unit, double seconds) {
+    auto* j = juggler();
+    if (!unit || !j) return;
+    auto swell = engine::Tween::create(unit, seconds / 2);
+    swell->scaleTo(1.1f);
+    auto settle = engine::Tween::create(unit, seconds / 2);
+    settle->scaleTo(1);
+    swell->nextTween = settle;
+    j->add(swell);
+}
+
+void Misc::popUpText(engine::Point point, const std::shared_ptr<engine::DisplayObject>& text) {
+    auto layer = ParticleHost::get();
+    auto* j = juggler();
+    if (!layer || !text || !j) return;
+    const float half = static_cast<float>(R::GRID_SIZE) / 2;
+    text->setPosition(point.x, point.y + half);
+    const float middle = text->x() + text->width() / 2;
+    if (middle > gameWidth()) text->setX(gameWidth() - text->width() / 2);
+    text->setScale(0);
+    layer->container->addChild(text);
+
+    // A quick pop (the sine overshoots and settles) and a smooth drift.
+    const engine::TweenFilter rise(engine::TweenFilter::Squared, 1.6f, 0.5f, 0);
+    const engine::TweenFilter growth(engine::TweenFilter::Sine, 0.8f, 0.5f, 0);
+    j->tween(text, 1.5)->animate(R::ANIMATE_Y, landing(rise, point.y - half)).setValueFilter(rise);
+    j->tween(text, 0.3)->scaleTo(landing(growth, 1)).setValueFilter(growth);
+    auto fade = j->tween(text, 1.5);
+    fade->setDelay(1.1).fadeTo(0);
+    fade->onComplete = [text] { text->removeFromParent(); };
+}
+
+std::shared_ptr<GameObject> Misc::equipLight(const std::shared_ptr<GameObject>& parent,
+                                             const std::shared_ptr<GameObject>& item, float x, float y, int kind) {
+    if (!parent || !item) return nullptr;
+    auto texture = findTexture(item->name, {R::ATLAS_EQUIP, R::ATLAS_UI_1});
+    if (!texture) return nullptr;
+    return addLightObject(parent, texture, x, y, kind, false);
+}
+
+void Misc::addLight(const std::shared_ptr<GameObject>& parent, float x, float y) {
+    if (!parent) return;
+    // The later light takes the name: the earlier one goes at once.
+    if (auto earlier = parent->getChildByName("LightFX")) parent->removeChild(earlier);
+    auto light = std::make_shared<GameObject>();
+    light->name = "LightFX";
+    light->container->setPosition(x, y);
+    auto ray = centred(getImage(R::UI_ACTION_LIGHT, R::ATLAS_UI_1));
+    auto ring = centred(getImage(R::UI_ACTION_CIRCLE, R::ATLAS_UI_1));
+    ring->setScale(0);
+    light->container->addChild(ray);
+    light->container->addChild(ring);
+    if (!parent->addChild(light)) return;
+    auto* j = juggler();
+    if (!j) return;
+    auto last = lightRays(*j, ray, ring, 3, 9);
+    last->onComplete = [weakParent = std::weak_ptr<GameObject>(parent), weakLight = std::weak_ptr<GameObject>(light)] {
+        auto p = weakParent.lock();
+        auto node = weakLight.lock();
+        if (p && node && p->getChildByName(node->name) == node) p->removeChild(node);
+    };
+}
+
+void Misc::tweenSelect(const std::shared_ptr<engine::DisplayObject>& picture, int index) {
+    if (picture) blinkStep(picture, index);
+}
+
+// ---- game rules, versions and time
+
+double Misc::getGoldByType(int stars) {
+    if (!SystemData::systemDataModel) return 0;
+    return engine::jnum(SystemData::systemDataModel->star, "gold" + std::to_string(stars), 0);
+}
+
+std::shared_ptr<VersionsModel> Misc::analyseVersions(const engine::XmlDocument& document) {
+    auto model = std::make_shared<VersionsModel>();
+    const pugi::xml_node root = document.root();
+    const pugi::xml_node client = root.child("client");
+    model->client = engine::xmlChildText(root, "client");
+    const std::string update = StringUtil::trim(client.attribute("update").as_string());
+    char* end = nullptr;
+    const double number = update.empty() ? 0 : std::strtod(update.c_str(), &end);
+    // A text that is no number counts as no forced update.
+    model->updata = update.empty() || *end != '\0' || !std::isfinite(number) ? 0 : number;
+    model->min = client.attribute("min").as_string();
+    struct Field {
+        const char* element;
+        std::string VersionsModel::*field;
+    };
+    static const Field fields[] = {
+        {"mission", &VersionsModel::mission},
+        {"mission_activity", &VersionsModel::mission_activity},
+        {"hero", &VersionsModel::hero},
+        {"monster", &VersionsModel::monster},
+        {"hero_level", &VersionsModel::hero_level},
+        {"hero_lvel_up", &VersionsModel::hero_lvel_up},
+        {"scene", &VersionsModel::scene},
+        {"scene_activity", &VersionsModel::scene_activity},
+        {"player_level", &VersionsModel::player_level},
+        {"vit", &VersionsModel::vit},
+        {"equip", &VersionsModel::equip},
+        {"hero_material", &VersionsModel::hero_material},
+        {"map", &VersionsModel::map},
+    };
+    for (const auto& f : fields) (*model).*(f.field) = engine::xmlChildText(root, f.element);
+    return model;
+}
+
+std::pair<std::string, std::string> Misc::getTaskAtt(const TaskModel& task) {
+    const auto colon = task.reward.find(':');
+    if (colon == std::string::npos) return {task.reward, ""};
+    const auto rest = task.reward.find(':', colon + 1);
+    return {task.reward.substr(0, colon), task.reward.substr(colon + 1, rest == std::string::npos ? rest : rest - colon - 1)};
+}
+
+std::string Misc::analysisTaskDesc(const TaskModel& task) {
+    long long level = 0;
+    if (task.code.size() > R::TASK_PLAYER_LEVEL.size()) {
+        const std::string tail = task.code.substr(R::TASK_PLAYER_LEVEL.size());
+        char* end = nullptr;
+        const long long n = std::strtoll(tail.c_str(), &end, 10);
+        if (end != tail.c_str()) level = n;
+    }
+    return replaceFirst(task.desc, "{v}", std::to_string(level));
+}
+
+void Misc::deleteTaskItem(const TaskModel& task) {
+    if (!UserData::taskDatas) return;
+    auto& tasks = *UserData::taskDatas;
+    const auto found =
+        std::find_if(tasks.begin(), tasks.end(), [&](const auto& t) { return t && t->id == task.id; });
+    if (found == tasks.end()) return;
+    const std::string& code = (*found)->code;
+    if (code == R::TASK_MISSION_NORMAL || code == R::TASK_MISSION_ELITE || code == R::TASK_MISSION_HERO) return;
+    tasks.erase(found);
+}
+
+std::string Misc::timeString(std::int64_t milliseconds) {
+    const std::int64_t seconds = std::max<std::int64_t>(0, milliseconds / 1000);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+double Misc::formatDate(std::string_view date) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    std::string text(date);
+    std::replace(text.begin(), text.end(), '-', '/');
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    const char* p = text.c_str();
+    if (std::sscanf(p, " %d/%d/%d%n", &y, &mo, &d, &used) != 3) return nan;
+    p += used;
+    if (std::sscanf(p, " %d:%d%n", &h, &mi, &used) == 2) {
+        p += used;
+        if (std::sscanf(p, ":%d%n", &s, &used) == 1) p += used;
+    }
+    while (*p == ' ') ++p;
+    if (*p != '\0') return nan;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return nan;
+    std::tm parts{};
+    parts.tm_year = y - 1900;
+    parts.tm_mon = mo - 1;
+    parts.tm_mday = d;
+    parts.tm_hour = h;
+    parts.tm_min = mi;
+    parts.tm_sec = s;
+    parts.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&parts);
+    if (seconds == static_cast<std::time_t>(-1)) return nan;
+    return static_cast<double>(seconds) * 1000;
+}
+
+std::int64_t Misc::timeCheck(double hours, std::int64_t start) {
+    // Bounded so the cast stays defined: far beyond any period the game counts.
+    if (!std::isfinite(hours) || std::fabs(hours) > 1e9) return 0;
+    const auto period = static_cast<std::int64_t>(hours * 3'600'000.0);
+    const std::int64_t left = period - (SystemData::serverTime - start);
+    return std::min(left, period);
 }

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/DisplayObject.h"
+#include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Sound.h"
 #include "engine/Sprite.h"
@@ -14,8 +17,16 @@
 
 class Character;
 struct HeroLevelTypeProperty;
+namespace engine {
+class XmlDocument;
+}
+class GameObject;
+struct LayoutModel;
 class SelectDialog;
+class TaskModel;
 class UIButton;
+class UserWarehouseObj;
+class VersionsModel;
 
 // The shared static helpers of the windows. Misc keeps no state: it works on the global holders and on
 // the current screen, to which dialogs and hints are added.
@@ -44,6 +55,10 @@ public:
     // left or top edge there. The container defaults to the current screen's. Hints are not queued.
     static void showHint(const std::string& text, std::shared_ptr<engine::Sprite> container = nullptr,
                          Callback onDone = {}, int x = 0, int y = 0, int time = 1000);
+    // The task-complete banner with the text, centred across the stage at y 100, in the container (none:
+    // nothing shown); the hint's life cycle, fading out SHOW_TASK_TIME_MILLISECOND after the call.
+    static void showTaskHint(const std::string& text, std::shared_ptr<engine::Sprite> container,
+                             Callback onDone = {});
 
     // --- dialogs (each kind shows once per screen at a time; every button closes, then calls back)
 
@@ -70,11 +85,23 @@ public:
     // The framed panel behind the sign-in and registration forms, drawn into the container.
     static void drawLoginBg(const std::shared_ptr<engine::Sprite>& container, float x, float y);
 
+    // Pop-in: scale 0.1 and opacity 0, tweened to 1 over the seconds. The last argument is ignored.
+    static void addPopScale(const std::shared_ptr<engine::DisplayObject>& node, double seconds = 0.3,
+                            double unused = 0);
+    // Takes every text-input field (and anything else on the native overlay) off the stage, last first.
+    static void clearNativeOverlay();
+
     // --- navigation
 
     // Leaves the current window with its leave animation (ScrollPanel::redirect, when set) and opens
     // the window of the state TIMECHANGE ms later. Nothing is refused: callers test the state first.
     static void redirect(int state = 0);
+    // The recharge window on the next frame, with no leave animation.
+    static void goRecharge();
+    // Hides the home screen's bottom menu and puts the empty bottom strip into the parent in its place.
+    static void hideHomeBtn(const std::shared_ptr<engine::Sprite>& parent);
+    // The empty bottom strip at y 824, not added anywhere.
+    static std::shared_ptr<engine::Image> addBottomBackGround();
 
     // --- texts, pictures and panels
 
@@ -92,6 +119,85 @@ public:
                                  const std::shared_ptr<engine::Texture>& texture, const engine::Rect& rect);
     // The player-level panel that the home screen shows while the status bar is pressed; not added.
     static std::shared_ptr<engine::Sprite> createUserInfoDialog();
+
+    // A new button of that name, not added anywhere: its background (when the layout item has one)
+    // takes the touch under the button's name with the button's picture centred on it; otherwise the
+    // picture itself does. The atlas is the item's, or `atlas` without an item.
+    static std::shared_ptr<UIButton> drawBtn(std::string_view name,
+                                             const std::shared_ptr<const LayoutModel>& layout = nullptr,
+                                             std::string_view atlas = "");
+    // A horizontal three-piece bar into the parent: the cap mirrored, the middle 60 % of the middle
+    // picture stretched to middleWidth, the cap again; the bar begins one point right of x.
+    static void draw_fragment(std::string_view cap, std::string_view middle, std::string_view atlas,
+                              const std::shared_ptr<engine::Sprite>& parent, float x, float y, float middleWidth);
+
+    // The language key of "no item for that slot" (slot kinds 1..6); "" for any other value.
+    static std::string dressCue(int type);
+    // The text of "the arena card of that quality is not built"; any other colour gives the white one.
+    static std::string getCard(std::string_view colour);
+    // The picture and name of a warehouse item code (lower case); null for any other code.
+    static std::shared_ptr<UserWarehouseObj> getHeadImgCode(std::string_view code);
+    // The small race icon: human, monster, and the god icon for anything else.
+    static std::string_view getHeroRaceIcon(std::string_view race);
+    // The weekday picture: 1..6 Monday to Saturday, anything else Sunday.
+    static std::string_view getWeekImgStr(int weekday);
+    // The text of the weekday's key: 1..6 the numerals "一".."六", anything else "日".
+    static std::string getWeek(int weekday);
+
+    // --- effects (on the frame clock; battle effects go on the battle's particle layer and do nothing
+    // while no battle is shown)
+
+    // A glint over the unit: "flash_" + its name, from scale 0.1 to 1.3 while fading out in 0.1 s.
+    static void addFlash(const std::shared_ptr<GameObject>& unit);
+    // Six smoke puffs at the point, each fading, growing and turning over its own random time.
+    static void addSmoke(engine::Point point);
+    // Shakes the node about its base (its own position when baseX is 0) along x (axis 1) or y: `swings`
+    // times to base + amplitude and to base - amplitude, `seconds` each, then back at the base.
+    // Returns seconds x 2 x swings, the time callers wait.
+    static double shakeObject(const std::shared_ptr<engine::DisplayObject>& node, int axis, float amplitude,
+                              double seconds, int swings = 1, float baseX = 0, float baseY = 0);
+    // The firing swell: to scale 1.1 over half the time, back to 1 over the other half.
+    static void doFireFX(const std::shared_ptr<engine::DisplayObject>& unit, double seconds);
+    // The floating number of a hit, heal or pick-up: from half a cell below the point (kept with its
+    // middle inside the game's width) up one cell in 1.5 s, popping to full size in 0.3 s, fading out
+    // from 1.1 s to 2.6 s, then removed.
+    static void popUpText(engine::Point point, const std::shared_ptr<engine::DisplayObject>& text);
+    // A light burst with the item's picture (named like the node, from the equipment atlas or else
+    // ui_1) as the parent's child "FX" at (x, y), removed after 5 s; null when the picture is missing.
+    // Kind 0 is the smaller burst. A parent shows one "FX" at a time.
+    static std::shared_ptr<GameObject> equipLight(const std::shared_ptr<GameObject>& parent,
+                                                  const std::shared_ptr<GameObject>& item, float x, float y,
+                                                  int kind = 1);
+    // Ray and ring alone as the parent's child "LightFX" at (x, y), removed when the ray has faded
+    // (3 s); a second one takes the place of the first at once.
+    static void addLight(const std::shared_ptr<GameObject>& parent, float x, float y);
+    // Endless blinking: opacity to 1 on even steps and to 0 on odd ones, 0.5 s a step. It ends at the
+    // first step after the picture was disposed or released.
+    static void tweenSelect(const std::shared_ptr<engine::DisplayObject>& picture, int index = 0);
+
+    // --- game rules, versions and time
+
+    // The gold multiplier of a win with that many stars (server settings, "gold" + count); 0 unknown.
+    static double getGoldByType(int stars);
+    // A new record of a version document (element texts, the client's `update` and `min`).
+    static std::shared_ptr<VersionsModel> analyseVersions(const engine::XmlDocument& document);
+    // The task's reward split at ":": kind and amount.
+    static std::pair<std::string, std::string> getTaskAtt(const TaskModel& task);
+    // The description with its first "{v}" replaced by the number after the code's first 13
+    // characters (the level of a "player_level_" task; 0 for other codes).
+    static std::string analysisTaskDesc(const TaskModel& task);
+    // Takes the first task of that id out of the task list, unless it is one of the mission tasks,
+    // which come back with a higher target.
+    static void deleteTaskItem(const TaskModel& task);
+    // Hours, minutes and seconds of the whole seconds, "hh:mm:ss" (more hour digits past 99); a
+    // negative time shows as 00:00:00.
+    static std::string timeString(std::int64_t milliseconds = 0);
+    // A server date ("2013-05-06 12:30:00") as epoch milliseconds in the device's time zone; NaN
+    // when it cannot be read.
+    static double formatDate(std::string_view date);
+    // Milliseconds left of a period of `hours` begun at `start` (epoch ms) by the server clock: never
+    // more than the whole period, negative once it is over. 64-bit throughout.
+    static std::int64_t timeCheck(double hours, std::int64_t start);
 
     // --- hero stats
 
