@@ -78,8 +78,8 @@ engine::Juggler* juggler() {
 void keepMiddle(engine::Image& picture) {
     const auto& tex = picture.texture();
     if (!tex || tex->isEmpty()) return;
-    picture.setTexture(engine::Texture::fromTexture(
-        tex, {tex->region().x + tex->width() * 0.2f, tex->region().y, tex->width() * 0.6f, tex->height()}));
+    // The region is in the texture's own coordinates, wherever the texture lies in its atlas.
+    picture.setTexture(engine::Texture::fromTexture(tex, {tex->width() * 0.2f, 0, tex->width() * 0.6f, tex->height()}));
 }
 
 // The life of a hint or banner: 0.3 s in; `ms` after the call (not after the fade-in) 0.3 s out, then
