@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "manager/R.h"
+#include "support/ScreenTestEnv.h"
+#include "ui/GameObject.h"
+#include "ui/Misc.h"
+#include "ui/ParticleHost.h"
+#include "ui/screens/GameScreen.h"
+
+namespace {
+
+class MiscScreenshotTest : public testing_support::ScreenTestEnv {
+protected:
+    void save(const std::string& file) {
+        const auto dir = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(stage().screenshot((dir / file).string()));
+    }
+};
+
+}  // namespace
+
+// A hint over a screen and two floating battle numbers half-way up, in the game's built art, for a person
+// to look at (build/<kind>/screenshots/hint_and_popup_text.png).
+TEST_F(MiscScreenshotTest, AHintAndFloatingNumbers) {
+    if (!useBuiltArt()) GTEST_SKIP() << "no built art";
+    screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
+    auto layer = std::make_shared<GameObject>();
+    layer->name = "ParticleLayer";
+    screen()->addChild(layer);
+    ParticleHost::set(layer);
+
+    Misc::showHint("装备强化成功！");
+    auto hit = engine::TextField::create(192, 40, "-120", "Verdana", 32, 0xFF0000);
+    hit->setHAlign(engine::HAlign::Center);
+    Misc::popUpText({180, 700}, hit);
+    auto heal = engine::TextField::create(192, 40, "+35", "Verdana", 32, 0x00FF00);
+    heal->setHAlign(engine::HAlign::Center);
+    Misc::popUpText({400, 780}, heal);
+    stage().runSeconds(0.75);
+
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(stage().renderPixels(rgba, w, h));
+    // The hint's box covers the middle of the stage; the ground shows beside it.
+    const auto ground = testing_support::pixelAt(rgba, w, 20, 480);
+    EXPECT_NEAR(ground.g, 0x40, 3);
+    const auto box = testing_support::pixelAt(rgba, w, 320, 480 - 25);
+    EXPECT_FALSE(std::abs(box.g - 0x40) < 4 && std::abs(box.r - 0x24) < 4);
+    // The numbers have risen from y 748 towards 652 and stand at full size.
+    EXPECT_LT(hit->y(), 720);
+    EXPECT_GT(hit->y(), 652);
+    EXPECT_NEAR(hit->scaleX(), 1, 1e-4);
+    EXPECT_FLOAT_EQ(heal->x(), 400);
+    save("hint_and_popup_text.png");
+}
