@@ -24,8 +24,8 @@ protected:
 
 }  // namespace
 
-// A hint over a screen and two floating battle numbers half-way up, in the game's built art, for a person
-// to look at (build/<kind>/screenshots/hint_and_popup_text.png).
+// A hint over a screen, the task banner above it and two floating battle numbers half-way up, in the
+// game's built art, for a person to look at (build/<kind>/screenshots/hint_and_popup_text.png).
 TEST_F(MiscScreenshotTest, AHintAndFloatingNumbers) {
     if (!useBuiltArt()) GTEST_SKIP() << "no built art";
     screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
@@ -35,6 +35,7 @@ TEST_F(MiscScreenshotTest, AHintAndFloatingNumbers) {
     ParticleHost::set(layer);
 
     Misc::showHint("装备强化成功！");
+    Misc::showTaskHint("初出茅庐：通关第一章", screen()->container);
     auto hit = engine::TextField::create(192, 40, "-120", "Verdana", 32, 0xFF0000);
     hit->setHAlign(engine::HAlign::Center);
     Misc::popUpText({180, 700}, hit);
