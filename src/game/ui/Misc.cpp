@@ -10,10 +10,12 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/LayoutModel.h"
+#include "dataclass/MissionModel.h"
 #include "dataclass/TaskModel.h"
 #include "dataclass/UserWarehouseObj.h"
 #include "dataclass/VersionsModel.h"
@@ -34,6 +36,7 @@
 #include "manager/UserLevel.h"
 #include "ui/GameObject.h"
 #include "ui/character/Character.h"
+#include "ui/character/heroes/Hero.h"
 #include "ui/NativeOverlay.h"
 #include "ui/ParticleHost.h"
 #include "ui/UIButton.h"
@@ -548,6 +551,12 @@ std::string_view Misc::getHeroRaceIcon(std::string_view race) {
     return R::UI_ICON_GOD;
 }
 
+std::shared_ptr<engine::Image> Misc::getUserTeamHeroImg() {
+    for (int slot = 0; slot < UserTeam::TEAMLEN; ++slot)
+        if (auto hero = UserData::team.getMember(slot)) return getImage(hero->code, R::ATLAS_HERO);
+    return nullptr;
+}
+
 std::string_view Misc::getWeekImgStr(int weekday) {
     static constexpr std::string_view days[] = {R::UI_TX_XINGQIYI, R::UI_TX_XINGQIER, R::UI_TX_XINGQISAN,
                                                 R::UI_TX_XINGQISI, R::UI_TX_XINGQIWU, R::UI_TX_XINGQILIU};
@@ -759,6 +768,15 @@ void Misc::popUpText(engine::Point point, const std::shared_ptr<engine::DisplayO
     fade->onComplete = [text] { text->removeFromParent(); };
 }
 
+std::shared_ptr<GameObject> Misc::characterLight(const std::shared_ptr<GameObject>& parent,
+                                                 const std::shared_ptr<Character>& unit, float x, float y, int kind) {
+    if (!parent || !unit) return nullptr;
+    const std::string portrait = replaceFirst(unit->characterTexture, "_b", "");
+    auto texture = findTexture(portrait, {R::ATLAS_CHARACTER_BIG, R::ATLAS_CHARACTER_BIG2});
+    if (!texture) return nullptr;
+    return addLightObject(parent, texture, x, y, kind, true);
+}
+
 std::shared_ptr<GameObject> Misc::equipLight(const std::shared_ptr<GameObject>& parent,
                                              const std::shared_ptr<GameObject>& item, float x, float y, int kind) {
     if (!parent || !item) return nullptr;
@@ -794,7 +812,83 @@ void Misc::tweenSelect(const std::shared_ptr<engine::DisplayObject>& picture, in
     if (picture) blinkStep(picture, index);
 }
 
-// ---- game rules, versions and time
+// ---- missions, versions and time
+
+void Misc::setMission(const Callback& done, int missionId, std::string_view, std::string_view type) {
+    std::string missionType(R::MISSION_TYPE_EASY);
+    int mark = 0;
+    if (missionId > 0) {
+        mark = missionId;
+        missionType = std::string(type);
+    } else if (UserData::missionLevel == R::MISSION_TYPE_EASY) {
+        mark = UserData::maxMissionID;
+    } else if (UserData::missionLevel == R::MISSION_TYPE_NORMAL) {
+        mark = UserData::superMaxMissionID;
+        missionType = R::MISSION_TYPE_NORMAL;
+    } else if (UserData::missionLevel == R::MISSION_TYPE_HARD) {
+        mark = UserData::heroMaxMissionID;
+        missionType = R::MISSION_TYPE_HARD;
+    } else if (UserData::missionLevel == R::MISSION_TYPE_ACTIVITY) {
+        missionType = R::MISSION_TYPE_ACTIVITY;
+    }
+    UserData::currentMissionType = missionType;
+
+    const auto chapters = MissionData::getMissionList(missionType);
+    auto& open = UserData::userMission;
+    open.clear();
+    if (missionType == R::MISSION_TYPE_ACTIVITY) {
+        open = chapters;
+    } else {
+        // A chapter opens once the mark has passed the last mission of the chapter before it.
+        for (size_t i = 0; i < chapters.size(); ++i) {
+            if (i > 0 && !(chapters[i - 1] && mark > chapters[i - 1]->maxMissionID)) break;
+            open.push_back(chapters[i]);
+        }
+        std::reverse(open.begin(), open.end());
+    }
+    if (done) done();
+}
+
+bool Misc::checkMiss(int missionId) {
+    const std::string& type = UserData::currentMissionType;
+    const bool elite = type == R::MISSION_TYPE_NORMAL;
+    if (!elite && type != R::MISSION_TYPE_HARD) return true;
+    // Elite missions follow the normal progress, hero missions the elite progress.
+    const int mark = std::min(elite ? UserData::maxMissionID : UserData::superMaxMissionID, MissionData::missionMax);
+    if (mark >= MissionData::missionMax) return true;
+    auto mission = MissionData::missions ? MissionData::missions->get(missionId) : nullptr;
+    auto atMark = MissionData::missions ? MissionData::missions->get(mark) : nullptr;
+    if (!mission || !atMark) {
+        // Without the mission table there is nothing to judge by, and nothing is entered.
+        engine::log(engine::LogLevel::Warn, "checkMiss: mission " + std::to_string(missionId) + " or " +
+                                                std::to_string(mark) + " is not in the table");
+        return false;
+    }
+    if (mission->parent < atMark->parent) return true;
+    showConfirmationDialog(lang(elite ? "nomal_mission_max" : "elite_mission_max") + "\n" + atMark->name);
+    return false;
+}
+
+int Misc::checkMissionCount(int missionId) {
+    const std::string& type = UserData::currentMissionType;
+    auto mission = MissionData::missions ? MissionData::missions->get(missionId) : nullptr;
+    if (!mission) return 0;
+    if (type == R::MISSION_TYPE_EASY) return mission->normalCount;
+    if (type == R::MISSION_TYPE_NORMAL) return mission->eliteCount;
+    if (type == R::MISSION_TYPE_HARD) return mission->heroCount;
+    return 0;
+}
+
+int Misc::getMissionEnery(const std::shared_ptr<MissionModel>& mission) {
+    const std::string& type = UserData::currentMissionType;
+    if (type == R::MISSION_TYPE_ACTIVITY) return mission ? mission->physicalPower : 0;
+    const char* key = type == R::MISSION_TYPE_EASY     ? "normal_energy"
+                      : type == R::MISSION_TYPE_NORMAL ? "elite_energy"
+                      : type == R::MISSION_TYPE_HARD   ? "hero_energy"
+                                                       : nullptr;
+    if (!key || !SystemData::systemDataModel) return 0;
+    return static_cast<int>(engine::jint(SystemData::systemDataModel->mission, key, 0));
+}
 
 double Misc::getGoldByType(int stars) {
     if (!SystemData::systemDataModel) return 0;

@@ -22,6 +22,7 @@ class XmlDocument;
 }
 class GameObject;
 struct LayoutModel;
+class MissionModel;
 class SelectDialog;
 class TaskModel;
 class UIButton;
@@ -139,6 +140,8 @@ public:
     static std::shared_ptr<UserWarehouseObj> getHeadImgCode(std::string_view code);
     // The small race icon: human, monster, and the god icon for anything else.
     static std::string_view getHeroRaceIcon(std::string_view race);
+    // The portrait (hero atlas) of the first hero of the player's team, slots 0 to 5; null for an empty team.
+    static std::shared_ptr<engine::Image> getUserTeamHeroImg();
     // The weekday picture: 1..6 Monday to Saturday, anything else Sunday.
     static std::string_view getWeekImgStr(int weekday);
     // The text of the weekday's key: 1..6 the numerals "一".."六", anything else "日".
@@ -162,6 +165,12 @@ public:
     // middle inside the game's width) up one cell in 1.5 s, popping to full size in 0.3 s, fading out
     // from 1.1 s to 2.6 s, then removed.
     static void popUpText(engine::Point point, const std::shared_ptr<engine::DisplayObject>& text);
+    // A light burst with the unit's large portrait (its texture name without the first "_b", from
+    // CharacterBig or else CharacterBig2) on the big item box, as the parent's child "FX" at (x, y),
+    // removed after 5 s; null, with nothing drawn, when neither atlas holds the portrait.
+    static std::shared_ptr<GameObject> characterLight(const std::shared_ptr<GameObject>& parent,
+                                                      const std::shared_ptr<Character>& unit, float x, float y,
+                                                      int kind = 1);
     // A light burst with the item's picture (named like the node, from the equipment atlas or else
     // ui_1) as the parent's child "FX" at (x, y), removed after 5 s; null when the picture is missing.
     // Kind 0 is the smaller burst. A parent shows one "FX" at a time.
@@ -175,7 +184,21 @@ public:
     // first step after the picture was disposed or released.
     static void tweenSelect(const std::shared_ptr<engine::DisplayObject>& picture, int index = 0);
 
-    // --- game rules, versions and time
+    // --- missions, versions and time
+
+    // Fills the open chapters (UserData::userMission, newest first; every activity chapter in table
+    // order) from the progress mark of the chosen tab, or from missionId with its type when an id is
+    // given; sets the current mission type; then calls done.
+    static void setMission(const Callback& done = {}, int missionId = 0, std::string_view unused = "",
+                           std::string_view type = "");
+    // Whether an elite or hero mission may be entered yet; a refusal shows its reason in a
+    // confirmation dialog. Normal and activity missions always may.
+    static bool checkMiss(int missionId);
+    // Battles fought today on the mission in the current type; 0 for activity and unknown missions.
+    static int checkMissionCount(int missionId);
+    // The energy one battle costs in the current type: the server setting of the type, or the
+    // activity mission's own physicalPower.
+    static int getMissionEnery(const std::shared_ptr<MissionModel>& mission);
 
     // The gold multiplier of a win with that many stars (server settings, "gold" + count); 0 unknown.
     static double getGoldByType(int stars);

@@ -12,6 +12,7 @@
 #include "ui/GameObject.h"
 #include "ui/Misc.h"
 #include "ui/ParticleHost.h"
+#include "ui/character/heroes/Hero.h"
 #include "ui/screens/GameScreen.h"
 #include "utils/Rnd.h"
 
@@ -24,7 +25,10 @@ protected:
     void SetUp() override {
         ScreenTestEnv::SetUp();
         installAtlas("HeroAtlasTexture", {{"flash", 96, 96}, {"smoke", 96, 96}});
-        installAtlas("ui_1", {{"action_light", 128, 128}, {"action_circle", 64, 64}, {"tx_badge", 40, 40}});
+        installAtlas("ui_1", {{"action_light", 128, 128},
+                              {"action_circle", 64, 64},
+                              {"tx_badge", 40, 40},
+                              {"bg_bigequipbox", 200, 200}});
         installAtlas("action", {{"weapon_1", 80, 80}});
     }
     // The battle's particle layer, on the screen so that the frame loop updates it.
@@ -292,4 +296,35 @@ TEST_F(MiscEffectsTest, ALightAloneAndItsSuccessor) {
     EXPECT_EQ(window->getChildByName("LightFX"), second);
     stage().runSeconds(0.1);  // 3 s after it began: the ray has faded and the light is gone
     EXPECT_FALSE(window->getChildByName("LightFX"));
+}
+
+TEST_F(MiscEffectsTest, AHerosPortraitInALightBurst) {
+    installAtlas("CharacterBig2", {{"Sunwukong", 160, 240}});
+    auto window = node("window");
+    screen()->addChild(window);
+    auto hero = std::make_shared<Hero>();
+    hero->characterTexture = "Sunwukong_b";  // the large portrait's name lacks the first "_b"
+    auto fx = Misc::characterLight(window, hero, 320, 480);
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(window->getChildByName("FX"), fx);
+    // The big item box first, then ray, ring and the portrait on top, all centred.
+    ASSERT_EQ(fx->container->numChildren(), 4);
+    auto box = fx->container->getChildAt(0), portrait = fx->container->getChildAt(3);
+    EXPECT_EQ(box->name(), "bg_bigequipbox");
+    EXPECT_FLOAT_EQ(box->pivotX(), 100);
+    EXPECT_FLOAT_EQ(portrait->pivotX(), 80);
+    EXPECT_FLOAT_EQ(portrait->pivotY(), 120);
+    EXPECT_FLOAT_EQ(box->scaleX(), 0);
+    stage().runSeconds(1.0);
+    EXPECT_NEAR(box->scaleX(), 1, 1e-4);
+    EXPECT_NEAR(portrait->scaleX(), 1, 1e-4);
+    EXPECT_NEAR(fx->container->getChildAt(2)->scaleX(), 9, 1e-4);
+    stage().runSeconds(4.05);
+    EXPECT_FALSE(window->getChildByName("FX"));
+
+    // Without a large portrait: null, and nothing drawn.
+    auto nobody = std::make_shared<Hero>();
+    nobody->characterTexture = "Nobody_b";
+    EXPECT_FALSE(Misc::characterLight(window, nobody, 0, 0));
+    EXPECT_EQ(window->childrens.size(), 0);
 }

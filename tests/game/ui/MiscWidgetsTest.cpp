@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/MainData.h"
+#include "data/UserData.h"
 #include "dataclass/LayoutModel.h"
 #include "engine/Quad.h"
 #include "engine/TextField.h"
@@ -11,6 +12,7 @@
 #include "support/ScreenTestEnv.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
+#include "ui/character/heroes/Hero.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 
@@ -220,4 +222,23 @@ TEST_F(MiscWidgetsTest, PopInAndBlinking) {
     EXPECT_TRUE(released.expired());
     stage().runSeconds(1.1);
     EXPECT_EQ(stage().juggler().size(), 0u);
+}
+
+TEST_F(MiscWidgetsTest, ThePlayersHeadIsTheFirstHeroOfTheTeam) {
+    installAtlas("HeroAtlasTexture", {{"Tangseng", 80, 80}, {"Sunwukong", 80, 80}});
+    EXPECT_FALSE(Misc::getUserTeamHeroImg());  // an empty team
+    auto monk = std::make_shared<Hero>();
+    monk->code = "Tangseng";
+    monk->u_id = "7";
+    auto monkey = std::make_shared<Hero>();
+    monkey->code = "Sunwukong";
+    monkey->u_id = "8";
+    ASSERT_TRUE(UserData::team.addMember(monkey, 4));
+    ASSERT_TRUE(UserData::team.addMember(monk, 2));
+    auto head = Misc::getUserTeamHeroImg();
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->name(), "Tangseng");
+    EXPECT_FLOAT_EQ(head->width(), 80);
+    UserData::team.removeMember(2);
+    EXPECT_EQ(Misc::getUserTeamHeroImg()->name(), "Sunwukong");
 }
