@@ -37,7 +37,7 @@
 #include "ui/GameObject.h"
 #include "ui/character/Character.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/NativeOverlay.h"
+#include "ui/NativeFields.h"
 #include "ui/ParticleHost.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/ConfirmationDialog.h"
@@ -438,7 +438,7 @@ void Misc::addPopScale(const std::shared_ptr<engine::DisplayObject>& node, doubl
 }
 
 void Misc::clearNativeOverlay() {
-    NativeOverlay::clear();
+    NativeFields::clearAll();
 }
 
 void Misc::goRecharge() {

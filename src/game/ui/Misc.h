@@ -89,7 +89,7 @@ public:
     // Pop-in: scale 0.1 and opacity 0, tweened to 1 over the seconds. The last argument is ignored.
     static void addPopScale(const std::shared_ptr<engine::DisplayObject>& node, double seconds = 0.3,
                             double unused = 0);
-    // Takes every text-input field (and anything else on the native overlay) off the stage, last first.
+    // Takes every form's text-input fields off the stage, last first (NativeFields).
     static void clearNativeOverlay();
 
     // --- navigation

@@ -11,6 +11,8 @@
 #include "manager/R.h"
 #include "support/ScreenTestEnv.h"
 #include "ui/Misc.h"
+#include "engine/TextInput.h"
+#include "ui/NativeFields.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/GameScreen.h"
@@ -241,4 +243,32 @@ TEST_F(MiscWidgetsTest, ThePlayersHeadIsTheFirstHeroOfTheTeam) {
     EXPECT_FLOAT_EQ(head->width(), 80);
     UserData::team.removeMember(2);
     EXPECT_EQ(Misc::getUserTeamHeroImg()->name(), "Sunwukong");
+}
+
+TEST_F(MiscWidgetsTest, ANetworkFailureTakesEveryFormsFieldsOffTheStage) {
+    NativeFields signIn, rename;
+    auto name = signIn.add("txtUserName", nullptr, 170, 400, 300, 40, 20, 21);
+    auto password = signIn.add("txtPassWord", nullptr, 170, 460, 300, 40, 20, 21, true);
+    auto nickname = rename.add("nickname", nullptr, 170, 300, 300, 40, 20, 16);
+    EXPECT_EQ(NativeFields::liveCount(), 3u);
+    // Over the game: on the stage above the screens.
+    EXPECT_EQ(name->parent(), &stage().stage());
+    EXPECT_GT(stage().stage().getChildIndex(name.get()), stage().stage().getChildIndex(screen()->container.get()));
+    stage().tap({200, 420});
+    EXPECT_TRUE(name->focused());
+
+    std::vector<std::string> order;
+    for (const auto& f : {name, password, nickname})
+        f->addEventListener(engine::events::RemovedFromStage,
+                            [&order, n = f->name()](engine::Event&) { order.push_back(n); });
+    Misc::clearNativeOverlay();
+    EXPECT_EQ(NativeFields::liveCount(), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"nickname", "txtPassWord", "txtUserName"}));  // last first
+    for (const auto& f : {name, password, nickname}) {
+        EXPECT_EQ(f->parent(), nullptr);
+        EXPECT_FALSE(f->isDisposed());  // their forms still hold them
+    }
+    EXPECT_FALSE(name->focused());
+    EXPECT_EQ(engine::TextInput::focusedInput(), nullptr);
+    Misc::clearNativeOverlay();  // nothing left: nothing happens
 }
