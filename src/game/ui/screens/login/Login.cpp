@@ -1,7 +1,5 @@
 #include "ui/screens/login/Login.h"
 
-#include <pugixml.hpp>
-
 #include "Game.h"
 #include "connection/DataBridge.h"
 #include "connection/URLRequestOperation.h"
@@ -76,29 +74,6 @@ bool Login::versionLess(std::string_view a, std::string_view b) {
     return StringUtil::toUtf16(a) < StringUtil::toUtf16(b);
 }
 
-VersionsModel Login::readVersions(const pugi::xml_node& data) {
-    VersionsModel v;
-    const pugi::xml_node client = data.child("client");
-    v.client = client.text().as_string();
-    v.updata = engine::asNum(engine::Json(std::string(client.attribute("update").as_string())));
-    v.min = client.attribute("min").as_string();
-    auto text = [&](const char* element) { return engine::xmlChildText(data, element); };
-    v.mission = text("mission");
-    v.mission_activity = text("mission_activity");
-    v.hero = text("hero");
-    v.monster = text("monster");
-    v.hero_level = text("hero_level");
-    v.hero_lvel_up = text("hero_lvel_up");
-    v.scene = text("scene");
-    v.scene_activity = text("scene_activity");
-    v.player_level = text("player_level");
-    v.vit = text("vit");
-    v.equip = text("equip");
-    v.hero_material = text("hero_material");
-    v.map = text("map");
-    return v;
-}
-
 void Login::raiseTableFlags(const VersionsModel& local, const VersionsModel& server) {
     struct Row {
         std::string VersionsModel::*field;
@@ -156,9 +131,8 @@ void Login::onAdded() {
 }
 
 void Login::getVersionsCall(const URLRequestOperation& op) {
-    const engine::XmlDocument embedded = DataAssets::xml(Vertion);
-    const VersionsModel local = readVersions(embedded.root());
-    SystemData::version = std::make_shared<VersionsModel>(local);
+    const auto local = Misc::analyseVersions(DataAssets::xml(Vertion));
+    SystemData::version = local;
 
     const engine::XmlDocument* answer = op.xml();
     if (!answer || !answer->ok()) {
@@ -167,20 +141,20 @@ void Login::getVersionsCall(const URLRequestOperation& op) {
         checkUser();
         return;
     }
-    const VersionsModel server = readVersions(answer->root());
-    raiseTableFlags(local, server);
-    if (!versionLess(local.client, server.client)) {
+    const auto server = Misc::analyseVersions(*answer);
+    raiseTableFlags(*local, *server);
+    if (!versionLess(local->client, server->client)) {
         checkUser();
         return;
     }
     fields_.setVisible(false);
-    std::string message = Misc::lang(server.updata == 1 ? "warning_versions_low" : "warning_has_new_versions");
-    message = replaceFirst(replaceFirst(message, "{a}", local.client), "{b}", server.client);
+    std::string message = Misc::lang(server->updata == 1 ? "warning_versions_low" : "warning_has_new_versions");
+    message = replaceFirst(replaceFirst(message, "{a}", local->client), "{b}", server->client);
     std::weak_ptr<Login> weak = std::static_pointer_cast<Login>(shared_from_this());
     auto update = [weak] {
         if (auto s = weak.lock()) s->updateGame();
     };
-    if (server.updata == 1 || versionLess(local.client, server.min)) {
+    if (server->updata == 1 || versionLess(local->client, server->min)) {
         Misc::showConfirmationDialog(message, update);
     } else {
         Misc::showSelectWindows(message, update,

@@ -12,9 +12,6 @@
 class URLRequestOperation;
 class UIButton;
 class VersionsModel;
-namespace pugi {
-class xml_node;
-}
 
 // The sign-in layer of the game's own accounts. The first one of a run compares the embedded version
 // file with the server's (offering or forcing a client update, and marking the tables the server has
@@ -57,8 +54,6 @@ public:
     static bool versionLess(std::string_view a, std::string_view b);
     // Raises the refresh flag of every table whose version on the server is greater.
     static void raiseTableFlags(const VersionsModel& local, const VersionsModel& server);
-    // A version document read into its record (a missing element or attribute reads as empty).
-    static VersionsModel readVersions(const pugi::xml_node& data);
 
     // Text without white space at either end.
     static std::string trimWhite(std::string_view text);

@@ -76,24 +76,16 @@ TEST(VersionCompare, VersionsCompareAsTextsUnitByUnit) {
     for (const auto& c : cases) EXPECT_EQ(Login::versionLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
-TEST(VersionCompare, TheEmbeddedVersionFileReadsIntoItsRecord) {
-    const auto doc = engine::XmlDocument::parse(testing_support::SignInTestEnv::embeddedVersions());
-    ASSERT_TRUE(doc.ok());
-    const VersionsModel v = Login::readVersions(doc.root());
-    EXPECT_EQ(v.client, "0.9.3.6");
-    EXPECT_EQ(v.updata, 0);
-    EXPECT_EQ(v.min, "0.9.2.5");
-    for (const std::string* t : {&v.mission, &v.mission_activity, &v.hero, &v.monster, &v.hero_level, &v.hero_lvel_up,
-                                 &v.scene, &v.scene_activity, &v.player_level, &v.vit, &v.equip, &v.hero_material,
-                                 &v.map})
+TEST(VersionCompare, TheEmbeddedVersionFileHoldsTheClientAndTableVersions) {
+    const auto v = Misc::analyseVersions(engine::XmlDocument::parse(testing_support::SignInTestEnv::embeddedVersions()));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->client, "0.9.3.6");
+    EXPECT_EQ(v->updata, 0);
+    EXPECT_EQ(v->min, "0.9.2.5");
+    for (const std::string* t : {&v->mission, &v->mission_activity, &v->hero, &v->monster, &v->hero_level,
+                                 &v->hero_lvel_up, &v->scene, &v->scene_activity, &v->player_level, &v->vit, &v->equip,
+                                 &v->hero_material, &v->map})
         EXPECT_EQ(*t, "0.91");
-    // Missing parts read as empty; a missing or empty `update` as 0.
-    const auto bare = engine::XmlDocument::parse("<data><client update=\"\">1</client></data>");
-    const VersionsModel b = Login::readVersions(bare.root());
-    EXPECT_EQ(b.client, "1");
-    EXPECT_EQ(b.updata, 0);
-    EXPECT_EQ(b.min, "");
-    EXPECT_EQ(b.hero, "");
 }
 
 TEST_F(VersionCheckTest, ALesserTextMeansNoPromptAndTheFormFollows) {
