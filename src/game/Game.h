@@ -1,12 +1,18 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Event.h"
+#include "engine/Json.h"
 
 namespace engine {
 class Application;
+class Image;
 class Sprite;
 }  // namespace engine
 class GameScreen;
@@ -53,14 +59,41 @@ public:
     // reactors, then the polled input is cleared. Does nothing until start-up has started the loop.
     void onFrame();
 
-    // The game's own login, started from the server line once the player has an identity; a second
-    // call while a login is under way does nothing.
-    void loginGame();
-    // Takes a login answer (of the login, or of the player creation) and starts the loading chain.
-    void loginCall(const URLRequestOperation& answer);
-
     // Stops the background music, so that the next frame may start the screen's track.
     void stopBlackgroundMusic();
+
+    // ---- Sign-in and loading
+    // The game's login, from the server line once the player has an identity: the loading picture
+    // covers the sign-in screen, the loading screen follows and the login request goes out. A second
+    // call while a login is under way does nothing.
+    void loginGame();
+    // Takes a login answer (of the login, or of the player creation): the account record, the token
+    // and the signing key, then the loading chain, each step started by the one before it: server
+    // settings, hero level types, hero and monster tables, equipment table, hero prototypes, mission
+    // progress, roster, team, shop lists, captive warehouse, and the home screen. A failed request
+    // stops the chain where it is.
+    void loginCall(const URLRequestOperation& answer);
+    // Takes the loading picture off the root and forgets it.
+    void clearBackground();
+
+    // The login request has been sent (until the reset or the restart after a network failure).
+    bool isLogin = false;
+    // The team rows of the last account record, for the team step of the chain.
+    std::optional<engine::Json> team;
+    // The loading picture while it is shown.
+    std::shared_ptr<engine::Image> background;
+    // The first keep-online tick has passed; the pending tick.
+    bool onlineLoop = false;
+    engine::TimerId onlineTimer = 0;
+
+    // ---- Tavern countdowns (the frame loop's timing: reference time and time of the previous run)
+    std::int64_t freshBuyHeroreTime = 0;
+    std::int64_t freshBuyHeroreOldTime = 0;
+    std::int64_t freshHireHeroreTime = 0;
+    std::int64_t freshHireHeroreOldTime = 0;
+    // The countdowns as last shown, "hh:mm:ss".
+    std::string buyHerotimeString;
+    std::string hireHerotimeString;
 
     // The stage's touchability as the frame loop last set it.
     bool canTouch() const { return _canTouch; }
@@ -80,6 +113,21 @@ private:
     void exitGame();
     void disposeRetired();
 
+    void accountNoticeHandler(const std::string& message);
+    void initBackground();
+    void beforInitSystemData();
+    void initEquip();
+    void getPub();
+    void getHeroClubData();
+    void setUserTeam();
+    void getShopInfo();
+    void getPrisoners();
+    void gotoHomeScreen();
+    void regsiterKeepOnlien();
+    void RefreshTimeBuyHero();
+    void RefreshTimeHireHero();
+    std::int64_t nowMs() const;
+
     bool _canTouch = false;
     float _gameWidth = 0;
     float _gameHeight = 0;
@@ -93,4 +141,5 @@ private:
     engine::ListenerId addedListener_ = 0;
     engine::ListenerId touchListener_ = 0;
     int backKeyConnection_ = 0;
+    engine::ListenerId accountNoticeListener_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/Misc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,9 @@
 #include "data/MissionData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
+#include "dataclass/ShopBuyModel.h"
+#include "dataclass/UserWarehouseModel.h"
+#include "ui/character/heroes/Hero.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/LayoutModel.h"
 #include "dataclass/MissionModel.h"
@@ -1001,4 +1005,71 @@ std::int64_t Misc::timeCheck(double hours, std::int64_t start) {
     const auto period = static_cast<std::int64_t>(hours * 3'600'000.0);
     const std::int64_t left = period - (SystemData::serverTime - start);
     return std::min(left, period);
+}
+
+// ---- roster, shop and warehouse
+
+void Misc::setEvloveInfo() {
+    auto& table = UserData::heroLevelTypeProperty;
+    if (!table) table = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
+    if (!table->isEmpty() || !SystemData::systemDataModel) return;
+    for (const engine::Json& row : engine::asList(SystemData::systemDataModel->hero_level_type)) {
+        if (!row.is_object()) continue;
+        auto prop = std::make_shared<HeroLevelTypeProperty>();
+        prop->Gold = static_cast<int>(engine::jint(row, "gold"));
+        prop->Leadership = static_cast<int>(engine::jint(row, "leadership"));
+        prop->LevelMax = static_cast<int>(engine::jint(row, "level_max"));
+        prop->LevelType = static_cast<int>(engine::jint(row, "level_type"));
+        prop->Property = engine::jnum(row, "property");
+        table->put(prop->LevelType, prop);
+    }
+}
+
+namespace {
+
+double growth(int levelType) {
+    const auto prop = Misc::getHeroLevelTypeProp(levelType);
+    return prop ? prop->Property : 0;
+}
+
+int wholeDown(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int>(std::clamp(std::floor(value), double(INT_MIN), double(INT_MAX)));
+}
+
+}  // namespace
+
+int Misc::getHeroHealth(const Character& hero) {
+    return wholeDown(hero.health_base + (hero.level - 1.0) * hero.level_up_health * growth(hero.level_type));
+}
+
+int Misc::getHeroDamage(const Character& hero) {
+    return wholeDown(hero.damage_base + (hero.level - 1.0) * hero.level_up_damage * growth(hero.level_type));
+}
+
+int Misc::getHeroClubLength() {
+    if (!UserData::heroDatas) return 0;
+    int n = 0;
+    for (const auto& hero : *UserData::heroDatas)
+        if (hero && hero->use_count != 0) ++n;
+    return n;
+}
+
+std::shared_ptr<ShopBuyModel> Misc::getMoney(std::string_view code) {
+    if (!UserData::shopBuyInfo) return nullptr;
+    for (const auto& offer : *UserData::shopBuyInfo)
+        if (offer && offer->code == code) return offer;
+    return nullptr;
+}
+
+bool Misc::compareRechargeMoney(const std::shared_ptr<ShopBuyModel>& a, const std::shared_ptr<ShopBuyModel>& b) {
+    return a->money > b->money;
+}
+
+int Misc::prisonerMax() {
+    const auto& w = UserData::userWarehouseDatas;
+    if (!w) return 0;
+    const std::int64_t held = std::int64_t{w->sapodilla} + w->peento1 + w->peento2 + w->peento3 + w->phoenix1 +
+                              w->phoenix2 + w->phoenix3 + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(held, INT_MIN, INT_MAX));
 }

@@ -24,6 +24,7 @@ class GameObject;
 struct LayoutModel;
 class MissionModel;
 class SelectDialog;
+class ShopBuyModel;
 class TaskModel;
 class UIButton;
 class UserWarehouseObj;
@@ -236,4 +237,23 @@ public:
     static void getAttackRangeData(Character& unit);
     // Rebuilds the unit's equipArr: weapon, shield, treasure, hat, robe, shoe; empty slots stay empty.
     static void setHeroEquipArr(Character& unit);
+
+    // --- roster, shop and warehouse
+
+    // Builds UserData::heroLevelTypeProperty from the server settings' hero_level_type rows, unless
+    // it already holds a row; a later row of the same quality replaces an earlier one.
+    static void setEvloveInfo();
+    // floor(base + (level - 1) x per-level gain x the quality's growth factor); a quality without a
+    // growth row grows nothing.
+    static int getHeroHealth(const Character& hero);
+    static int getHeroDamage(const Character& hero);
+    // Roster heroes that count against the capacity: owned ones and rented ones with battles left.
+    static int getHeroClubLength();
+    // The first shop offer with that code; null when the shop list is not loaded or lacks it.
+    static std::shared_ptr<ShopBuyModel> getMoney(std::string_view code);
+    // Recharge offers dearest first.
+    static bool compareRechargeMoney(const std::shared_ptr<ShopBuyModel>& a, const std::shared_ptr<ShopBuyModel>& b);
+    // The creatures in the warehouse plus 1 (the pooled experience never counts); 0 when the
+    // warehouse is not loaded. Callers compare it with the account's prisoner_max.
+    static int prisonerMax();
 };
