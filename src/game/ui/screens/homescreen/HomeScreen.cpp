@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/ShopData.h"
 #include "data/UserData.h"
 #include "dataclass/NoticeModel.h"
 #include "engine/Application.h"
@@ -248,8 +249,9 @@ void HomeScreen::mouseClick() {
         if (!target || target->name() != kBackground) return;
         const float x = touch.globalX, y = touch.globalY;
         if (inside(kRechargeSpot, x, y)) {
-            // The shop list is loaded at sign-in; its loader comes with the shop.
-            MainData::setWStatus(R::STATE_RECHARGE);
+            // The recharge window lists the shop's offers: they are loaded first when not held.
+            if (UserData::shopBuyInfo) MainData::setWStatus(R::STATE_RECHARGE);
+            else ShopData::getShopInfo([] { MainData::setWStatus(R::STATE_RECHARGE); });
             return;
         }
         if (inside(topBar_, x, y) && !userInfoPanel_) {

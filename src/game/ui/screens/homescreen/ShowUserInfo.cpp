@@ -80,14 +80,17 @@ void ShowUserInfo::draw(std::shared_ptr<engine::Sprite> target) {
 }
 
 void ShowUserInfo::drawUserHead() {
-    if (!container) return;
-    // The head of the team's first hero comes with the hero team; until then there is no team and so
-    // no head, as for an empty team.
+    if (!container || UserData::team.length() == 0) return;
     auto& head = pictures().head;
     if (head) {
         head->removeFromParent(true);
         head.reset();
     }
+    head = Misc::getUserTeamHeroImg();
+    if (!head) return;
+    head->setTouchable(false);
+    head->setPosition(30 + (110 - head->width()) / 2, kHeadBottom - head->height());
+    place(head);
 }
 
 void ShowUserInfo::setExp() {
