@@ -391,7 +391,8 @@ TEST_F(HomeScreenTest, PressingTheStatusBarShowsTheLevelPanelUntilTheFingerLifts
     EXPECT_FALSE(home()->userInfoPanel());
     EXPECT_FALSE(panel->parent());
 
-    // The spot beside the premium currency opens the recharge window instead.
+    // The spot beside the premium currency opens the recharge window instead (the shop's offers held).
+    UserData::shopBuyInfo.emplace();
     stage().press({490, 85});
     EXPECT_FALSE(home()->userInfoPanel());
     EXPECT_EQ(MainData::wStatus(), R::STATE_RECHARGE);
