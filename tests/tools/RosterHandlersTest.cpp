@@ -1,0 +1,113 @@
+// The roster, team, warehouse, tavern, shop and capacity requests as the test server answers them.
+
+#include "RawClient.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace servertest;
+using engine::Json;
+using testsupport::LocalServer;
+
+namespace {
+
+class RosterHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.editWorld([](testserver::World& w) { w.doc()["time"] = 1'700'000'000'000; });
+        Answer a = client.getSigned("user",
+                                    with(common("login"), {{"partner_id", "2"},
+                                                           {"partner_user_id", "10001"},
+                                                           {"time", "1700000000000"}}),
+                                    server.defaultKey());
+        ASSERT_EQ(a.ret(), 0) << a.body;
+        token = engine::jstr(a.json, "token");
+        key = engine::jstr(a.json, "sig");
+    }
+    Answer call(const std::string& path, const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
+        return client.getSigned(path, with(common(action, token), more), key);
+    }
+    Json player() {
+        const Json world = server.world();
+        for (const Json& p : engine::jlist(world, "players"))
+            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
+        return nullptr;
+    }
+    std::int64_t money() { return engine::jint(engine::jget(player(), "user"), "money"); }
+
+    LocalServer server;
+    RawClient client{server.port()};
+    std::string token, key;
+};
+
+}  // namespace
+
+TEST_F(RosterHandlers, RosterWarehouseAndUnlockedHeroes) {
+    Answer heroes = call("user", "user_hero");
+    ASSERT_EQ(heroes.ret(), 0) << heroes.body;
+    ASSERT_EQ(engine::jget(heroes.json, "item").size(), 3u);
+    EXPECT_EQ(engine::jstr(engine::jget(heroes.json, "item")[2], "u_id"), "r_3");
+
+    Answer w = call("user", "user_warehouse");
+    const Json& item = engine::jget(w.json, "item");
+    EXPECT_EQ(engine::jint(item, "user_id"), 1);
+    EXPECT_EQ(engine::jint(item, "exp"), 250);
+    EXPECT_EQ(engine::jint(item, "phoenix3"), 0);
+
+    EXPECT_EQ(engine::jstr(engine::jget(call("user", "user_unlock_hero").json, "item"), "hero_code"), "SonGoku");
+}
+
+TEST_F(RosterHandlers, TheTeamMustBeTheRostersHeroes) {
+    EXPECT_EQ(call("user", "set_team2", {{"team", R"([{"id":"2","code":"WhiteHorse","x":0,"y":0}])"}}).ret(), 0);
+    EXPECT_EQ(engine::jget(player(), "team").size(), 1u);
+    for (const char* bad : {R"([{"id":"77","code":"X","x":0,"y":0}])", "not json", R"({"id":"2"})"})
+        EXPECT_EQ(call("user", "set_team2", {{"team", bad}}).ret(), 110) << bad;
+    EXPECT_EQ(engine::jstr(engine::jget(player(), "team")[0], "id"), "2");
+}
+
+TEST_F(RosterHandlers, TavernListsPurchasesAndRents) {
+    Answer sale = call("hero", "hero_pubs");
+    ASSERT_EQ(sale.ret(), 0) << sale.body;
+    EXPECT_EQ(engine::jint(sale.json, "time"), 1'700'000'000'000);
+    EXPECT_EQ(engine::jget(sale.json, "item").size(), 3u);
+    // The same list all day.
+    EXPECT_EQ(call("hero", "hero_pubs").body, sale.body);
+
+    Answer bought = call("user", "buy_hero", {{"hero_code", "Pigsy,HouYi"}});
+    ASSERT_EQ(bought.ret(), 0) << bought.body;
+    EXPECT_EQ(engine::jstr(engine::jget(bought.json, "item"), "hero_id"), "1000:Pigsy,1001:HouYi,");
+    EXPECT_EQ(money(), 0);
+    EXPECT_EQ(engine::jget(call("hero", "hero_pubs").json, "item").size(), 1u);
+    EXPECT_EQ(call("user", "buy_hero", {{"hero_code", "Pigsy"}}).ret(), 110);  // no longer listed
+
+    // Renting the same kind twice stacks on the rented hero.
+    server.editWorld([](testserver::World& w) {
+        w.doc()["tavern"]["rent"].push_back({{"code", "MonkSha"}, {"level", 3}, {"level_type", 1}, {"cost", 300}});
+    });
+    server.editWorld([](testserver::World& w) { w.doc()["players"][0]["tavern"].erase("rent"); });
+    Answer first = call("user", "hire_hero", {{"hero_code", "MonkSha"}});
+    ASSERT_EQ(first.ret(), 0) << first.body;
+    EXPECT_EQ(engine::jstr(first.json, "id"), "1002:MonkSha:3:1,");
+    Answer second = call("user", "hire_hero", {{"hero_code", "MonkSha"}});
+    EXPECT_EQ(engine::jstr(second.json, "id"), "1002:MonkSha:3:1,");
+    const Json heroes = engine::jget(player(), "heroes");
+    EXPECT_EQ(engine::jint(heroes.back(), "use_count"), 6);
+    EXPECT_EQ(engine::jstr(heroes.back(), "u_id"), "r_1002");
+
+    // A paid renewal, then too little money for the next.
+    server.editWorld([](testserver::World& w) { w.doc()["players"][0]["user"]["money"] = 15; });
+    EXPECT_EQ(call("hero", "refresh_hero_pubs").ret(), 0);
+    EXPECT_EQ(money(), 5);
+    EXPECT_EQ(call("hero", "refresh_hero_pubs").ret(), 110);
+}
+
+TEST_F(RosterHandlers, ShopListAndRosterCapacity) {
+    Answer shop = client.getSigned("system", with(common("", token), {{"type", "shop"}}), key);
+    ASSERT_EQ(shop.ret(), 0) << shop.body;
+    EXPECT_EQ(engine::jstr(engine::jget(shop.json, "item")[0], "code"), "hero_max");
+
+    Answer bought = client.getSigned("system", with(common("add", token), {{"type", "hero_max"}, {"count", "2"}}), key);
+    ASSERT_EQ(bought.ret(), 0) << bought.body;
+    EXPECT_EQ(engine::jint(engine::jget(player(), "user"), "hero_max"), 40);
+    EXPECT_EQ(money(), 60);
+}
