@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "Game.h"
+#include "Main.h"
 #include "connection/DataBridge.h"
 #include "data/Config.h"
 #include "data/HeroData.h"
@@ -164,6 +166,15 @@ TEST_F(LoadingServerTest, TheFixturePlayerLoadsItsRosterTeamAndCurrencies) {
     ASSERT_TRUE(ShowUserInfo::headImage());
     EXPECT_EQ(ShowUserInfo::headImage()->name(), "SonGoku");
     EXPECT_TRUE(ShowUserInfo::headImage()->parent());
+
+    // What the player sees: build/<kind>/screenshots/home_after_loading.png.
+    // (The sign-in screen takes the splash away when it draws its background; this one signed in
+    // without it.)
+    Main::clearBackground();
+    h->runSeconds(2);
+    const auto dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(h->stage().screenshot((dir / "home_after_loading.png").string()));
 }
 
 TEST_F(LoadingServerTest, AChangedTeamIsWhatTheNextSignInRestores) {
