@@ -89,7 +89,8 @@ void ShowUserInfo::drawUserHead() {
     head = Misc::getUserTeamHeroImg();
     if (!head) return;
     head->setTouchable(false);
-    head->setPosition(30 + (110 - head->width()) / 2, kHeadBottom - head->height());
+    // Centred on x 85, its bottom edge at y 133.
+    head->setPosition(30 + (110 - head->width()) / 2, 133 - head->height());
     place(head);
 }
 
