@@ -72,6 +72,8 @@ protected:
                    {"user_warehouse", R"({"ret":0,"item":{"user_id":1,"exp":250,"sapodilla":1,"peento1":"2"}})"},
                    {"online", R"({"ret":0})"}};
         h->http()->setResponder([this](const engine::HttpFakeClient::Request& r) -> std::optional<engine::HttpResult> {
+            // The sign-in screen's version check (path "xml") is not the chain's.
+            if (r.url.find("/xml") != std::string::npos) return std::nullopt;
             const std::string name = nameOf(r);
             sent.push_back(name);
             const auto it = answers.find(name);
