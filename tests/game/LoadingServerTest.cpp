@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "Game.h"
-#include "Main.h"
 #include "connection/DataBridge.h"
 #include "data/Config.h"
 #include "data/HeroData.h"
@@ -23,7 +22,14 @@
 #include "dataclass/UserWarehouseModel.h"
 #include "engine/Image.h"
 #include "engine/Md5.h"
+#include "engine/CredentialStore.h"
+#include "engine/TextInput.h"
 #include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/login/Login.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
 #include "ui/character/heroes/Hero.h"
@@ -37,7 +43,10 @@ using testsupport::LocalServer;
 
 class LoadingServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { server = std::make_unique<LocalServer>(); }
+    void SetUp() override {
+        server = std::make_unique<LocalServer>();
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+    }
     void TearDown() override {
         h.reset();
         server.reset();
@@ -46,6 +55,7 @@ protected:
     void startGame() {
         h.reset();
         h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
         ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
     }
     bool runUntil(const std::function<bool()>& done, int seconds = 10) {
@@ -101,6 +111,32 @@ protected:
             EXPECT_EQ(logged.back().ret, 0) << name;
             EXPECT_EQ(logged.back().signature, "ok") << name;
         }
+    }
+
+    std::shared_ptr<GameObject> layer(const std::string& name) {
+        auto screen = h->currentScreen();
+        return screen ? screen->getChildByName(name) : nullptr;
+    }
+    void type(const std::string& fieldName, const std::string& text) {
+        auto f = std::dynamic_pointer_cast<engine::TextInput>(h->find(fieldName));
+        ASSERT_NE(f, nullptr) << fieldName;
+        while (!f->text().empty()) f->playerBackspace();
+        f->playerInsert(text);
+    }
+    void tapConfirmationOk() {
+        auto screen = h->currentScreen();
+        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("confirmationDialog")) : nullptr;
+        ASSERT_TRUE(d && !d->isClosed());
+        for (const auto& child : d->childrens.values()) {
+            if (std::dynamic_pointer_cast<UIButton>(child)) {
+                ASSERT_TRUE(h->tapOn(child->name));
+            }
+        }
+        h->runFrames(1);
+    }
+    bool formShown() {
+        auto login = std::dynamic_pointer_cast<Login>(layer("login"));
+        return login && login->initLayout;
     }
 
     std::unique_ptr<LocalServer> server;
@@ -167,14 +203,6 @@ TEST_F(LoadingServerTest, TheFixturePlayerLoadsItsRosterTeamAndCurrencies) {
     EXPECT_EQ(ShowUserInfo::headImage()->name(), "SonGoku");
     EXPECT_TRUE(ShowUserInfo::headImage()->parent());
 
-    // What the player sees: build/<kind>/screenshots/home_after_loading.png.
-    // (The sign-in screen takes the splash away when it draws its background; this one signed in
-    // without it.)
-    Main::clearBackground();
-    h->runSeconds(2);
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(h->stage().screenshot((dir / "home_after_loading.png").string()));
 }
 
 TEST_F(LoadingServerTest, AChangedTeamIsWhatTheNextSignInRestores) {
@@ -236,4 +264,62 @@ TEST_F(LoadingServerTest, TavernPurchasesAndRentsThroughTheServer) {
     // What the server now holds is what a roster load gives.
     const Json& p = player(LocalServer::kPlayerId);
     EXPECT_EQ(uids(*UserData::heroDatas), uids(engine::jget(p, "heroes"), "u_id"));
+}
+
+TEST_F(LoadingServerTest, ThroughTheScreensANewAccountRegistersCreatesItsPlayerAndReachesHome) {
+    startGame();
+    ASSERT_TRUE(runUntil([&] { return formShown(); }));
+    ASSERT_TRUE(h->tapOn("tx_nouser"));
+    ASSERT_TRUE(runUntil([&] { return layer("Register") != nullptr; }));
+    type("txtUserName", "bajie");
+    type("txtPassWord", "gaolaozhuang");
+    type("txtConfirm", "gaolaozhuang");
+    type("txtEmail", "bajie@example.com");
+    ASSERT_TRUE(h->tapOn("bg_checkbox"));
+    ASSERT_TRUE(h->tapOn("tx_btnregister"));
+    ASSERT_TRUE(runUntil([&] {
+        auto screen = h->currentScreen();
+        return screen && screen->getChildByName("confirmationDialog");
+    }));
+    tapConfirmationOk();
+    ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+
+    // The server line's enter button: the login finds no player, so the create-player screen.
+    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_WELCOME); }));
+    ASSERT_TRUE(h->tapOn("selectImgGodbtn"));
+    type("textInput", "天蓬元帅");
+    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
+    expectChainAnswered("create_user");
+
+    const Json& p = player(UserData::userInfo.id);
+    ASSERT_TRUE(p.is_object());
+    EXPECT_EQ(UserData::userInfo.name, "天蓬元帅");
+    EXPECT_EQ(UserData::userInfo.race, "god");
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(engine::jget(p, "user"), "gold"));
+    EXPECT_EQ(UserData::userInfo.money(), engine::jint(engine::jget(p, "user"), "money"));
+    EXPECT_EQ(uids(*UserData::heroDatas), uids(engine::jget(p, "heroes"), "u_id"));
+    EXPECT_EQ(UserData::team.length(), 0);
+}
+
+TEST_F(LoadingServerTest, ThroughTheScreensTheSeededAccountReachesHome) {
+    startGame();
+    ASSERT_TRUE(runUntil([&] { return formShown(); }));
+    type("txtUserName", LocalServer::kUserName);
+    type("txtPassWord", LocalServer::kPassword);
+    ASSERT_TRUE(h->tapOn("tx_btnlogin"));
+    ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
+    expectChainAnswered();
+    ASSERT_EQ(UserData::team.length(), 2);
+    ASSERT_TRUE(ShowUserInfo::headImage());
+    EXPECT_EQ(ShowUserInfo::headImage()->name(), "SonGoku");
+
+    // What the player sees: build/<kind>/screenshots/home_after_loading.png.
+    h->runSeconds(2);
+    const auto dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(h->stage().screenshot((dir / "home_after_loading.png").string()));
 }
