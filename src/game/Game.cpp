@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
 #include "data/CharacterBaseData.h"
 #include "data/Config.h"
 #include "data/EquipData.h"
@@ -18,6 +20,7 @@
 #include "data/UserData.h"
 #include "engine/Application.h"
 #include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/SafeCall.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -27,16 +30,33 @@
 #include "manager/SoundManager.h"
 #include "manager/UserConfigManager.h"
 #include "ui/Misc.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/dialog/SelectDialog.h"
 #include "ui/newbie/NewbieAction.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/login/Login.h"
 #include "ui/screens/login/LoginManager.h"
 #include "ui/task/TaskAction.h"
 #include "utils/CommEvent.h"
 #include "utils/DebugManager.h"
-#include "utils/EventManager.h"
 #include "utils/LoginStatus.h"
+#include "utils/EventManager.h"
+#include "utils/ResetRegistry.h"
 #include "utils/TimerManager.h"
+
+namespace {
+
+// The store adapters' payment event on the root: a paid order is then checked with the server.
+constexpr std::string_view kPaySuccess = "pay_success";
+constexpr double kOrderRecheckSeconds = 3;
+constexpr std::int64_t kEnergyPeriodMs = 300'000;
+constexpr std::int64_t kEmailPeriodMs = std::int64_t{R::UI_UPDATE_EMAIL_TIME} * 1000;
+
+constexpr std::string_view kConfirmationName = "confirmationDialog";
+constexpr std::string_view kSelectName = "selectDialog";
+
+}  // namespace
 
 Game::Game() : container(engine::Sprite::create()) {
     game = this;
@@ -49,11 +69,12 @@ Game::~Game() {
     if (app) {
         if (touchListener_) app->stage().removeEventListener(touchListener_);
         if (backKeyConnection_) app->onBackKey.disconnect(backKeyConnection_);
+        if (payListener_) container->removeEventListener(payListener_);
         if (started_) TimerManager::setTimers(nullptr);
         if (onlineTimer) app->clearTimeout(onlineTimer);
-        if (accountNoticeListener_) EventManager::removeEventListener(EventManager::TYPE_ACCOUNT_NOTICE, accountNoticeListener_);
         if (started_) SystemData::setClock(nullptr);
     }
+    for (const auto& [type, id] : busListeners_) EventManager::removeEventListener(type, id);
     disposeRetired();
     if (currentScreen) currentScreen->dispose();
     for (auto& slot : childrens) slot.reset();
@@ -87,10 +108,27 @@ void Game::onAdded() {
     if (Config::Platform != R::PLATFORM_WEB)
         backKeyConnection_ = app->onBackKey.connect([this] { keyboardHandler(); });
     touchListener_ = app->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) { onTouch(e); });
-    accountNoticeListener_ = EventManager::addEventListener(
-        EventManager::TYPE_ACCOUNT_NOTICE, [](CommEvent& e) {
-            if (Game::game) Game::game->accountNoticeHandler(e.data());
-        });
+    // The global notices: every failed answer the request layer does not hand to its caller.
+    const auto listen = [this](std::string_view type, EventManager::Listener handler) {
+        busListeners_.emplace_back(type, EventManager::addEventListener(type, std::move(handler)));
+    };
+    listen(EventManager::TYPE_WARN, [](CommEvent& e) {
+        if (Game::game) Game::game->showWarnHandler(e.data());
+    });
+    listen(EventManager::TYPE_ERROR, [](CommEvent& e) {
+        if (Game::game) Game::game->showErrorHandler(e.data());
+    });
+    listen(EventManager::TYPE_NETWORK, [](CommEvent&) {
+        if (Game::game) Game::game->networkErrorHandler();
+    });
+    listen(EventManager::TYPE_ACCOUNT_NOTICE, [](CommEvent& e) {
+        if (Game::game) Game::game->accountNoticeHandler(e.data());
+    });
+    listen(EventManager::TYPE_EXCHANGE_CLOSE, [](CommEvent&) {
+        if (Game::game) Game::game->exchangeCloseHandler();
+    });
+    if (!Config::API.empty())
+        payListener_ = container->addEventListener(kPaySuccess, [this](engine::Event&) { paySuccessHandler(); });
     initGame();
 }
 
@@ -131,8 +169,6 @@ void Game::initGame() {
 
 void Game::gotoLoginScreen() { MainData::gStatus = R::STATE_SCREEN_LOGIN; }
 
-void Game::keyboardHandler() {}
-
 // ---- sign-in and the loading chain
 
 namespace {
@@ -157,12 +193,6 @@ engine::Json decodeTeam(const engine::Json& answer) {
 }
 
 }  // namespace
-
-// A new player's login leads to the create-player screen, whose answer comes back to loginCall.
-void Game::accountNoticeHandler(const std::string& message) {
-    if (message == "need_create_player") MainData::gStatus = R::STATE_SCREEN_WELCOME;
-    Misc::removeInfoDialog();
-}
 
 void Game::loginGame() {
     if (isLogin) return;
@@ -274,7 +304,23 @@ void Game::setCanTouch(bool value) {
     if (app) app->stage().setTouchable(value);
 }
 
-void Game::setPlayMusic() {}
+void Game::setPlayMusic() {
+    if (!UserData::playMusic || !UserData::bgMusic) {
+        stopBlackgroundMusic();
+        return;
+    }
+    // A playing track plays on until a switch, the switches or deactivation stop it.
+    if (MainData::backGroundMp3 || !currentScreen) return;
+    std::string_view track = R::MP3_MAIN;
+    if (MainData::gStatus == R::STATE_SCREEN_LOGIN) track = R::MP3_START;
+    else if (MainData::gStatus == R::STATE_SCREEN_BATTLE || MainData::gStatus == R::STATE_SCREEN_PVP)
+        track = R::MP3_BATTLE;
+    // Nothing played (the sign-in track needs the effects switch too): the next frame tries again.
+    if (const auto channel = Misc::playSound(track, 0, 999)) {
+        SoundManager::setVolume(*channel, soundTransform);
+        MainData::backGroundMp3 = channel;
+    }
+}
 
 void Game::stopBlackgroundMusic() {
     if (MainData::backGroundMp3) {
@@ -313,12 +359,15 @@ void Game::createScreen(int state) {
     lastState = state;
 }
 
-// The periodic refreshes, in their order: server clock, (mail poll), the tavern's sale and rent
-// countdowns, (energy).
+// The periodic refreshes, in their order: server clock, mail poll, the tavern's sale and rent
+// countdowns, energy. Each keeps a reference time and acts at most once a frame; the time by which
+// frames come late is lost, except by the energy, which counts every whole period.
 void Game::runRefreshes() {
-    SystemData::systemInterTime();
-    RefreshTimeBuyHero();
-    RefreshTimeHireHero();
+    engine::safeCall("server clock", [] { SystemData::systemInterTime(); });
+    engine::safeCall("mail poll", [this] { updateUserEmail(); });
+    engine::safeCall("sale countdown", [this] { RefreshTimeBuyHero(); });
+    engine::safeCall("rent countdown", [this] { RefreshTimeHireHero(); });
+    engine::safeCall("energy", [this] { updateUserEnergy(); });
 }
 
 std::int64_t Game::nowMs() const { return app ? app->clock().nowMs() : 0; }
@@ -349,6 +398,31 @@ void Game::RefreshTimeBuyHero() {
 void Game::RefreshTimeHireHero() {
     countDown(nowMs(), freshHireHeroreTime, freshHireHeroreOldTime, HeroData::hireHeroRefreshTime,
               hireHerotimeString, &HeroData::getHireHeroData);
+}
+
+void Game::updateUserEmail() {
+    if (!isLogin) return;
+    const std::int64_t now = nowMs();
+    if (updataEmailTimeOld == 0) updataEmailTime = now;
+    updataEmailTimeOld = now;
+    if ((now - updataEmailTime) / kEmailPeriodMs < 1) return;
+    updataEmailTime = now;
+    // Until the home window has loaded the mailbox there is no list to add new mail to.
+    if (!UserData::emailArr) return;
+    // The new-mail request goes out here with the mailbox's data manager.
+}
+
+void Game::updateUserEnergy() {
+    const std::int64_t now = nowMs();
+    if (updataEnergyOldTime == 0) updataEnergyTime = now;
+    updataEnergyOldTime = now;
+    const std::int64_t periods = (now - updataEnergyTime) / kEnergyPeriodMs;
+    if (periods < 1) return;
+    updataEnergyTime = now;
+    // The fixed cap, not the account's own maximum.
+    UserInfo& info = UserData::userInfo;
+    if (info.energy() < R::UI_ENERGY_MAX)
+        info.setEnergy(static_cast<int>(std::min<std::int64_t>(info.energy() + periods, R::UI_ENERGY_MAX)));
 }
 
 void Game::exitGame() {
@@ -382,4 +456,200 @@ void Game::onTouch(engine::Event& event) {
     if (MainData::touchPhase != engine::touchPhaseName(engine::TouchPhase::Ended))
         MainData::touchPhase = engine::touchPhaseName(touch.phase);
     MainData::touch = std::make_shared<engine::Touch>(touch);
+}
+
+// ---- global notices
+
+namespace {
+
+std::shared_ptr<GameScreen> shownScreen() {
+    return Game::game ? Game::game->currentScreen : nullptr;
+}
+
+std::string replaceFirst(std::string text, std::string_view search, std::string_view replacement) {
+    if (const auto at = text.find(search); !search.empty() && at != std::string::npos)
+        text.replace(at, search.size(), replacement);
+    return text;
+}
+
+}  // namespace
+
+void Game::showWarnHandler(const std::string& key) {
+    if (key == "not_register") {
+        MainData::isTimeDelayed = false;
+        Misc::showConfirmationDialog(Misc::lang("pwd_error"));
+    } else if (key == "forbidden_word") {
+        MainData::isTimeDelayed = false;
+        Misc::showConfirmationDialog(replaceFirst(Misc::lang("forbidden_word"), "{txt}", " "));
+    } else if (key == "slave_not_exist") {
+        Misc::showHint(Misc::lang("slave_not_exist"));
+        MainData::isTimeDelayed = false;
+    } else if (key == "task_is_taken") {
+        UserData::taskDatas.reset();
+        UserData::userTask.reset();
+        // With a task list window it reloads the tasks and frees the buttons when they arrive; there is
+        // none yet, so nothing waits for that answer.
+        MainData::isTimeDelayed = false;
+        Misc::showHint(Misc::lang("task_is_taken"));
+    } else {
+        MainData::isTimeDelayed = false;
+        Misc::showConfirmationDialog(Misc::lang(key));
+    }
+    Misc::removeInfoDialog();
+}
+
+void Game::showErrorHandler(const std::string& text) {
+    Misc::removeInfoDialog();
+    MainData::isTimeDelayed = false;
+    Misc::showConfirmationDialog(text);
+}
+
+void Game::accountNoticeHandler(const std::string& message) {
+    if (message == "need_create_player") {
+        MainData::gStatus = R::STATE_SCREEN_WELCOME;
+    } else if (message == "no_login" || message == "only_inner_login" || message == "user_forbidden") {
+        Misc::showConfirmationDialog(Misc::lang(message), [] { Misc::relogin(); });
+    } else if (message == "not_enough_energy") {
+        // The energy purchase offer comes with the shop; until then nothing may stay waiting.
+        MainData::isTimeDelayed = false;
+    } else if (message == "not_exist") {
+        // The sign-in layer lays out its form again at its next update.
+        Login::loginLost = true;
+        Misc::showConfirmationDialog(Misc::lang(message));
+    } else {
+        MainData::isTimeDelayed = false;
+        Misc::showConfirmationDialog(Misc::lang(message), [] { Misc::removeInfoDialog(); });
+    }
+    Misc::removeInfoDialog();
+}
+
+void Game::exchangeCloseHandler() { Misc::showHint(Misc::lang("exchangeclose")); }
+
+void Game::networkErrorHandler() {
+    Misc::clearNativeOverlay();
+    MainData::netError = true;
+    MainData::isTimeDelayed = false;
+    MainData::isLoading = false;
+    MainData::loadingNum = 0;
+    Misc::removeInfoDialog();
+    // Its OK is the only way back from the sign-in and loading screens: it takes the place of any
+    // confirmation already shown rather than being refused.
+    if (auto screen = shownScreen()) {
+        if (auto old = std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(kConfirmationName))) {
+            old->close();
+            screen->removeChild(old);
+        }
+    }
+    Misc::showConfirmationDialog(Misc::lang(R::NETWORK), [] {
+        if (Game::game) Game::game->netWorkErrorBackFun();
+    });
+}
+
+void Game::netWorkErrorBackFun() {
+    const int state = MainData::gStatus;
+    if (state == R::STATE_SCREEN_LOGIN || state == R::STATE_SCREEN_LOAD) {
+        // A fresh sign-in screen two frames later; signing in again runs the loading chain again.
+        isLogin = false;
+        MainData::gStatus = -1;
+        lastState = -1;
+        const auto backToSignIn = [] { MainData::gStatus = R::STATE_SCREEN_LOGIN; };
+        if (app) app->juggler().delayCall(backToSignIn, 2.0 / 60);
+        else backToSignIn();
+    } else if (state == R::STATE_SCREEN_BATTLE) {
+        // A server-resolved battle sends its pending command again.
+        if (HttpRequest::resendBattleAction) engine::safeCall("resend battle action", HttpRequest::resendBattleAction);
+    }
+}
+
+void Game::keyboardHandler() {
+    // Before the first screen there is nowhere to ask; a choice already shown is answered first.
+    auto screen = currentScreen;
+    if (!screen || screen->getChildByName(kSelectName)) return;
+    if (lastState == R::STATE_SCREEN_BATTLE) {
+        Misc::showSelectWindows(Misc::lang("out_battle"), [] {
+            if (Game::game) Game::game->goMissionLevel();
+        });
+        return;
+    }
+    auto dialog = Misc::showSelectWindows(Misc::lang("out_game"), [] {
+        if (Game::game) Game::game->exitGame();
+    });
+    if (dialog) screen->setChildIndex(dialog, screen->container->numChildren() - 1);
+}
+
+void Game::goMissionLevel() {
+    DataBridge::cancelBattle(UserData::currentMissionID);
+    MainData::gStatus = R::STATE_SCREEN_HOME;
+    MainData::setWStatus(R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+}
+
+void Game::paySuccessHandler() {
+    DataBridge::checkOrderStatus([](const URLRequestOperation& answer) {
+        if (Game::game) Game::game->orderCallBack(answer);
+    });
+}
+
+void Game::orderCallBack(const URLRequestOperation& answer) {
+    const engine::Json& money = engine::jget(answer.data(), "money");
+    const std::int64_t value = engine::asInt(money, 0);
+    if (value > 0) {
+        UserData::userInfo.setMoney(UserData::userInfo.money() + static_cast<int>(value));
+        return;
+    }
+    DebugManager::console().writeln("order_back_money:" + engine::asText(money));
+    // Still pending: asked again, for as long as it takes.
+    if (value == -1 && app) app->juggler().delayCall([] {
+        if (Game::game) Game::game->paySuccessHandler();
+    }, kOrderRecheckSeconds);
+}
+
+// ---- the re-sign-in reset
+
+const std::vector<std::string_view>& Game::reloginOrder() {
+    // The account record and its lists, the tavern countdowns, the server clock, the data managers'
+    // caches, the lists' remembered positions, the home screen, the tutorial. Holders that register
+    // later take their place here.
+    static const std::vector<std::string_view> order = {
+        "UserData", "EquipData", "EquipMaterialData",
+        "HeroData", "BuyHeroScroll", "HireHeroScroll",
+        "SystemData",
+        "CharacterBaseData", "VitData", "MterialData", "MissionData", "PrisonerData", "TaskData", "EmailData",
+        "SocietyData", "ChallengeData",
+        "HeroHomeScroll", "EquipBagScroll", "MenuScroll", "MissionScroll", "PrisonersCampScroll", "MailBoxScroll",
+        "TaskScroll", "ChallengeMyScroll", "SelectSwallowCaptiveScroll",
+        "HomeScreen", "ShowUserInfo",
+        "NewbieBase", "BatttleEnter",
+    };
+    return order;
+}
+
+void Game::resetting() {
+    // Signed out while the token still signs the request.
+    SystemData::logout();
+    MainData::md5_key.clear();
+    Config::Token.clear();
+    Config::PartnerUserID.clear();
+    LoginManager::status = LoginStatus::LOGIN;
+
+    lastState = -1;
+    isGameStart = false;
+    isLogin = false;
+    isFirstLogin = false;
+    updataEmailTimeOld = 0;
+    freshBuyHeroreOldTime = 0;
+    freshHireHeroreOldTime = 0;
+    // The tavern lists show no countdown until they are fetched again.
+    buyHerotimeString.clear();
+    hireHerotimeString.clear();
+    // A new session never starts with buttons that wait for an answer of the old one.
+    MainData::isTimeDelayed = false;
+
+    ResetRegistry::relogin(reloginOrder());
+
+    MainData::gStatus = R::STATE_SCREEN_LOGIN;
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    // The screen leaves the root now and is released by the next switch, after this frame.
+    while (container->numChildren() > 0) container->removeChildAt(container->numChildren() - 1, false);
+    // Forgotten, so that the next sign-in shows it again.
+    background.reset();
 }

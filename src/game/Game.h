@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -17,8 +19,8 @@ class Sprite;
 }  // namespace engine
 class GameScreen;
 class NewbieAction;
-class URLRequestOperation;
 class TaskAction;
+class URLRequestOperation;
 
 // The root of the game's display tree and owner of the frame loop. Exactly one screen shows at a time,
 // chosen by MainData::gStatus: any part of the game changes screens by writing that state, and the
@@ -95,6 +97,23 @@ public:
     std::string buyHerotimeString;
     std::string hireHerotimeString;
 
+    // ---- The re-sign-in reset
+    // Back to the sign-in screen with the signed-in player's data cleared: the sign-out request (while
+    // the token still signs it), the sign-in state, the root's flags and refresh clocks, then every
+    // holder registered with ResetRegistry::atRelogin in the order of reloginOrder(), the screen and
+    // window states, and last the root's children (the screen goes once the frame is done with it).
+    void resetting();
+    // The holders the reset clears, in its order; a holder not named runs after them.
+    static const std::vector<std::string_view>& reloginOrder();
+
+    // ---- Periodic refreshes (monotonic milliseconds: reference time and time of the previous run)
+    std::int64_t updataEmailTime = 0;
+    std::int64_t updataEmailTimeOld = 0;
+    std::int64_t updataEnergyTime = 0;
+    std::int64_t updataEnergyOldTime = 0;
+    // The background track's volume.
+    static constexpr double soundTransform = 0.3;
+
     // The stage's touchability as the frame loop last set it.
     bool canTouch() const { return _canTouch; }
 
@@ -104,8 +123,23 @@ private:
     void initGame();
     void gotoLoginScreen();
     void onTouch(engine::Event& event);
-    void keyboardHandler();
     void setPlayMusic();
+
+    // ---- Global notices: the bus handlers, the back key and the order check of a store payment
+    void showWarnHandler(const std::string& key);
+    void showErrorHandler(const std::string& text);
+    void networkErrorHandler();
+    void netWorkErrorBackFun();
+    void accountNoticeHandler(const std::string& message);
+    void exchangeCloseHandler();
+    void keyboardHandler();
+    void goMissionLevel();
+    void paySuccessHandler();
+    void orderCallBack(const URLRequestOperation& answer);
+
+    void updateUserEmail();
+    void updateUserEnergy();
+    std::int64_t nowMs() const;
     void setCanTouch(bool value);
     void update(int state);
     void createScreen(int state);
@@ -113,7 +147,6 @@ private:
     void exitGame();
     void disposeRetired();
 
-    void accountNoticeHandler(const std::string& message);
     void initBackground();
     void beforInitSystemData();
     void initEquip();
@@ -126,7 +159,6 @@ private:
     void regsiterKeepOnlien();
     void RefreshTimeBuyHero();
     void RefreshTimeHireHero();
-    std::int64_t nowMs() const;
 
     bool _canTouch = false;
     float _gameWidth = 0;
@@ -141,5 +173,7 @@ private:
     engine::ListenerId addedListener_ = 0;
     engine::ListenerId touchListener_ = 0;
     int backKeyConnection_ = 0;
-    engine::ListenerId accountNoticeListener_ = 0;
+    // The bus listeners, by event type.
+    std::vector<std::pair<std::string_view, engine::ListenerId>> busListeners_;
+    engine::ListenerId payListener_ = 0;
 };

@@ -58,7 +58,11 @@ void MterialData::getFragmentFromServices(Callback callback) {
     });
 }
 
-void MterialData::resetting() { UserData::FragmentDatasArr.reset(); }
+// The universal fragment carries the player's own count: the next account starts from none.
+void MterialData::resetting() {
+    UserData::FragmentDatasArr.reset();
+    omnipotentMaterial.reset();
+}
 
 void MterialData::reset() {
     resetting();

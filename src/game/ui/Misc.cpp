@@ -338,6 +338,10 @@ void Misc::redirect(int state) {
     app->setTimeout(R::TIMECHANGE, [state] { MainData::setWStatus(state); });
 }
 
+void Misc::relogin() {
+    if (Game::game) Game::game->resetting();
+}
+
 std::shared_ptr<engine::TextField> Misc::creatText(const std::shared_ptr<engine::Sprite>& parent,
                                                    const std::string& text, float x, float y, int size,
                                                    std::uint32_t colour, float width, float height,

@@ -98,6 +98,8 @@ public:
     // Leaves the current window with its leave animation (ScrollPanel::redirect, when set) and opens
     // the window of the state TIMECHANGE ms later. Nothing is refused: callers test the state first.
     static void redirect(int state = 0);
+    // Signs the player out to a fresh sign-in screen with the player's data cleared (Game::resetting).
+    static void relogin();
     // The recharge window on the next frame, with no leave animation.
     static void goRecharge();
     // Hides the home screen's bottom menu and puts the empty bottom strip into the parent in its place.

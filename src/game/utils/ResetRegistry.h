@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One place that knows every static holder's clears, so neither the re-sign-in reset nor a test has
 // to list them. A holder registers from its own source file or, when its state lives in its header,
@@ -9,7 +10,8 @@
 //
 //   inline const bool kShopDataReset = ResetRegistry::atRelogin("ShopData", [] { ShopData::clear(); });
 //
-// Registering the same owner again replaces its function. Functions run in registration order.
+// Registering the same owner again replaces its function. Functions run in registration order, except
+// that the re-sign-in reset may name an order of its own.
 class ResetRegistry {
 public:
     // What the re-sign-in reset clears of the signed-in player's data.
@@ -18,6 +20,11 @@ public:
     static bool atFresh(std::string_view owner, std::function<void()> reset);
 
     static void relogin();
+    // The owners named in `order` first, in that order (names nobody registered are passed over), then
+    // every other owner in registration order.
+    static void relogin(const std::vector<std::string_view>& order);
+    // The owners relogin(order) would run, in the order it would run them.
+    static std::vector<std::string> reloginSequence(const std::vector<std::string_view>& order = {});
     static void fresh();
     static bool hasRelogin(std::string_view owner);
     static bool hasFresh(std::string_view owner);

@@ -45,7 +45,7 @@ TEST_F(MterialDataTest, TheUniversalFragmentIsTakenOutOfThePlayersList) {
     answer(R"({"ret":0})");
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(UserData::FragmentDatasArr->empty());
-    EXPECT_EQ(MterialData::omnipotentMaterial->count, 7) << "kept until an answer carries the universal row";
+    EXPECT_EQ(MterialData::omnipotentMaterial->count, 0) << "the next account's own count, none without a row";
 }
 
 }  // namespace

@@ -62,9 +62,12 @@ void MenuScroll::mouseUpClick() {
 
 void MenuScroll::onClick(const std::string& id) {
     if (id == "1") {
-        // Yes signs out to the sign-in screen: the list lets its display go and the root's sign-out
-        // reset runs. That reset comes with the root's re-sign-in; until then yes only closes.
-        Misc::showSelectWindows(Misc::lang("is_login_again"), [] {});
+        // Yes signs out to the sign-in screen: the list lets its display go, then the reset runs.
+        std::weak_ptr<GameObject> self = weak_from_this();
+        Misc::showSelectWindows(Misc::lang("is_login_again"), [self] {
+            if (auto list = self.lock()) list->dispose();
+            Misc::relogin();
+        });
         return;
     }
     static const std::pair<std::string_view, int> kStates[] = {

@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "manager/R.h"
+#include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
 #include "ui/dialog/SelectDialog.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -107,6 +108,23 @@ TEST_F(MenuTest, TheSignInAgainQuestionAnsweredNoLeavesTheMenu) {
     EXPECT_EQ(home()->currentWindow, menu);
     EXPECT_EQ(rows(*menu).size(), 6u);
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+}
+
+TEST_F(MenuTest, TheSignInAgainQuestionAnsweredYesSignsOut) {
+    auto menu = openMenu();
+    Config::Token = "token-1";
+    MainData::gStatus = R::STATE_SCREEN_HOME;
+    ASSERT_TRUE(stage().tapOn("bg_1"));
+    frames(1);
+    const auto ok = named("combtnok_");
+    ASSERT_FALSE(ok.empty());
+    ASSERT_TRUE(stage().tapOn(ok));
+    // The list let its display go, and the reset ran: signed out, the sign-in screen next.
+    EXPECT_TRUE(menu->list->isReleased());
+    EXPECT_EQ(Config::Token, "");
+    EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_LOGIN);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+    EXPECT_EQ(testing_support::requestsFor(http(), "logout").size(), 1u);
 }
 
 TEST_F(MenuTest, TheBackButtonReturnsToTheHub) {

@@ -1,0 +1,315 @@
+#include "Game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/CharacterBaseData.h"
+#include "data/Config.h"
+#include "data/EquipData.h"
+#include "data/EquipMaterialData.h"
+#include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/MterialData.h"
+#include "data/SystemData.h"
+#include "data/UserData.h"
+#include "data/VitData.h"
+#include "dataclass/FragmentModel.h"
+#include "dataclass/MailModel.h"
+#include "dataclass/SystemDataModel.h"
+#include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/TextField.h"
+#include "manager/R.h"
+#include "support/GameHarness.h"
+#include "support/GameProbe.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/MenuScroll.h"
+#include "ui/screens/homescreen/ShowUserInfo.h"
+#include "utils/ResetRegistry.h"
+
+using testing_support::GameHarness;
+using testing_support::requestParams;
+using testing_support::requestsFor;
+
+namespace {
+
+// What one holder of the reset keeps of the player, and how it looks once cleared.
+struct Holder {
+    std::string owner;
+    std::function<void()> fill;
+    std::function<void()> expectCleared;
+};
+
+std::shared_ptr<Hero> hero(const std::string& uid) {
+    auto h = std::make_shared<Hero>();
+    h->u_id = uid;
+    return h;
+}
+
+const std::vector<Holder>& holders() {
+    static const std::vector<Holder> rows = {
+        {"UserData",
+         [] {
+             UserData::userInfo.setFriendship(40);
+             UserData::team.addMember(hero("7"), 0);
+             UserData::heroDatas.emplace({hero("7")});
+             UserData::emailArr.emplace({std::make_shared<MailModel>()});
+             UserData::userMission.push_back(nullptr);
+             UserData::greenBuddhaBeads.push_back(nullptr);
+             UserData::shopBuyInfo.emplace();
+             UserData::myStoveData.emplace();
+             UserData::selectUpgradeHeroId = 5;
+             UserData::isCheckBattle = true;
+         },
+         [] {
+             EXPECT_EQ(UserData::userInfo.friendship(), 0);
+             EXPECT_EQ(UserData::team.length(), 0);
+             EXPECT_FALSE(UserData::heroDatas);
+             EXPECT_FALSE(UserData::emailArr);
+             EXPECT_TRUE(UserData::userMission.empty());
+             EXPECT_TRUE(UserData::greenBuddhaBeads.empty());
+             EXPECT_FALSE(UserData::shopBuyInfo);
+             EXPECT_FALSE(UserData::myStoveData);
+             EXPECT_EQ(UserData::selectUpgradeHeroId, 0);
+             EXPECT_FALSE(UserData::isCheckBattle);
+         }},
+        {"EquipData", [] { UserData::userEquip.emplace(); }, [] { EXPECT_FALSE(UserData::userEquip); }},
+        {"EquipMaterialData", [] { UserData::equipMaterialArr.emplace(); },
+         [] { EXPECT_FALSE(UserData::equipMaterialArr); }},
+        {"SystemData", [] { SystemData::serverTime = 1'700'000'000'000; }, [] { EXPECT_EQ(SystemData::serverTime, 0); }},
+        {"CharacterBaseData",
+         [] {
+             CharacterBaseData::herosData.emplace();
+             CharacterBaseData::monstersData.emplace();
+         },
+         [] {
+             EXPECT_FALSE(CharacterBaseData::herosData);
+             EXPECT_FALSE(CharacterBaseData::monstersData);
+         }},
+        {"VitData",
+         [] {
+             VitData::baseVitDatas.emplace();
+             VitData::userVit.emplace();
+             VitData::isgetGreen = VitData::isgetGolden = true;
+         },
+         [] {
+             EXPECT_FALSE(VitData::baseVitDatas);
+             EXPECT_FALSE(VitData::userVit);
+             EXPECT_FALSE(VitData::isgetGreen);
+             EXPECT_FALSE(VitData::isgetGolden);
+         }},
+        {"MterialData",
+         [] {
+             UserData::FragmentDatasArr.emplace();
+             MterialData::omnipotentMaterial = std::make_shared<FragmentModel>();
+             MterialData::omnipotentMaterial->count = 7;
+         },
+         [] {
+             EXPECT_FALSE(UserData::FragmentDatasArr);
+             EXPECT_FALSE(MterialData::omnipotentMaterial);
+         }},
+        {"MissionData",
+         [] {
+             MissionData::isgetMissionMax = MissionData::isGetMissionCount = true;
+             MissionData::missionStarArr.emplace();
+             MissionData::normalStars.emplace();
+             MissionData::heroMissionCounts.emplace();
+         },
+         [] {
+             EXPECT_FALSE(MissionData::isgetMissionMax);
+             EXPECT_FALSE(MissionData::isGetMissionCount);
+             EXPECT_FALSE(MissionData::missionStarArr);
+             EXPECT_FALSE(MissionData::normalStars);
+             EXPECT_FALSE(MissionData::heroMissionCounts);
+         }},
+        {"MenuScroll",
+         [] {
+             MenuScroll::keepPrevY = -40;
+             MenuScroll::keepCurrentPanel = 1;
+         },
+         [] {
+             EXPECT_EQ(MenuScroll::keepPrevY, 0);
+             EXPECT_EQ(MenuScroll::keepCurrentPanel, 0);
+         }},
+        {"HomeScreen",
+         [] {
+             HomeScreen::isFirstLoader = false;
+             HomeScreen::isLoadEnergy = false;
+         },
+         [] {
+             EXPECT_TRUE(HomeScreen::isFirstLoader);
+             EXPECT_TRUE(HomeScreen::isLoadEnergy);
+         }},
+        {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
+         [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},
+    };
+    return rows;
+}
+
+class GameResetTest : public ::testing::Test {
+protected:
+    void startAtHome(GameHarness& h) {
+        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
+        MainData::gStatus = R::STATE_SCREEN_HOME;
+        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_HOME, 2));
+    }
+};
+
+}  // namespace
+
+TEST_F(GameResetTest, HoldersAreClearedInTheDocumentedOrder) {
+    const auto& order = Game::reloginOrder();
+    const auto sequence = ResetRegistry::reloginSequence(order);
+    // The registered holders the order names come first, in its order.
+    std::vector<std::string> named;
+    for (auto owner : order)
+        if (ResetRegistry::hasRelogin(owner)) named.emplace_back(owner);
+    ASSERT_GE(sequence.size(), named.size());
+    EXPECT_EQ(std::vector<std::string>(sequence.begin(), sequence.begin() + static_cast<long>(named.size())), named);
+    // Where it matters: the account and its lists, the server clock, the caches, the home screen.
+    const auto at = [&](std::string_view owner) {
+        return std::find(sequence.begin(), sequence.end(), owner) - sequence.begin();
+    };
+    EXPECT_LT(at("UserData"), at("SystemData"));
+    EXPECT_LT(at("SystemData"), at("CharacterBaseData"));
+    EXPECT_LT(at("MissionData"), at("MenuScroll"));
+    EXPECT_LT(at("MenuScroll"), at("HomeScreen"));
+    EXPECT_LT(at("HomeScreen"), at("ShowUserInfo"));
+}
+
+TEST_F(GameResetTest, EveryHolderTheResetNamesHasItsCheck) {
+    for (auto owner : Game::reloginOrder()) {
+        if (!ResetRegistry::hasRelogin(owner)) continue;
+        const bool checked = std::any_of(holders().begin(), holders().end(),
+                                         [&](const Holder& h) { return h.owner == owner; });
+        EXPECT_TRUE(checked) << owner << " is cleared by the reset but has no row in holders()";
+    }
+}
+
+TEST_F(GameResetTest, EveryHolderGoesBackToItsStartState) {
+    GameHarness h;
+    startAtHome(h);
+    for (const auto& holder : holders()) holder.fill();
+    h.game()->resetting();
+    for (const auto& holder : holders()) {
+        SCOPED_TRACE(holder.owner);
+        holder.expectCleared();
+    }
+}
+
+TEST_F(GameResetTest, TheResetSignsOutFirstAndSwitchesLast) {
+    GameHarness h;
+    startAtHome(h);
+    Game& game = *h.game();
+    Config::Token = "token-of-the-first";
+    Config::PartnerUserID = "10001";
+    MainData::md5_key = "key-of-the-first";
+    MainData::isTimeDelayed = true;
+    MainData::setWStatus(R::WINDOW_STATUS_SHOP);
+    game.isGameStart = game.isLogin = game.isFirstLogin = true;
+    h.runFrames(1);
+    ASSERT_NE(game.updataEmailTimeOld, 0);
+    bool storeSignedOut = false;
+    game.container->addEventListener(R::API_ACTION_LOGOUT, [&](engine::Event&) {
+        // The store adapter hears it while the sign-in still stands.
+        storeSignedOut = Config::Token == "token-of-the-first";
+    });
+    const auto home = game.currentScreen;
+
+    game.resetting();
+
+    EXPECT_TRUE(storeSignedOut);
+    h.runFrames(1);
+    const auto logout = requestsFor(*h.http(), "logout");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_EQ(requestParams(logout[0])["token"], "token-of-the-first");
+
+    EXPECT_EQ(MainData::md5_key, "");
+    EXPECT_EQ(Config::Token, "");
+    EXPECT_EQ(Config::PartnerUserID, "");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_FALSE(game.isGameStart);
+    EXPECT_FALSE(game.isLogin);
+    EXPECT_FALSE(game.isFirstLogin);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+    // A fresh sign-in screen, even though the old one went without a switch.
+    EXPECT_EQ(game.lastState, R::STATE_SCREEN_LOGIN);
+    EXPECT_NE(game.currentScreen, home);
+    EXPECT_TRUE(home->isReleased());
+    EXPECT_EQ(game.container->numChildren(), 1);
+    EXPECT_EQ(game.container->getChildAt(0), game.currentScreen->container);
+}
+
+TEST_F(GameResetTest, KeptAcrossTheReset) {
+    GameHarness h;
+    startAtHome(h);
+    Game& game = *h.game();
+    UserData::systemEquip.emplace();
+    UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
+    SystemData::systemDataModel = std::make_shared<SystemDataModel>();
+    SystemData::sysHeros = true;
+    UserData::userInfo.setGold(777);
+    UserData::bgMusic = false;
+    h.runFrames(1);
+    const auto energyReference = game.updataEnergyTime;
+    int ticks = 0;
+    h.app().setTimeout(60'000, [&] { ++ticks; });
+
+    game.resetting();
+    h.runSeconds(61);
+    EXPECT_TRUE(UserData::systemEquip);
+    EXPECT_TRUE(UserData::heroLevelTypeProperty);
+    EXPECT_TRUE(SystemData::systemDataModel);
+    EXPECT_TRUE(SystemData::sysHeros);
+    EXPECT_EQ(UserData::userInfo.gold(), 777);
+    EXPECT_FALSE(UserData::bgMusic);
+    EXPECT_EQ(game.updataEnergyTime, energyReference);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(GameResetTest, AResetInsideTheScreensOwnUpdateLetsTheUpdateFinish) {
+    GameHarness h;
+    ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
+    struct Resetting : GameScreen {
+        bool resetDone = false;
+        bool releasedInItsUpdate = false;
+        int update() override {
+            if (!resetDone) {
+                resetDone = true;
+                Game::game->resetting();
+                releasedInItsUpdate = isReleased();
+            }
+            return GameScreen::update();
+        }
+    };
+    auto screen = std::make_shared<Resetting>();
+    ScreenRegistry::set(R::STATE_SCREEN_HOME, [screen] { return screen; });
+    MainData::gStatus = R::STATE_SCREEN_HOME;
+    h.runFrames(1);
+    ASSERT_TRUE(screen->resetDone);
+    EXPECT_FALSE(screen->releasedInItsUpdate);
+    EXPECT_EQ(screen->container->parent(), nullptr);
+    h.runFrames(1);
+    EXPECT_TRUE(screen->isReleased());
+    EXPECT_EQ(h.game()->lastState, R::STATE_SCREEN_LOGIN);
+}
+
+TEST_F(GameResetTest, TheFriendshipOfTheNextSignInIsItsOwn) {
+    for (int before : {0, 35, 500}) {
+        GameHarness h;
+        startAtHome(h);
+        UserData::userInfo.setFriendship(before);
+        h.game()->resetting();
+        // The next account record adds its value.
+        UserData::userInfo.setFriendship(12);
+        EXPECT_EQ(UserData::userInfo.friendship(), 12) << before;
+    }
+}
