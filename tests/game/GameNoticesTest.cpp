@@ -17,6 +17,8 @@
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "ui/Misc.h"
+#include "ui/NativeFields.h"
+#include "ui/screens/login/Login.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/InfoDialog.h"
 #include "ui/screens/GameScreen.h"
@@ -155,7 +157,9 @@ TEST_F(GameNoticesTest, OtherAccountNotices) {
         GameHarness h;
         startAt(h, R::STATE_SCREEN_LOGIN);
         waitingForAnAnswer();
+        Login::loginLost = false;
         EventManager::dispatchEvent(EventManager::TYPE_ACCOUNT_NOTICE, "not_exist");
+        EXPECT_TRUE(Login::loginLost);
         EXPECT_EQ(dialogMessage(screen(h), kConfirm), lang("not_exist"));
         EXPECT_EQ(InfoDialog::existing(), nullptr);
     }
@@ -202,10 +206,13 @@ TEST_F(GameNoticesTest, ANetworkFailureOnTheHomeScreenOnlyTellsIt) {
     waitingForAnAnswer();
     MainData::isLoading = true;
     MainData::loadingNum = 2;
-    bool netErrorSeen = false;
+    // A window's text field over the stage.
+    NativeFields fields;
+    fields.add("field", h.game()->container.get(), 10, 10, 200, 30, 20, 10);
+    ASSERT_EQ(NativeFields::liveCount(), 1u);
     EventManager::dispatchEvent(EventManager::TYPE_NETWORK, "IO_ERROR");
-    netErrorSeen = MainData::netError;
-    EXPECT_TRUE(netErrorSeen);
+    EXPECT_EQ(NativeFields::liveCount(), 0u);
+    EXPECT_TRUE(MainData::netError);
     EXPECT_FALSE(MainData::isTimeDelayed);
     EXPECT_FALSE(MainData::isLoading);
     EXPECT_EQ(MainData::loadingNum, 0);

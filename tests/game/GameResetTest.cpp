@@ -33,6 +33,8 @@
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/login/LoginManager.h"
+#include "utils/LoginStatus.h"
 #include "utils/ResetRegistry.h"
 
 using testing_support::GameHarness;
@@ -212,6 +214,7 @@ TEST_F(GameResetTest, TheResetSignsOutFirstAndSwitchesLast) {
     Config::Token = "token-of-the-first";
     Config::PartnerUserID = "10001";
     MainData::md5_key = "key-of-the-first";
+    LoginManager::status = LoginStatus::SERVICE_LIST;
     MainData::isTimeDelayed = true;
     MainData::setWStatus(R::WINDOW_STATUS_SHOP);
     game.isGameStart = game.isLogin = game.isFirstLogin = true;
@@ -232,6 +235,7 @@ TEST_F(GameResetTest, TheResetSignsOutFirstAndSwitchesLast) {
     ASSERT_EQ(logout.size(), 1u);
     EXPECT_EQ(requestParams(logout[0])["token"], "token-of-the-first");
 
+    EXPECT_EQ(LoginManager::status, LoginStatus::LOGIN);
     EXPECT_EQ(MainData::md5_key, "");
     EXPECT_EQ(Config::Token, "");
     EXPECT_EQ(Config::PartnerUserID, "");
