@@ -11,9 +11,11 @@
 #include "data/Config.h"
 #include "data/EquipData.h"
 #include "data/EquipMaterialData.h"
+#include "data/HeroData.h"
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/MterialData.h"
+#include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "data/VitData.h"
@@ -86,6 +88,26 @@ const std::vector<Holder>& holders() {
         {"EquipData", [] { UserData::userEquip.emplace(); }, [] { EXPECT_FALSE(UserData::userEquip); }},
         {"EquipMaterialData", [] { UserData::equipMaterialArr.emplace(); },
          [] { EXPECT_FALSE(UserData::equipMaterialArr); }},
+        {"HeroData",
+         [] {
+             HeroData::buyHeroRefreshTime = 90'000;
+             HeroData::hireHeroRefreshTime = 45'000;
+         },
+         [] {
+             EXPECT_EQ(HeroData::buyHeroRefreshTime, 0);
+             EXPECT_EQ(HeroData::hireHeroRefreshTime, 0);
+         }},
+        {"PrisonerData",
+         [] {
+             PrisonerData::isLoaderUserWarehouse = true;
+             PrisonerData::userWarehouseListArr.emplace();
+             PrisonerData::userWarehouseDataList.resize(2);
+         },
+         [] {
+             EXPECT_FALSE(PrisonerData::isLoaderUserWarehouse);
+             EXPECT_FALSE(PrisonerData::userWarehouseListArr);
+             EXPECT_TRUE(PrisonerData::userWarehouseDataList.empty());
+         }},
         {"SystemData", [] { SystemData::serverTime = 1'700'000'000'000; }, [] { EXPECT_EQ(SystemData::serverTime, 0); }},
         {"CharacterBaseData",
          [] {

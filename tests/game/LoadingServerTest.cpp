@@ -15,6 +15,7 @@
 #include "data/Config.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
 #include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
@@ -31,6 +32,7 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/login/Login.h"
 #include "support/GameHarness.h"
+#include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
@@ -133,6 +135,14 @@ protected:
             }
         }
         h->runFrames(1);
+    }
+    void signInThroughTheForm(const std::string& name, const std::string& password) {
+        ASSERT_TRUE(runUntil([&] { return formShown(); }));
+        type("txtUserName", name);
+        type("txtPassWord", password);
+        ASSERT_TRUE(h->tapOn("tx_btnlogin"));
+        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+        ASSERT_TRUE(h->tapOn("tx_btnenter"));
     }
     bool formShown() {
         auto login = std::dynamic_pointer_cast<Login>(layer("login"));
@@ -322,4 +332,57 @@ TEST_F(LoadingServerTest, ThroughTheScreensTheSeededAccountReachesHome) {
     const auto dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(h->stage().screenshot((dir / "home_after_loading.png").string()));
+}
+
+TEST_F(LoadingServerTest, ThroughTheScreensASignOutAndAnotherAccountKeepNothingOfTheFirst) {
+    startGame();
+    signInThroughTheForm(LocalServer::kUserName, LocalServer::kPassword);
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
+    ASSERT_EQ(UserData::userInfo.id, LocalServer::kPlayerId);
+    ASSERT_EQ(UserData::team.length(), 2);
+    const std::string firstKey = MainData::md5_key;
+    const std::string firstToken = Config::Token;
+    ASSERT_FALSE(firstKey.empty());
+
+    // The menu's sign-in-again entry, answered yes.
+    MainData::setWStatus(R::WINDOW_STATUS_HELP);
+    ASSERT_TRUE(runUntil([&] { return h->find("bg_1") != nullptr; }));
+    h->runSeconds(0.5);
+    ASSERT_TRUE(h->tapOn("bg_1"));
+    ASSERT_TRUE(runUntil([&] { return testing_support::findPrefixed(*h, "combtnok_") != nullptr; }));
+    ASSERT_TRUE(testing_support::tapPrefixed(*h, "combtnok_"));
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_LOGIN); }));
+    // The log is written before the server has checked the request.
+    ASSERT_TRUE(runUntil([&] {
+        const auto logged = server->requests("logout");
+        return !logged.empty() && !logged.back().signature.empty();
+    }));
+    EXPECT_EQ(server->requests("logout").back().signature, "ok");
+    EXPECT_TRUE(Config::Token.empty());
+    EXPECT_TRUE(MainData::md5_key.empty());
+
+    // Another account: no player yet, so it creates one and loads it.
+    signInThroughTheForm(LocalServer::kNewUserName, LocalServer::kNewPassword);
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_WELCOME); }));
+    ASSERT_TRUE(h->tapOn("selectImgGodbtn"));
+    type("textInput", "卷帘大将");
+    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
+    expectChainAnswered("create_user");
+
+    // Everything shown and kept is the second account's.
+    const Json& p = player(UserData::userInfo.id);
+    ASSERT_TRUE(p.is_object());
+    EXPECT_NE(UserData::userInfo.id, LocalServer::kPlayerId);
+    EXPECT_EQ(UserData::userInfo.name, "卷帘大将");
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(engine::jget(p, "user"), "gold"));
+    EXPECT_EQ(UserData::userInfo.money(), engine::jint(engine::jget(p, "user"), "money"));
+    ASSERT_TRUE(UserData::heroDatas);
+    EXPECT_EQ(uids(*UserData::heroDatas), uids(engine::jget(p, "heroes"), "u_id"));
+    EXPECT_EQ(UserData::team.length(), 0);
+    // No team yet: the status bar shows no head, in particular not the first account's.
+    EXPECT_FALSE(ShowUserInfo::headImage() && ShowUserInfo::headImage()->parent());
+    EXPECT_NE(MainData::md5_key, firstKey);
+    EXPECT_NE(Config::Token, firstToken);
+    EXPECT_FALSE(MainData::isTimeDelayed);
 }
