@@ -143,17 +143,15 @@ TEST_F(SignInServerTest, ANewAccountRegistersSignsInReachesTheServerLineAndCreat
     EXPECT_EQ(server->requests("ver").size(), 1u);
     for (const auto& r : server->requests()) EXPECT_EQ(r.raw.find("mima1234"), std::string::npos) << r.action;
 
-    // The server line: the enter button hands over to the game's login.
+    // The server line: the enter button hands over to the game's login, which hears that this
+    // account has no player yet.
     int entered = 0;
+    std::vector<std::string> notices;
+    EventManager::addEventListener(EventManager::TYPE_ACCOUNT_NOTICE, [&](CommEvent& e) { notices.push_back(e.data()); });
     h().game()->container->addEventListener(R::API_ACTION_ENTERGAME, [&](engine::Event&) { ++entered; });
     ASSERT_TRUE(h().tapOn("tx_btnenter"));
     EXPECT_EQ(entered, 1);
     ASSERT_TRUE(runUntil([&] { return layer("ServiceList") == nullptr; }));
-
-    // What the game's login then hears for this account: it has no player yet.
-    std::vector<std::string> notices;
-    EventManager::addEventListener(EventManager::TYPE_ACCOUNT_NOTICE, [&](CommEvent& e) { notices.push_back(e.data()); });
-    DataBridge::login();
     ASSERT_TRUE(runUntil([&] { return !notices.empty(); }));
     EXPECT_EQ(notices, std::vector<std::string>{"need_create_player"});
 
