@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "Game.h"
+#include "data/EquipData.h"
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/SystemData.h"
@@ -17,6 +18,7 @@
 #include "dataclass/ShopBuyModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "ui/character/heroes/Hero.h"
+#include "dataclass/EquipModel.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/LayoutModel.h"
 #include "dataclass/MissionModel.h"
@@ -50,8 +52,11 @@
 #include "ui/dialog/PrisonerLimit.h"
 #include "ui/dialog/SelectDialog.h"
 #include "ui/dialog/ShowEneryDialog.h"
+#include "ui/dialog/ShowEquipInfoDialog.h"
 #include "ui/dialog/ShowExpandDialog.h"
+#include "ui/dialog/ShowOtherInfoDialog.h"
 #include "ui/dialog/ShowPayMoneyDialog.h"
+#include "ui/dialog/ShowVitInfoDialog.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
@@ -294,6 +299,18 @@ void Misc::showEneryDialog(const std::string& message, Callback ok, Callback can
         dialog->setMsg(message);
         addToScreen(dialog);
     });
+}
+
+void Misc::showEquipInfo(const std::string& code) {
+    addToScreen(ShowEquipInfoDialog::create(code));
+}
+
+void Misc::showVitInfo(const std::string& code) {
+    addToScreen(ShowVitInfoDialog::create(code));
+}
+
+void Misc::showOtherInfo(const std::string& code) {
+    addToScreen(ShowOtherInfoDialog::create(code));
 }
 
 void Misc::addInfoDialog(const std::string& text) {
@@ -955,6 +972,11 @@ std::string Misc::analysisTaskDesc(const TaskModel& task) {
     return replaceFirst(task.desc, "{v}", std::to_string(level));
 }
 
+std::string Misc::analysisTaskTitle(const TaskModel& task) {
+    const auto [kind, amount] = getTaskAtt(task);
+    return replaceFirst(replaceFirst(task.title, "{v}", amount), "{c}", getattributeName(kind));
+}
+
 void Misc::deleteTaskItem(const TaskModel& task) {
     if (!UserData::taskDatas) return;
     auto& tasks = *UserData::taskDatas;
@@ -1076,4 +1098,94 @@ int Misc::prisonerMax() {
     const std::int64_t held = std::int64_t{w->sapodilla} + w->peento1 + w->peento2 + w->peento3 + w->phoenix1 +
                               w->phoenix2 + w->phoenix3 + 1;
     return static_cast<int>(std::clamp<std::int64_t>(held, INT_MIN, INT_MAX));
+}
+
+// ---- quality, items and their texts
+
+namespace {
+
+struct Quality {
+    const char* nameKey;
+    std::uint32_t colour;
+};
+// By level_type 1 to 6.
+constexpr Quality kQualities[] = {
+    {"level_type_white", R::FONT_COLOR_WHITE},   {"level_type_green", R::FONT_COLOR_GREEN},
+    {"level_type_blue", R::FONT_COLOR_BLUE},     {"level_type_purple", R::FONT_COLOR_PURPLE},
+    {"level_type_orange", R::FONT_COLOR_ORANGE}, {"level_type_golden", R::FONT_COLOR_GOLDEN},
+};
+
+const Quality* quality(int levelType) {
+    return levelType >= 1 && levelType <= 6 ? &kQualities[levelType - 1] : nullptr;
+}
+
+// A share as a percentage: 0.25 gives "25%". Rounded to millionths, so that the binary arithmetic
+// shows 0.07 as "7%" and not as "7.000000000000001%".
+std::string percent(double share) {
+    return HashKey::numberText(std::round(share * 100 * 1e6) / 1e6) + "%";
+}
+
+// A bonus below 1 is a share of the wearer's own value, shown as a percentage.
+std::string amountOrShare(double value) {
+    return value < 1 ? percent(value) : HashKey::numberText(value);
+}
+
+}  // namespace
+
+std::string Misc::getQuality(int levelType) {
+    const Quality* q = quality(levelType);
+    return q ? lang(q->nameKey) : "";
+}
+
+std::uint32_t Misc::getColorValue(int levelType) {
+    const Quality* q = quality(levelType);
+    return q ? q->colour : R::FONT_COLOR_WHITE;
+}
+
+std::string Misc::getattributeName(std::string_view kind) {
+    static constexpr std::pair<std::string_view, std::string_view> names[] = {
+        {"money", "livestone"},       {"gold", "gold"},           {"energy", "energy_1"},
+        {"peento1", "Peento1_1"},     {"peento2", "Peento2_1"},   {"peento3", "Peento3_1"},
+        {"phoenix1", "Phoenix1_1"},   {"phoenix2", "Phoenix2_1"}, {"phoenix3", "Phoenix3_1"},
+    };
+    for (const auto& [k, key] : names)
+        if (k == kind) return lang(key);
+    return getElixirCname(kind);
+}
+
+std::string Misc::getElixirCname(std::string_view code) {
+    static constexpr std::pair<std::string_view, std::string_view> names[] = {
+        {"peento3", "Peento3"},
+        {R::VIT_GREENELIXIR, "elixir_green"},
+        {R::VIT_BLUEELIXIR, "elixir_blue"},
+        {R::VIT_PURPLEELIXIR, "elixir_purple"},
+        {R::VIT_ORANGEELIXIR, "elixir_orange"},
+        {R::VIT_GOLDELIXIR, "elixir_golden"},
+    };
+    for (const auto& [c, key] : names)
+        if (c == code) return lang(key);
+    return "";
+}
+
+std::shared_ptr<EquipModel> Misc::getEquipBase(std::string_view code) {
+    if (code.empty() || !EquipData::equipBaseDatas) return nullptr;
+    return EquipData::equipBaseDatas->get(code);
+}
+
+std::vector<std::string> Misc::getEquipAttribute(const EquipModel& equip) {
+    std::vector<std::string> lines;
+    auto with = [](std::string_view key, const std::string& value) { return replaceFirst(lang(key), "{v}", value); };
+    if (equip.health > 0) lines.push_back(lang("live") + "+" + HashKey::numberText(equip.health));
+    if (equip.damage > 0) lines.push_back(lang("damage") + "+" + amountOrShare(equip.damage));
+    if (equip.armor > 0) lines.push_back(lang("armor") + "+" + amountOrShare(equip.armor));
+    if (equip.num_shots > 0) lines.push_back(with("num_shots", std::to_string(equip.num_shots)));
+    if (equip.pushback > 0) lines.push_back(lang("pushback"));
+    if (equip.healthRecovery > 0) lines.push_back(lang("healthRecovery"));
+    if (equip.miss > 0) lines.push_back(with("miss", percent(equip.miss)));
+    if (equip.break_barrier > 0) lines.push_back(lang("barrier"));
+    if (equip.freezer > 0) lines.push_back(with("freezer", std::to_string(equip.freezer)));
+    if (equip.reduceArmor > 0) lines.push_back(with("reduceArmor", percent(equip.reduceArmor)));
+    if (equip.reduceDamage > 0) lines.push_back(with("reduceDamage", percent(equip.reduceDamage)));
+    if (equip.healthHelp > 0) lines.push_back(lang("healthHelp"));
+    return lines;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/DisplayObject.h"
 #include "engine/Geometry.h"
@@ -16,6 +17,7 @@
 #include "engine/Texture.h"
 
 class Character;
+class EquipModel;
 struct HeroLevelTypeProperty;
 namespace engine {
 class XmlDocument;
@@ -78,6 +80,11 @@ public:
     static void showExpandDialog(const std::string& message, Callback ok = {}, Callback cancel = {});
     static void showPayMoneyDialog(const std::string& message, Callback ok = {}, Callback cancel = {});
     static void showEneryDialog(const std::string& message, Callback ok = {}, Callback cancel = {});
+    // The item pop-ups of an equipment code, an evolution-item code and a creature code of the monster
+    // table, on the current screen.
+    static void showEquipInfo(const std::string& code);
+    static void showVitInfo(const std::string& code);
+    static void showOtherInfo(const std::string& code);
 
     // The single information overlay with this text (an existing one keeps its text), on the current
     // screen; removeInfoDialog closes and forgets it.
@@ -212,6 +219,9 @@ public:
     // The description with its first "{v}" replaced by the number after the code's first 13
     // characters (the level of a "player_level_" task; 0 for other codes).
     static std::string analysisTaskDesc(const TaskModel& task);
+    // The title with its first "{v}" replaced by the reward amount and its first "{c}" by the name of
+    // the reward kind.
+    static std::string analysisTaskTitle(const TaskModel& task);
     // Takes the first task of that id out of the task list, unless it is one of the mission tasks,
     // which come back with a higher target.
     static void deleteTaskItem(const TaskModel& task);
@@ -258,4 +268,20 @@ public:
     // The creatures in the warehouse plus 1 (the pooled experience never counts); 0 when the
     // warehouse is not loaded. Callers compare it with the account's prisoner_max.
     static int prisonerMax();
+
+    // --- quality, items and their texts
+
+    // The text of the quality's name (level_type 1..6); "" for any other value.
+    static std::string getQuality(int levelType);
+    // The text colour of the quality; white for any other value.
+    static std::uint32_t getColorValue(int levelType);
+    // The name of a task reward kind; an elixir's name, or "" for a kind with no name.
+    static std::string getattributeName(std::string_view kind);
+    // The name of a stove product; "" for any other code.
+    static std::string getElixirCname(std::string_view code);
+    // The equipment record of the code; null for an empty or unknown code or before the table is built.
+    static std::shared_ptr<EquipModel> getEquipBase(std::string_view code);
+    // One line per bonus above 0, in the order health, damage, armour, shots, push-back, self-healing,
+    // dodge, barrier breaking, hold, armour and damage reduction, healing of others.
+    static std::vector<std::string> getEquipAttribute(const EquipModel& equip);
 };
