@@ -19,6 +19,7 @@
 #include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
+#include "dataclass/NoticeModel.h"
 #include "dataclass/ShopBuyModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "engine/Image.h"
@@ -326,6 +327,12 @@ TEST_F(LoadingServerTest, ThroughTheScreensTheSeededAccountReachesHome) {
     ASSERT_EQ(UserData::team.length(), 2);
     ASSERT_TRUE(ShowUserInfo::headImage());
     EXPECT_EQ(ShowUserInfo::headImage()->name(), "SonGoku");
+    // The server's notices, then the game's tips, run in the ticker.
+    ASSERT_TRUE(runUntil([] { return UserData::noticeDatas.has_value(); }));
+    ASSERT_GE(UserData::noticeDatas->size(), 3u);
+    EXPECT_EQ((*UserData::noticeDatas)[0]->message, "服务器将于每周四上午维护");
+    EXPECT_EQ((*UserData::noticeDatas)[1]->id, 2);
+    EXPECT_EQ((*UserData::noticeDatas)[2]->id, 0);
 
     // What the player sees: build/<kind>/screenshots/home_after_loading.png.
     h->runSeconds(2);
@@ -344,7 +351,8 @@ TEST_F(LoadingServerTest, ThroughTheScreensASignOutAndAnotherAccountKeepNothingO
     const std::string firstToken = Config::Token;
     ASSERT_FALSE(firstKey.empty());
 
-    // The menu's sign-in-again entry, answered yes.
+    // The menu's sign-in-again entry, answered yes (the menu refuses while the notices load).
+    ASSERT_TRUE(runUntil([] { return !MainData::isLoading; }));
     MainData::setWStatus(R::WINDOW_STATUS_HELP);
     ASSERT_TRUE(runUntil([&] { return h->find("bg_1") != nullptr; }));
     h->runSeconds(0.5);

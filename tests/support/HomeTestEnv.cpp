@@ -6,6 +6,7 @@
 #include "connection/HttpRequest.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
+#include "data/UserData.h"
 #include "engine/Sprite.h"
 #include "engine/TouchEvent.h"
 #include "manager/Assets.h"
@@ -33,6 +34,8 @@ void HomeTestEnv::SetUp() {
     http_ = std::make_shared<engine::HttpFakeClient>();
     HttpRequest::install(stage_->app(), http_);
     SystemData::serverTime = 1'700'000'000'000;
+    // This sign-in's notices are fetched and there are none: no ticker, no notice request.
+    UserData::noticeDatas.emplace();
     stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
         const auto& t = static_cast<engine::TouchEvent&>(e).touch();
         const auto target = t.targetObject();

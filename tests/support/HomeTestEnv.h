@@ -14,7 +14,8 @@ namespace testing_support {
 // A home screen on a headless stage, as the game root shows it: the built art, the embedded language
 // and page layouts, a root (Game::game) with the game started, touches polled into MainData and cleared
 // at the end of each frame, requests on a scripted transport (nothing answers unless a case does) and
-// the server clock known, so that what waits for it answers at once. Cases write MainData's window
+// the server clock known, so that what waits for it answers at once, and this sign-in's notice list
+// fetched (empty). Cases write MainData's window
 // state and run frames.
 class HomeTestEnv : public UiTestEnv {
 protected:

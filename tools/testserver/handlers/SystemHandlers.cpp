@@ -1,4 +1,4 @@
-// The server settings and the server clock.
+// The server settings, the server clock and the notices.
 
 #include <chrono>
 
@@ -25,9 +25,18 @@ Reply systemTime(HandlerContext& c) {
     return Reply::ok({{"time", static_cast<std::int64_t>(now.count())}});
 }
 
+// The world's `notices` (a list), each as one member of the answer keyed by its id.
+Reply systemNotice(HandlerContext& c) {
+    Json answer = {{"ret", 0}};
+    for (const Json& notice : engine::asList(engine::jget(c.world.doc(), "notices")))
+        answer["n" + engine::jtext(notice, "id")] = notice;
+    return Reply::json(answer);
+}
+
 const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"system", "", "param"}, Method::Get, Access::Player, systemParam);
     r.add({"system", "", "time"}, Method::Get, Access::Player, systemTime);
+    r.add({"system", "", "notice"}, Method::Get, Access::Player, systemNotice);
 });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/MainData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
+#include "data/NoticeData.h"
 #include "dataclass/NoticeModel.h"
 #include "engine/Application.h"
 #include "engine/Image.h"
@@ -323,9 +324,16 @@ void HomeScreen::cancelTicker() {
 }
 
 void HomeScreen::startNotice() {
-    // The list comes with the sign-in's notices; without one the ticker stays off for this screen.
-    if (!noticesLoaded()) return;
-    createNotice();
+    if (UserData::noticeDatas) {
+        if (noticesLoaded()) createNotice();
+        return;
+    }
+    // Fetched once a sign-in; a failed fetch leaves the ticker off until a home screen is built anew.
+    std::weak_ptr<GameObject> self = weak_from_this();
+    NoticeData::getNotice([self] {
+        auto screen = std::static_pointer_cast<HomeScreen>(self.lock());
+        if (screen && !screen->isReleased() && !screen->noticeText && screen->noticesLoaded()) screen->createNotice();
+    });
 }
 
 void HomeScreen::createNotice() {

@@ -16,7 +16,9 @@
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "manager/UserLevel.h"
+#include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
+#include "utils/LangManager.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/Menu.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
@@ -267,6 +269,39 @@ TEST_F(HomeScreenTest, ALevelAboveTheTableShowsTheTopLevel) {
     EXPECT_EQ(UserData::userInfo.level(), UserLevel::playLevelMax);
     EXPECT_EQ(ShowUserInfo::userLevelText->text(), std::to_string(UserLevel::playLevelMax));
     EXPECT_FALSE(HomeScreen::isFirstLoader);
+}
+
+TEST_F(HomeScreenTest, WithoutAListTheNoticesAreFetchedAndTheTickerStartsWithTheAnswer) {
+    LangManager::langugeMap["tips"] = "提示";
+    UserData::noticeDatas.reset();
+    MainData::setWStatus(0);
+    openHome();
+    EXPECT_FALSE(home()->noticeText);
+    auto asked = testing_support::requestsFor(http(), "notice");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(http().complete(asked[0].id, R"({"ret":0,"n1":{"id":1,"type":1,"message":"维护公告"}})"));
+    frames(1);
+    ASSERT_TRUE(home()->noticeText);
+    EXPECT_EQ(home()->noticeText->text(), "维护公告");
+    ASSERT_TRUE(UserData::noticeDatas);
+    EXPECT_EQ(UserData::noticeDatas->size(), 2u);
+
+    // The next home screen of this sign-in shows the list it has, without asking again.
+    openHome();
+    EXPECT_TRUE(home()->noticeText);
+    EXPECT_EQ(testing_support::requestsFor(http(), "notice").size(), 1u);
+}
+
+TEST_F(HomeScreenTest, AFailedNoticeFetchLeavesTheTickerOff) {
+    UserData::noticeDatas.reset();
+    MainData::setWStatus(0);
+    openHome();
+    auto asked = testing_support::requestsFor(http(), "notice");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(http().complete(asked[0].id, R"({"ret":3,"msg":"error_server"})"));
+    seconds(1);
+    EXPECT_FALSE(home()->noticeText);
+    EXPECT_FALSE(UserData::noticeDatas);
 }
 
 TEST_F(HomeScreenTest, AShortNoticeEntersAndStaysCentred) {
