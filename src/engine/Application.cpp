@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/KeyboardEvent.h"
 #include "engine/Log.h"
 #include "engine/Quad.h"
 #include "engine/Renderer.h"
@@ -187,8 +188,13 @@ void Application::handleSdlEvent(const void* ev) {
                 setActive(false);
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 onBackKey.emit();
+            } else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12) {
+                KeyboardEvent key(static_cast<Key>(e.key.keysym.sym - SDLK_F1 + 1));
+                safeCall("key", [&] { stage_->dispatchEvent(key); });
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -246,6 +252,11 @@ bool Application::pushPlatformEvent(const PlatformEvent& pe) {
                                                                    : SDL_WINDOWEVENT_FOCUS_LOST;
             break;
         case PlatformEvent::Quit: e.type = SDL_QUIT; break;
+        case PlatformEvent::FunctionKey:
+            if (pe.functionKey < 1 || pe.functionKey > 12) return false;
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F1 + pe.functionKey - 1;
+            break;
     }
     return SDL_PushEvent(&e) == 1;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/KeyboardEvent.h"
 #include "engine/Letterbox.h"
 #include "engine/Quad.h"
 #include "support/TestStage.h"
@@ -112,6 +113,31 @@ TEST(Application, BackKeyNeverQuitsAndSignalsFire) {
     ts.runFrames(1);
     EXPECT_EQ(quit, 1);
     EXPECT_TRUE(app.exitRequested());
+}
+
+TEST(Application, FunctionKeysReachTheStage) {
+    TestStage ts;
+    auto& app = ts.app();
+    std::vector<Key> keys;
+    int back = 0;
+    app.onBackKey.connect([&] { ++back; });
+    app.stage().addEventListener(events::KeyDown,
+                                 [&](Event& e) { keys.push_back(static_cast<KeyboardEvent&>(e).key()); });
+    using PE = Application::PlatformEvent;
+    PE f2{PE::FunctionKey};
+    f2.functionKey = 2;
+    PE f12{PE::FunctionKey};
+    f12.functionKey = 12;
+    PE bad{PE::FunctionKey};
+    bad.functionKey = 13;
+    app.pushPlatformEvent(f2);
+    app.pushPlatformEvent(f12);
+    EXPECT_FALSE(app.pushPlatformEvent(bad));
+    app.pushPlatformEvent({PE::EscapeKey});
+    EXPECT_TRUE(keys.empty());  // delivered with the frame's platform events
+    ts.runFrames(1);
+    EXPECT_EQ(keys, (std::vector<Key>{Key::F2, Key::F12}));
+    EXPECT_EQ(back, 1);  // Escape stays the back key, never a key event
 }
 
 TEST(Application, OpenUrlTakesOnlyWebAddresses) {
