@@ -2,6 +2,9 @@
 
 #include "connection/DataBridge.h"
 
+#include "api/Qh360.h"
+#include "api/UC.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -65,6 +68,9 @@ Game::Game() : container(engine::Sprite::create()) {
 }
 
 Game::~Game() {
+    // The adapters take their listeners off the root while it is still the game's.
+    uc.reset();
+    qh360.reset();
     container->removeEventListener(addedListener_);
     if (app) {
         if (touchListener_) app->stage().removeEventListener(touchListener_);
@@ -137,10 +143,11 @@ void Game::initAPI() {
     DataBridge::raiseStoreEvent = [](std::string_view event, const engine::Json& data) {
         if (Game::game) Game::game->container->dispatchEventWith(event, false, data);
     };
-    // Store builds take their partner id here; their SDK adapters join once they exist.
     if (Config::API == R::API_UC) {
+        uc = std::make_unique<UC>();
         Config::PartnerID = std::string(R::PARTNERID_UC);
     } else if (Config::API == R::API_QH360) {
+        qh360 = std::make_unique<Qh360>();
         Config::PartnerID = std::string(R::PARTNERID_QH360);
     } else {
         // The game's own accounts: the sign-in screen shows its sign-in layer at once.

@@ -18,6 +18,8 @@ class Image;
 class Sprite;
 }  // namespace engine
 class GameScreen;
+class Qh360;
+class UC;
 class NewbieAction;
 class TaskAction;
 class URLRequestOperation;
@@ -43,6 +45,9 @@ public:
     engine::Application* app = nullptr;
     // The root container; also the channel on which store events are dispatched.
     std::shared_ptr<engine::Sprite> container;
+    // The store SDK adapter of a store build (at most one of them).
+    std::unique_ptr<UC> uc;
+    std::unique_ptr<Qh360> qh360;
 
     // One slot per screen state 0 to 7: the screen last built for that state.
     std::array<std::shared_ptr<GameScreen>, 8> childrens;

@@ -302,7 +302,7 @@ TEST_F(GameTest, ExitStateLeavesAtTheNextFrame) {
         EXPECT_EQ(h.app().exitCode(), 0);
     }
     {
-        // The "uc" build asks its store SDK, once, which then closes the application.
+        // The "uc" build asks its store SDK, once; its adapter then closes the application.
         GameHarness h(GameHarness::Options().set("API", "uc"));
         startAtSignIn(h);
         int asked = 0;
@@ -310,7 +310,7 @@ TEST_F(GameTest, ExitStateLeavesAtTheNextFrame) {
         MainData::gStatus = R::STATE_EXIT;
         h.runFrames(3);
         EXPECT_EQ(asked, 1);
-        EXPECT_FALSE(h.app().exitRequested());
+        EXPECT_TRUE(h.app().exitRequested());
     }
 }
 

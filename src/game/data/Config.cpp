@@ -71,6 +71,21 @@ void Config::reset() {
     noticeURL = "http://127.0.0.1:8480/notice";
     licenseURL = "http://127.0.0.1:8480/license";
     startParams.reset();
+    storeSettings.clear();
+}
+
+const std::vector<std::string_view>& Config::storeSettingNames() {
+    static const std::vector<std::string_view> names = {
+        "uc.cpid",           "uc.gameid",         "uc.serverid",          "qh360.fixedPayAmount",
+        "qh360.unfixedPayAmount", "qh360.exchangeRate", "qh360.productId", "qh360.appUserId",
+        "qh360.notifyUrl",   "qh360.tokenByCodeUrl", "qh360.userByTokenUrl", "qh360.payName",
+        "qh360.payId"};
+    return names;
+}
+
+std::string Config::storeSetting(std::string_view name, std::string_view def) {
+    const auto it = storeSettings.find(name);
+    return it == storeSettings.end() ? std::string(def) : it->second;
 }
 
 bool Config::set(std::string_view name, std::string_view value, std::string* error) {
@@ -122,6 +137,12 @@ bool Config::set(std::string_view name, std::string_view value, std::string* err
     if (name == "dubugMsg") return flag(dubugMsg);
     if (name == "testFX") return flag(testFX);
     if (name == "sign") return flag(sign);
+    for (auto known : storeSettingNames()) {
+        if (name == known) {
+            storeSettings[std::string(name)] = std::string(value);
+            return true;
+        }
+    }
     return fail(error, "unknown setting " + std::string(name));
 }
 

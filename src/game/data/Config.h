@@ -41,6 +41,12 @@ struct Config {
     static inline std::string noticeURL = "http://127.0.0.1:8480/notice";
     static inline std::string licenseURL = "http://127.0.0.1:8480/license";
 
+    // The store SDKs' store-assigned ids, texts and addresses ("uc.cpid", "qh360.notifyUrl", ...: the
+    // names of storeSettingNames()); a name not set gives the adapter's default.
+    static inline std::map<std::string, std::string, std::less<>> storeSettings;
+    static std::string storeSetting(std::string_view name, std::string_view def);
+    static const std::vector<std::string_view>& storeSettingNames();
+
     // Start parameters of the web build (--start-param NAME=VALUE); none when none was given.
     static inline std::optional<std::map<std::string, std::string>> startParams;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "api/UCSdkStandIn.h"
+
 #include "Game.h"
 #include "Main.h"
 #include "engine/Sprite.h"
@@ -54,8 +56,9 @@ TEST_F(LoginManagerTest, TheBackgroundReplacesTheSplashAndTheStatusChoosesTheLay
 
 TEST_F(LoginManagerTest, AStoreBuildAsksTheStoreToSignIn) {
     start(testing_support::GameHarness::Options().set("API", "uc"));
+    // The store SDK stays silent: the status waits for it.
+    UCSdkStandIn::get().script("init", SdkOutcome::Hold);
     ASSERT_TRUE(h().runUntilScreen(R::STATE_SCREEN_LOGIN));
-    // The status waits for the store SDK.
     EXPECT_EQ(LoginManager::status, -1);
     int asked = 0;
     h().game()->container->addEventListener(R::API_ACTION_LOGIN, [&](engine::Event&) { ++asked; });
