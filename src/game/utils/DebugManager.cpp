@@ -5,9 +5,15 @@
 #include <ctime>
 
 #include "data/MainData.h"
+#include "engine/GlowFilter.h"
 #include "engine/Json.h"
+#include "engine/KeyboardEvent.h"
+#include "engine/Quad.h"
+#include "engine/Sprite.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "engine/TextLayout.h"
+#include "engine/TouchEvent.h"
 
 namespace {
 
@@ -79,18 +85,194 @@ void DebugManager::setStage(const std::shared_ptr<engine::Stage>& stage) {
 bool DebugManager::build() {
     if (!Config::DEBUG) return false;
     if (built_) return true;
-    if (stage_.expired()) return false;
+    auto stage = stage_.lock();
+    if (!stage) return false;
     built_ = true;
     visible_ = Config::dubugMsg;
+    buildView(stage);
     return true;
 }
 
+namespace {
+
+engine::TextFormat paneFormat() {
+    engine::TextFormat f;
+    f.fontName = "Verdana";
+    f.size = DebugManager::kFontSize;
+    f.hAlign = engine::HAlign::Left;
+    f.vAlign = engine::VAlign::Top;
+    return f;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void DebugManager::buildView(const std::shared_ptr<engine::Stage>& stage) {
+    pConsole = engine::Sprite::create();
+    pConsole->setName("DebugConsole");
+    pConsole->setPosition(static_cast<float>(stage->stageWidth()) - kPaneWidth - kEdge,
+                          static_cast<float>(stage->stageHeight()) - kPaneHeight - kEdge);
+    auto pane = engine::Sprite::create();
+    pane->setName("DebugConsolePane");
+    pane->setAlpha(0.8f);
+    pane->addChild(engine::Quad::create(kPaneWidth, kPaneHeight, 0xC8C8C8));  // the border
+    auto ground = engine::Quad::create(kPaneWidth - 2, kPaneHeight - 2, 0x000000);
+    ground->setPosition(1, 1);
+    pane->addChild(ground);
+    tfConsole = engine::TextField::create(kPaneWidth - kLeftMargin, kPaneHeight, "", "Verdana", kFontSize, 0xE6E6E6);
+    tfConsole->setName("tfConsole");
+    tfConsole->setHAlign(engine::HAlign::Left);
+    tfConsole->setVAlign(engine::VAlign::Top);
+    tfConsole->setX(kLeftMargin);
+    tfConsole->setFilter(std::make_shared<engine::GlowFilter>(0x000000, 1, 2, 1));
+    pane->addChild(tfConsole);
+    pConsole->addChild(pane);
+
+    scrollBar = std::make_shared<TextScrollBar>(*this, kPaneHeight);
+    scrollBar->setName("DebugConsoleScrollBar");
+    scrollBar->setClock([this] { return clock_->nowMs(); });
+    // Over the pane's left margin.
+    scrollBar->setX(1);
+    pConsole->addChild(scrollBar);
+
+    dragBar = engine::Quad::create(kPaneWidth, kDragBarHeight, 0x000000);
+    dragBar->setName("DebugConsoleDragBar");
+    dragBar->setAlpha(0.8f);
+    dragBar->setY(-kDragBarHeight);
+    dragBar->addEventListener(engine::events::Touch, [this](engine::Event& e) { onDragBarTouch(e); });
+    pConsole->addChild(dragBar);
+    // The console's touches are its own, never the game's polled touch.
+    pConsole->addEventListener(engine::events::Touch, [](engine::Event& e) { e.stopPropagation(); });
+
+    pConsole->setVisible(visible_);
+    stage->addChild(pConsole);
+    keyListener_ = stage->addEventListener(engine::events::KeyDown, [this](engine::Event& e) { onKey(e); });
+    frameListener_ = stage->addEventListener(engine::events::EnterFrame, [this](engine::Event&) {
+        if (scrollBar) scrollBar->frame();
+    });
+    refreshPane();
+}
+
+void DebugManager::removeView() {
+    if (auto stage = stage_.lock()) {
+        if (keyListener_) stage->removeEventListener(keyListener_);
+        if (frameListener_) stage->removeEventListener(frameListener_);
+    }
+    keyListener_ = frameListener_ = 0;
+    onScroll = nullptr;
+    if (pConsole) {
+        pConsole->removeFromParent(false);
+        pConsole->dispose();
+    }
+    pConsole.reset();
+    tfConsole.reset();
+    scrollBar.reset();
+    dragBar.reset();
+    draggingConsole_ = false;
+    scrollV_ = 1;
+}
+
+void DebugManager::onKey(engine::Event& e) {
+    const engine::Key k = static_cast<engine::KeyboardEvent&>(e).key();
+    if (k == engine::Key::F2 || k == engine::Key::F8 || k == engine::Key::F9) {
+        toggle();
+        bringToTop();
+    }
+}
+
+void DebugManager::onDragBarTouch(engine::Event& e) {
+    const auto& t = static_cast<engine::TouchEvent&>(e).touch();
+    if (!pConsole) return;
+    if (t.phase == engine::TouchPhase::Began) {
+        draggingConsole_ = true;
+        dragDX_ = t.globalX - pConsole->x();
+        dragDY_ = t.globalY - pConsole->y();
+    } else if (t.phase == engine::TouchPhase::Moved && draggingConsole_) {
+        // Without bounds: the console may be dragged partly off the stage.
+        pConsole->setPosition(t.globalX - dragDX_, t.globalY - dragDY_);
+    } else if (t.phase == engine::TouchPhase::Ended) {
+        draggingConsole_ = false;
+    }
+}
+
+void DebugManager::bringToTop() {
+    auto stage = stage_.lock();
+    if (!stage || !pConsole || pConsole->parent() != stage.get()) return;
+    const int top = stage->numChildren() - 1;
+    if (stage->getChildIndex(pConsole.get()) != top) stage->setChildIndex(pConsole.get(), top);
+}
+
+int DebugManager::visibleLines() {
+    // Measured once: the height of one line and of the box's gutter at this font size.
+    static const int lines = [] {
+        const auto f = paneFormat();
+        const float one = engine::TextLayout::make("Ag", f, kPaneWidth, 1e9f).textHeight();
+        const float two = engine::TextLayout::make("Ag\nAg", f, kPaneWidth, 1e9f).textHeight();
+        const float line = two - one > 0 ? two - one : (one > 0 ? one : kFontSize);
+        const float gutter = std::max(0.0f, one - line);
+        return std::max(1, static_cast<int>((kPaneHeight - gutter) / line));
+    }();
+    return lines;
+}
+
+int DebugManager::maxScrollV() const { return std::max(1, lines_ - visibleLines() + 1); }
+
+void DebugManager::setScrollV(int line) {
+    const int v = std::clamp(line, 1, maxScrollV());
+    if (v == scrollV_) return;
+    scrollV_ = v;
+    refreshPane();
+    if (onScroll) onScroll();
+}
+
+void DebugManager::refreshPane() {
+    if (!tfConsole) return;
+    // The displayed lines from the scroll position on, as many as the pane holds.
+    const int first = scrollV_ - 1;
+    const int last = first + visibleLines();
+    std::string shown;
+    int index = 0;
+    for (const auto& p : paragraphs_) {
+        const int n = static_cast<int>(p.lineStarts.size());
+        if (index + n <= first) {
+            index += n;
+            continue;
+        }
+        for (int i = 0; i < n && index < last; ++i, ++index) {
+            if (index < first) continue;
+            const size_t from = p.lineStarts[static_cast<size_t>(i)];
+            const size_t to = i + 1 < n ? p.lineStarts[static_cast<size_t>(i) + 1] : p.text.size();
+            if (!shown.empty() || index > first) shown += '\n';
+            shown += escaped(std::string_view(p.text).substr(from, to - from));
+        }
+        if (index >= last) break;
+    }
+    tfConsole->setText(std::move(shown));
+}
+
 void DebugManager::setDebugMsgVisible(bool visible) {
-    if (built_) visible_ = visible;
+    if (!built_) return;
+    visible_ = visible;
+    if (pConsole) pConsole->setVisible(visible_);
 }
 
 void DebugManager::toggle() {
-    if (Config::DEBUG && built_) visible_ = !visible_;
+    if (!Config::DEBUG || !built_) return;
+    visible_ = !visible_;
+    if (pConsole) pConsole->setVisible(visible_);
 }
 
 void DebugManager::setClock(std::shared_ptr<engine::Clock> clock) {
@@ -98,6 +280,7 @@ void DebugManager::setClock(std::shared_ptr<engine::Clock> clock) {
 }
 
 void DebugManager::clear() {
+    removeView();
     paragraphs_.clear();
     lines_ = 0;
     built_ = false;
@@ -156,6 +339,13 @@ void DebugManager::write(std::string_view raw) {
         start = nl + 1;
     }
     trimToLimit();
+    if (pConsole) {
+        bringToTop();
+        // Always to the last line, as a console follows its output.
+        scrollV_ = maxScrollV();
+        refreshPane();
+        if (onScroll) onScroll();
+    }
 }
 
 void DebugManager::writeln(std::string_view text, bool /*force*/) {
@@ -172,22 +362,7 @@ void DebugManager::writeln(std::string_view text, bool /*force*/) {
 void DebugManager::layout(Paragraph& p) const {
     p.lineStarts.assign(1, 0);
     if (p.text.empty()) return;
-    std::string marked;
-    marked.reserve(p.text.size());
-    for (char c : p.text) {
-        if (c == '&')
-            marked += "&amp;";
-        else if (c == '<')
-            marked += "&lt;";
-        else
-            marked += c;
-    }
-    engine::TextFormat f;
-    f.fontName = "Verdana";
-    f.size = kFontSize;
-    f.hAlign = engine::HAlign::Left;
-    f.vAlign = engine::VAlign::Top;
-    const auto lines = engine::TextLayout::make(marked, f, kPaneWidth - kLeftMargin, 1e9f).lineTexts();
+    const auto lines = engine::TextLayout::make(escaped(p.text), paneFormat(), kPaneWidth - kLeftMargin, 1e9f).lineTexts();
     // Where each displayed line starts: the blanks at a soft break end the line before.
     size_t pos = lines.empty() ? 0 : lines[0].size();
     for (size_t i = 1; i < lines.size(); ++i) {

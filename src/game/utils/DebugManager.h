@@ -8,17 +8,26 @@
 
 #include "data/Config.h"
 #include "engine/Clock.h"
+#include "engine/Event.h"
+#include "extras/TextScrollBar.h"
 #include "utils/ResetRegistry.h"
 
 namespace engine {
+class Quad;
+class Sprite;
 class Stage;
-}
+class TextField;
+}  // namespace engine
 
 // The developer's trace console. It exists only where Config::DEBUG is set; elsewhere every output
 // call does nothing. It keeps the last MAXLINES lines as the 300-point-wide pane displays them
 // (a long line wraps into several), and never holds a token, a signing key or a password: fields of
 // those names in requests and answers are written as "***".
-class DebugManager {
+//
+// The console floats on the native overlay above the game (the stage's top child): the pane, its
+// scroll bar over the pane's left margin and a drag bar above it, in the stage's bottom-right corner.
+// F2, F8 and F9 show and hide it; dragging the bar moves it. Its touches never reach the game.
+class DebugManager : public ScrollableText {
 public:
     static constexpr int MAXLINES = 1000;
     // The pane: 300 x 380 points, Verdana 12 with a left margin of 15.
@@ -51,6 +60,23 @@ public:
     void toggle();
     bool exists() const { return built_; }
 
+    // The console as built (null while none exists): the container, the pane's text, the scroll bar and
+    // the drag bar.
+    std::shared_ptr<engine::Sprite> pConsole;
+    std::shared_ptr<engine::TextField> tfConsole;
+    std::shared_ptr<TextScrollBar> scrollBar;
+    std::shared_ptr<engine::Quad> dragBar;
+    static constexpr float kDragBarHeight = 30;
+    static constexpr float kEdge = 3;
+
+    // The pane's scrolling: positions count displayed lines from 1; the largest shows the last line
+    // at the bottom of the pane.
+    int scrollV() const override { return scrollV_; }
+    int maxScrollV() const override;
+    void setScrollV(int line) override;
+    // Displayed lines the pane has room for.
+    static int visibleLines();
+
     // The pane's text and its number of displayed lines.
     std::string text() const;
     int numLines() const { return lines_; }
@@ -73,6 +99,12 @@ private:
         std::vector<size_t> lineStarts;  // byte offset of each displayed line
     };
     bool build();
+    void buildView(const std::shared_ptr<engine::Stage>& stage);
+    void removeView();
+    void refreshPane();
+    void bringToTop();
+    void onKey(engine::Event& e);
+    void onDragBarTouch(engine::Event& e);
     void layout(Paragraph& p) const;
     void trimToLimit();
     std::string callTrace(std::string_view name, const std::string& args) const;
@@ -101,6 +133,11 @@ private:
     bool visible_ = false;
     std::weak_ptr<engine::Stage> stage_;
     std::shared_ptr<engine::Clock> clock_;
+    int scrollV_ = 1;
+    engine::ListenerId keyListener_ = 0;
+    engine::ListenerId frameListener_ = 0;
+    bool draggingConsole_ = false;
+    float dragDX_ = 0, dragDY_ = 0;
 };
 
 inline const bool kDebugManagerReset = ResetRegistry::atFresh("DebugManager", [] { DebugManager::console().clear(); });

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,22 @@ using testing_support::requestParams;
 using testing_support::requestsFor;
 
 namespace {
+
+// 8-4-4-4-12 lower-case hex digits, then six decimal digits.
+bool sessionIdShape(const std::string& id) {
+    if (id.size() != 42) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (i >= 36) {
+            if (c < '0' || c > '9') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class UCTest : public ::testing::Test {
 protected:
@@ -116,8 +131,7 @@ TEST_F(UCTest, SignInBeforeTheInitialisationReportOnlyClearsThePartnerId) {
     EXPECT_EQ(count("login"), 1u);
     EXPECT_EQ(args("login"), (std::vector<std::string>{"false", ""}));
     EXPECT_EQ(Config::PartnerUserID, sdk().getSid());
-    EXPECT_TRUE(std::regex_match(Config::PartnerUserID,
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}[0-9]{6}")));
+    EXPECT_TRUE(sessionIdShape(Config::PartnerUserID)) << Config::PartnerUserID;
     EXPECT_TRUE(sdk().floatButtonCreated());
     EXPECT_FALSE(sdk().floatButtonShown());
     // The server line is up.
