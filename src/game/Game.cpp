@@ -46,6 +46,7 @@
 #include "utils/LoginStatus.h"
 #include "utils/EventManager.h"
 #include "utils/ResetRegistry.h"
+#include "utils/StringUtil.h"
 #include "utils/TimerManager.h"
 
 namespace {
@@ -473,12 +474,6 @@ std::shared_ptr<GameScreen> shownScreen() {
     return Game::game ? Game::game->currentScreen : nullptr;
 }
 
-std::string replaceFirst(std::string text, std::string_view search, std::string_view replacement) {
-    if (const auto at = text.find(search); !search.empty() && at != std::string::npos)
-        text.replace(at, search.size(), replacement);
-    return text;
-}
-
 }  // namespace
 
 void Game::showWarnHandler(const std::string& key) {
@@ -487,7 +482,7 @@ void Game::showWarnHandler(const std::string& key) {
         Misc::showConfirmationDialog(Misc::lang("pwd_error"));
     } else if (key == "forbidden_word") {
         MainData::isTimeDelayed = false;
-        Misc::showConfirmationDialog(replaceFirst(Misc::lang("forbidden_word"), "{txt}", " "));
+        Misc::showConfirmationDialog(StringUtil::replaceFirst(Misc::lang("forbidden_word"), "{txt}", " "));
     } else if (key == "slave_not_exist") {
         Misc::showHint(Misc::lang("slave_not_exist"));
         MainData::isTimeDelayed = false;

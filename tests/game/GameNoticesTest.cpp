@@ -41,13 +41,7 @@ constexpr const char* kSelect = "selectDialog";
 class GameNoticesTest : public ::testing::Test {
 protected:
     // A harness whose root shows the screen of the state (a bare screen for every state but home).
-    void startAt(GameHarness& h, int state) {
-        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
-        if (state != R::STATE_SCREEN_LOGIN) {
-            MainData::gStatus = state;
-            ASSERT_TRUE(h.runUntilScreen(state, 2));
-        }
-    }
+    void startAt(GameHarness& h, int state) { ASSERT_TRUE(testing_support::showScreen(h, state)); }
     static std::shared_ptr<GameScreen> screen(GameHarness& h) { return h.currentScreen(); }
     static std::string lang(const char* key) { return LangManager::lang(key); }
     static bool hintShows(GameHarness& h, const std::string& text) {

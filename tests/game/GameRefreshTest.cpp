@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "manager/R.h"
 #include "support/GameHarness.h"
+#include "support/GameProbe.h"
 
 using testing_support::GameHarness;
 
@@ -18,13 +19,7 @@ namespace {
 
 class GameRefreshTest : public ::testing::Test {
 protected:
-    void startAt(GameHarness& h, int state) {
-        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
-        if (state != R::STATE_SCREEN_LOGIN) {
-            MainData::gStatus = state;
-            ASSERT_TRUE(h.runUntilScreen(state, 2));
-        }
-    }
+    void startAt(GameHarness& h, int state) { ASSERT_TRUE(testing_support::showScreen(h, state)); }
     // Time passes without a frame (the application was paused), then one frame runs.
     static void gapThenFrame(GameHarness& h, std::int64_t ms) {
         h.stage().clock().advance(ms);

@@ -180,11 +180,7 @@ const std::vector<Holder>& holders() {
 
 class GameResetTest : public ::testing::Test {
 protected:
-    void startAtHome(GameHarness& h) {
-        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN));
-        MainData::gStatus = R::STATE_SCREEN_HOME;
-        ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_HOME, 2));
-    }
+    void startAtHome(GameHarness& h) { ASSERT_TRUE(testing_support::showScreen(h, R::STATE_SCREEN_HOME)); }
 };
 
 }  // namespace

@@ -1,14 +1,23 @@
 #include "support/GameProbe.h"
 
+#include "data/MainData.h"
 #include "engine/Base64.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "manager/R.h"
 #include "support/GameHarness.h"
 #include "ui/GameObject.h"
 #include "ui/dialog/BaseDialog.h"
 
 namespace testing_support {
+
+bool showScreen(GameHarness& h, int state) {
+    if (!h.runUntilScreen(R::STATE_SCREEN_LOGIN)) return false;
+    if (state == R::STATE_SCREEN_LOGIN) return true;
+    MainData::gStatus = state;
+    return h.runUntilScreen(state, 2);
+}
 
 namespace {
 

@@ -16,6 +16,10 @@ class GameHarness;
 
 // What a player would read off the running game, for the root's tests.
 
+// Runs the harness to its sign-in screen, then, for any other state, to the screen of that state
+// (a bare screen for every state but home); false when one never shows.
+bool showScreen(GameHarness& h, int state);
+
 // Every text field's text under the object, depth first.
 std::vector<std::string> textsUnder(const engine::DisplayObject& root);
 // True when some text field under the object shows exactly this text.

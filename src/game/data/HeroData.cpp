@@ -21,6 +21,7 @@
 #include "ui/character/heroes/Hero.h"
 #include "ui/character/heroes/HeroFactory.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -55,12 +56,6 @@ std::vector<std::string> closedPieces(std::string_view text) {
     auto parts = split(text, ',');
     parts.pop_back();
     return parts;
-}
-
-std::string replaceFirst(std::string text, std::string_view search, std::string_view replacement) {
-    const size_t at = text.find(search);
-    if (at != std::string::npos) text.replace(at, search.size(), replacement);
-    return text;
 }
 
 // Runs a stored callback once: it is forgotten before it runs, so it may store a new one.
@@ -290,7 +285,7 @@ bool HeroData::checkReHireHero(Callback toTeam, Callback ok, Callback cancel) {
         const auto prototype = pubHeros.get(hero->code);
         names += "【" + (prototype ? prototype->cname : hero->cname) + "】";
     }
-    Misc::showSelectWindows(replaceFirst(Misc::lang("tenancy_has_come"), "{hero}", names), std::move(ok),
+    Misc::showSelectWindows(StringUtil::replaceFirst(Misc::lang("tenancy_has_come"), "{hero}", names), std::move(ok),
                             [cancel = std::move(cancel), toTeam = std::move(toTeam)] {
                                 if (cancel) cancel();
                                 if (toTeam) toTeam();
@@ -323,8 +318,8 @@ void HeroData::heroMaxCheck() {
         const std::int64_t steps = excess > step ? (excess + step - 1) / step : 1;
         heroMax_.steps = static_cast<int>(std::min<std::int64_t>(steps, INT_MAX / std::max(step, 1)));
         const std::int64_t price = std::int64_t{offer->money} * heroMax_.steps;
-        std::string content = replaceFirst(Misc::lang("add_heroclub_content"), "{money}", std::to_string(price));
-        content = replaceFirst(std::move(content), "{count}", std::to_string(std::int64_t{heroMax_.steps} * step));
+        std::string content = StringUtil::replaceFirst(Misc::lang("add_heroclub_content"), "{money}", std::to_string(price));
+        content = StringUtil::replaceFirst(std::move(content), "{count}", std::to_string(std::int64_t{heroMax_.steps} * step));
         const int steps32 = heroMax_.steps;
         const int price32 = static_cast<int>(std::clamp<std::int64_t>(price, 0, INT_MAX));
         Misc::showExpandDialog(

@@ -128,12 +128,6 @@ std::shared_ptr<engine::Image> centred(std::shared_ptr<engine::Image> picture) {
     return picture;
 }
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with) {
-    const auto at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
-
 float gameWidth() {
     const float w = Game::game ? Game::game->gameWidth() : 0;
     return w >= 1 ? w : static_cast<float>(R::SCREEN_WIDTH);
@@ -796,7 +790,7 @@ void Misc::popUpText(engine::Point point, const std::shared_ptr<engine::DisplayO
 std::shared_ptr<GameObject> Misc::characterLight(const std::shared_ptr<GameObject>& parent,
                                                  const std::shared_ptr<Character>& unit, float x, float y, int kind) {
     if (!parent || !unit) return nullptr;
-    const std::string portrait = replaceFirst(unit->characterTexture, "_b", "");
+    const std::string portrait = StringUtil::replaceFirst(unit->characterTexture, "_b", "");
     auto texture = findTexture(portrait, {R::ATLAS_CHARACTER_BIG, R::ATLAS_CHARACTER_BIG2});
     if (!texture) return nullptr;
     return addLightObject(parent, texture, x, y, kind, true);
@@ -969,12 +963,12 @@ std::string Misc::analysisTaskDesc(const TaskModel& task) {
         const long long n = std::strtoll(tail.c_str(), &end, 10);
         if (end != tail.c_str()) level = n;
     }
-    return replaceFirst(task.desc, "{v}", std::to_string(level));
+    return StringUtil::replaceFirst(task.desc, "{v}", std::to_string(level));
 }
 
 std::string Misc::analysisTaskTitle(const TaskModel& task) {
     const auto [kind, amount] = getTaskAtt(task);
-    return replaceFirst(replaceFirst(task.title, "{v}", amount), "{c}", getattributeName(kind));
+    return StringUtil::replaceFirst(StringUtil::replaceFirst(task.title, "{v}", amount), "{c}", getattributeName(kind));
 }
 
 void Misc::deleteTaskItem(const TaskModel& task) {
@@ -1174,7 +1168,7 @@ std::shared_ptr<EquipModel> Misc::getEquipBase(std::string_view code) {
 
 std::vector<std::string> Misc::getEquipAttribute(const EquipModel& equip) {
     std::vector<std::string> lines;
-    auto with = [](std::string_view key, const std::string& value) { return replaceFirst(lang(key), "{v}", value); };
+    auto with = [](std::string_view key, const std::string& value) { return StringUtil::replaceFirst(lang(key), "{v}", value); };
     if (equip.health > 0) lines.push_back(lang("live") + "+" + HashKey::numberText(equip.health));
     if (equip.damage > 0) lines.push_back(lang("damage") + "+" + amountOrShare(equip.damage));
     if (equip.armor > 0) lines.push_back(lang("armor") + "+" + amountOrShare(equip.armor));

@@ -28,12 +28,6 @@ std::string twoDigits(long long n) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with) {
-    const auto at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
-
 std::string repeat(std::string_view piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;
@@ -53,9 +47,9 @@ std::string hms(std::int64_t seconds, std::string_view pattern) {
     std::string h = twoDigits(seconds / 3600), m = twoDigits(seconds % 3600 / 60), s = twoDigits(seconds % 60);
     if (pattern.empty()) return h + ":" + m + ":" + s;
     std::string out(pattern);
-    out = replaceFirst(std::move(out), "hh", h);
-    out = replaceFirst(std::move(out), "mm", m);
-    return replaceFirst(std::move(out), "ss", s);
+    out = StringUtil::replaceFirst(std::move(out), "hh", h);
+    out = StringUtil::replaceFirst(std::move(out), "mm", m);
+    return StringUtil::replaceFirst(std::move(out), "ss", s);
 }
 
 int monthOf(std::string_view name) {
@@ -257,12 +251,12 @@ std::string CommUtil::formatTime(std::int64_t seconds, std::string_view pattern)
 std::string CommUtil::dateToString(std::int64_t dateMs, std::string_view pattern) {
     const std::tm p = localParts(dateMs);
     std::string out(pattern);
-    out = replaceFirst(std::move(out), "yyyy", std::to_string(p.tm_year + 1900));
-    out = replaceFirst(std::move(out), "mm", twoDigits(p.tm_mon + 1));
-    out = replaceFirst(std::move(out), "dd", twoDigits(p.tm_mday));
-    out = replaceFirst(std::move(out), "hh", twoDigits(p.tm_hour));
-    out = replaceFirst(std::move(out), "nn", twoDigits(p.tm_min));
-    return replaceFirst(std::move(out), "ss", twoDigits(p.tm_sec));
+    out = StringUtil::replaceFirst(std::move(out), "yyyy", std::to_string(p.tm_year + 1900));
+    out = StringUtil::replaceFirst(std::move(out), "mm", twoDigits(p.tm_mon + 1));
+    out = StringUtil::replaceFirst(std::move(out), "dd", twoDigits(p.tm_mday));
+    out = StringUtil::replaceFirst(std::move(out), "hh", twoDigits(p.tm_hour));
+    out = StringUtil::replaceFirst(std::move(out), "nn", twoDigits(p.tm_min));
+    return StringUtil::replaceFirst(std::move(out), "ss", twoDigits(p.tm_sec));
 }
 
 std::optional<std::int64_t> CommUtil::dateParse(std::string_view text) {

@@ -110,3 +110,9 @@ std::string StringUtil::escapeString(std::string_view text) {
     }
     return out;
 }
+
+std::string StringUtil::replaceFirst(std::string text, std::string_view search, std::string_view replacement) {
+    if (const auto at = text.find(search); !search.empty() && at != std::string::npos)
+        text.replace(at, search.size(), replacement);
+    return text;
+}

@@ -20,6 +20,9 @@ public:
     static std::string trimLeft(std::string_view text);
     static std::string trimRight(std::string_view text);
     static std::string replace(std::string_view text, std::string_view search, std::string_view replacement);
+    // Only the first occurrence, as the language texts' "{v}" placeholders are filled; an empty search
+    // changes nothing.
+    static std::string replaceFirst(std::string text, std::string_view search, std::string_view replacement);
     static bool startsWith(std::string_view text, std::string_view prefix);
     static bool endsWith(std::string_view text, std::string_view suffix);
     // True for a text (what a caller holds as text, not a number or an object).

@@ -67,6 +67,9 @@ TEST(StringUtil, TrimSidesAndFormatEdges) {
     EXPECT_EQ(StringUtil::format("{0}/{1}/{2}", true, 'c', 2.5), "true/c/2.5");
     EXPECT_EQ(StringUtil::replace("a.b.c", ".", ""), "abc");
     EXPECT_EQ(StringUtil::replace("abc", "", "x"), "abc");
+    EXPECT_EQ(StringUtil::replaceFirst("{v}人{v}", "{v}", "3"), "3人{v}");
+    EXPECT_EQ(StringUtil::replaceFirst("abc", "", "x"), "abc");
+    EXPECT_EQ(StringUtil::replaceFirst("abc", "z", "x"), "abc");
     EXPECT_TRUE(StringUtil::isString("text"));
     EXPECT_TRUE(StringUtil::isString(std::string("text")));
     EXPECT_FALSE(StringUtil::isString(7));

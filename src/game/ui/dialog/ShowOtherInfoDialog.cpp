@@ -6,16 +6,11 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "utils/ResetRegistry.h"
+#include "utils/StringUtil.h"
 
 namespace {
 const bool kFresh = ResetRegistry::atFresh("ShowOtherInfoDialog", [] { ShowOtherInfoDialog::dilogNum = 0; });
 constexpr std::string_view kResource = "resource";
-
-std::string replaceFirst(std::string text, std::string_view what, const std::string& with) {
-    const auto at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
 
 // The portrait from the hero atlas, or the large one when the hero atlas has none of that name.
 std::shared_ptr<engine::Image> portrait(const std::string& code) {
@@ -39,7 +34,7 @@ std::shared_ptr<ShowOtherInfoDialog> ShowOtherInfoDialog::create(const std::stri
         content.attributeHeading = Misc::lang("属性");
         content.descriptionHeading = Misc::lang("描述");
         if (creature->charType == kResource) {
-            content.attributes.push_back(replaceFirst(Misc::lang("addExp"), "{exp}", std::to_string(creature->exp)));
+            content.attributes.push_back(StringUtil::replaceFirst(Misc::lang("addExp"), "{exp}", std::to_string(creature->exp)));
             content.attributes.push_back(Misc::lang("price") + std::to_string(creature->sale) + Misc::lang("gold"));
             content.description = creature->description;
         } else {

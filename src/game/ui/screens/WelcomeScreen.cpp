@@ -23,11 +23,6 @@ constexpr float kBoxX = 65, kBoxY = 41;
 constexpr float kBoxRight = 3, kBoxUp = 6;
 constexpr int kSpotSize = 36;
 
-std::string replaceFirst(std::string text, std::string_view search, std::string_view with) {
-    if (const auto at = text.find(search); at != std::string::npos) text.replace(at, search.size(), with);
-    return text;
-}
-
 }  // namespace
 
 WelcomeScreen::WelcomeScreen() {
@@ -148,7 +143,7 @@ void WelcomeScreen::gameStart() {
         return;
     }
     if (check.refusal == "forbidden_word") {
-        Misc::showHint(replaceFirst(Misc::lang(check.refusal), "{txt}", check.name));
+        Misc::showHint(StringUtil::replaceFirst(Misc::lang(check.refusal), "{txt}", check.name));
         return;
     }
     if (!check.refusal.empty()) {

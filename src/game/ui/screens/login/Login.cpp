@@ -29,11 +29,6 @@ constexpr float kBoxX = 65, kBoxY = 41;
 // The ticks of the remember box and of the automatic sign-in box, 150 points to its right.
 constexpr float kKeepTickX = 172, kKeepTickY = 300, kAiOffset = 150;
 
-std::string replaceFirst(std::string text, std::string_view search, std::string_view with) {
-    if (const auto at = text.find(search); at != std::string::npos) text.replace(at, search.size(), with);
-    return text;
-}
-
 // The automatic sign-in switch counts as on only when it reads as the number 1.
 bool switchOn(const std::optional<UserConfigManager::AILoginInfo>& info) {
     return info && engine::asNum(engine::Json(info->aiLogin)) == 1;
@@ -149,7 +144,7 @@ void Login::getVersionsCall(const URLRequestOperation& op) {
     }
     fields_.setVisible(false);
     std::string message = Misc::lang(server->updata == 1 ? "warning_versions_low" : "warning_has_new_versions");
-    message = replaceFirst(replaceFirst(message, "{a}", local->client), "{b}", server->client);
+    message = StringUtil::replaceFirst(StringUtil::replaceFirst(message, "{a}", local->client), "{b}", server->client);
     std::weak_ptr<Login> weak = std::static_pointer_cast<Login>(shared_from_this());
     auto update = [weak] {
         if (auto s = weak.lock()) s->updateGame();
@@ -302,7 +297,7 @@ void Login::checkLoginInfo() {
     }
     if (ForbiddenWord::containsWord(userName)) {
         txtUserName->setText("");
-        refuse(replaceFirst(Misc::lang("forbidden_word"), "{txt}", userName));
+        refuse(StringUtil::replaceFirst(Misc::lang("forbidden_word"), "{txt}", userName));
         return;
     }
     std::string digest = localInfo.pwd;

@@ -24,11 +24,6 @@ constexpr float kTickX = 182, kTickY = 395;
 
 bool isAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string replaceFirst(std::string text, std::string_view search, std::string_view with) {
-    if (const auto at = text.find(search); at != std::string::npos) text.replace(at, search.size(), with);
-    return text;
-}
-
 }  // namespace
 
 Register::Register() { name = "Register"; }
@@ -165,7 +160,7 @@ void Register::registerRequest() {
         return;
     }
     if (ForbiddenWord::containsWord(txtName)) {
-        refuse(replaceFirst(Misc::lang("forbidden_word"), "{txt}", txtName));
+        refuse(StringUtil::replaceFirst(Misc::lang("forbidden_word"), "{txt}", txtName));
         return;
     }
     if (const int units = StringUtil::strlen(txtName); units < kMinName || units > kMaxName) {
