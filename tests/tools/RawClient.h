@@ -69,4 +69,23 @@ inline testserver::Params with(testserver::Params params, const testserver::Para
     return params;
 }
 
+// The fixture player's login: the session's token and signing key, empty when it was refused.
+struct Session {
+    std::string token, key;
+    Answer answer;
+};
+inline Session signInFixturePlayer(RawClient& client, const std::string& defaultKey) {
+    Session s;
+    s.answer = client.getSigned("user",
+                                with(common("login"), {{"partner_id", "2"},
+                                                       {"partner_user_id", "10001"},
+                                                       {"time", "1700000000000"}}),
+                                defaultKey);
+    if (s.answer.ret() == 0) {
+        s.token = engine::jstr(s.answer.json, "token");
+        s.key = engine::jstr(s.answer.json, "sig");
+    }
+    return s;
+}
+
 }  // namespace servertest

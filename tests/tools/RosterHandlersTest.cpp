@@ -15,14 +15,10 @@ class RosterHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) { w.doc()["time"] = 1'700'000'000'000; });
-        Answer a = client.getSigned("user",
-                                    with(common("login"), {{"partner_id", "2"},
-                                                           {"partner_user_id", "10001"},
-                                                           {"time", "1700000000000"}}),
-                                    server.defaultKey());
-        ASSERT_EQ(a.ret(), 0) << a.body;
-        token = engine::jstr(a.json, "token");
-        key = engine::jstr(a.json, "sig");
+        const Session s = signInFixturePlayer(client, server.defaultKey());
+        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
+        token = s.token;
+        key = s.key;
     }
     Answer call(const std::string& path, const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return client.getSigned(path, with(common(action, token), more), key);

@@ -16,14 +16,10 @@ namespace {
 class SystemHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
-        Answer a = client.getSigned("user",
-                                    with(common("login"), {{"partner_id", "2"},
-                                                           {"partner_user_id", "10001"},
-                                                           {"time", "1700000000000"}}),
-                                    server.defaultKey());
-        ASSERT_EQ(a.ret(), 0) << a.body;
-        token = engine::jstr(a.json, "token");
-        key = engine::jstr(a.json, "sig");
+        const Session s = signInFixturePlayer(client, server.defaultKey());
+        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
+        token = s.token;
+        key = s.key;
     }
     Answer system(const std::string& type) {
         return client.getSigned("system", with(common("", token), {{"type", type}}), key);

@@ -15,6 +15,7 @@
 // [entries]}, each entry {"code", "level", "level_type", "cost"}: a sale price in money, a rent in gold).
 
 #include <chrono>
+#include <optional>
 
 #include "testserver/HandlerRegistry.h"
 
@@ -168,20 +169,34 @@ std::vector<Json> takeEntries(Json& item, const std::vector<std::string>& codes)
     return taken;
 }
 
-Reply buyHero(HandlerContext& c) {
-    Json& player = *c.player();
+// Takes the heroes named by `hero_code` off the tavern list of that kind and charges their summed
+// cost in the currency; the list and the account are changed only when the whole purchase goes
+// through. The refusal, when there is one, is the answer.
+struct Purchase {
+    std::vector<Json> taken;
+    std::optional<Reply> refusal;
+};
+Purchase takePaid(HandlerContext& c, std::string_view kind, const std::string& currency, const char* tooLittle) {
     const auto codes = splitCodes(c.request.str("hero_code"));
-    if (codes.empty()) return Reply::fail(ret::kWarning, "error_para");
-    Json& list = tavernList(c, "buy", false);
+    if (codes.empty()) return {{}, Reply::fail(ret::kWarning, "error_para")};
+    Json& list = tavernList(c, kind, false);
     Json item = engine::jget(list, "item");
-    const auto taken = takeEntries(item, codes);
-    if (taken.empty()) return Reply::fail(ret::kWarning, "hero_not_exist");
+    auto taken = takeEntries(item, codes);
+    if (taken.empty()) return {{}, Reply::fail(ret::kWarning, "hero_not_exist")};
     std::int64_t price = 0;
     for (const Json& e : taken) price += engine::jint(e, "cost");
-    Json& user = objectMember(player, "user");
-    if (engine::jint(user, "money") < price) return Reply::fail(ret::kWarning, "not_enough_money");
-    user["money"] = engine::jint(user, "money") - price;
+    Json& user = objectMember(*c.player(), "user");
+    if (engine::jint(user, currency) < price) return {{}, Reply::fail(ret::kWarning, tooLittle)};
+    user[currency] = engine::jint(user, currency) - price;
     list["item"] = std::move(item);
+    return {std::move(taken), std::nullopt};
+}
+
+Reply buyHero(HandlerContext& c) {
+    Purchase bought = takePaid(c, "buy", "money", "not_enough_money");
+    if (bought.refusal) return *bought.refusal;
+    const auto& taken = bought.taken;
+    Json& player = *c.player();
     std::string pieces;
     Json& heroes = listMember(player, "heroes");
     for (const Json& e : taken) {
@@ -195,19 +210,10 @@ Reply buyHero(HandlerContext& c) {
 }
 
 Reply hireHero(HandlerContext& c) {
+    Purchase rented = takePaid(c, "rent", "gold", "not_enough_gold");
+    if (rented.refusal) return *rented.refusal;
+    const auto& taken = rented.taken;
     Json& player = *c.player();
-    const auto codes = splitCodes(c.request.str("hero_code"));
-    if (codes.empty()) return Reply::fail(ret::kWarning, "error_para");
-    Json& list = tavernList(c, "rent", false);
-    Json item = engine::jget(list, "item");
-    const auto taken = takeEntries(item, codes);
-    if (taken.empty()) return Reply::fail(ret::kWarning, "hero_not_exist");
-    std::int64_t price = 0;
-    for (const Json& e : taken) price += engine::jint(e, "cost");
-    Json& user = objectMember(player, "user");
-    if (engine::jint(user, "gold") < price) return Reply::fail(ret::kWarning, "not_enough_gold");
-    user["gold"] = engine::jint(user, "gold") - price;
-    list["item"] = std::move(item);
     std::string pieces;
     Json& heroes = listMember(player, "heroes");
     for (const Json& e : taken) {
