@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "Game.h"
 #include "connection/DataBridge.h"
@@ -61,15 +59,7 @@ protected:
         UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
         ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
     }
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            h->runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h->stage().runUntilReal(done, seconds); }
     bool onScreen(int state) { return h->game()->lastState == state && h->game()->currentScreen; }
     // A request of the game's own account platform; gives the answer's account id, 0 on failure.
     int platform(void (*call)(const Json&, DataBridge::Callback), Json params) {

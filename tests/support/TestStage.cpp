@@ -1,7 +1,9 @@
 #include "support/TestStage.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Renderer.h"
 #include "engine/RenderSupport.h"
@@ -35,6 +37,16 @@ void TestStage::runFrames(int n) {
 }
 
 void TestStage::runSeconds(double seconds) { runFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+bool TestStage::runUntilReal(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 void TestStage::press(Point p) {
     app_->queueTouch(engine::TouchPhase::Began, p);

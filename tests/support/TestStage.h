@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // Runs n logic frames, rendering each through the null renderer.
     void runFrames(int n = 1);
     void runSeconds(double seconds);
+    // Runs frames, letting real time pass between them for a server on the loopback, until the
+    // condition holds; false when it still does not after that many seconds of real time.
+    bool runUntilReal(const std::function<bool()>& done, int seconds = 10);
 
     // Touch at a stage point; each call runs one frame so the input is delivered in frame order.
     void press(engine::Point p);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "connection/DataBridge.h"
@@ -58,16 +57,7 @@ protected:
         server.reset();
     }
 
-    // Runs frames until the condition holds (at most five seconds of real time).
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            stage->runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done) { return stage->runUntilReal(done, 5); }
 
     // Sends through the catalogue and waits for the answer: the callback's data, or nothing when the
     // answer went to the bus.

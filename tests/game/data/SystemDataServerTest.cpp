@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
@@ -37,15 +35,7 @@ protected:
         stage.reset();
         server.reset();
     }
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            stage->runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done) { return stage->runUntilReal(done, 5); }
     void signIn() {
         bool done = false;
         DataBridge::login([&](const URLRequestOperation& op) {

@@ -2,9 +2,7 @@
 // registers, signs in, reaches the server line and creates its player.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Game.h"
 #include "connection/DataBridge.h"
@@ -44,16 +42,7 @@ protected:
     }
     GameHarness& h() { return *harness; }
 
-    // Runs frames (and lets real time pass for the loopback) until the condition holds.
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            h().runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h().stage().runUntilReal(done, seconds); }
     std::shared_ptr<GameObject> layer(const std::string& name) {
         auto screen = h().currentScreen();
         return screen ? screen->getChildByName(name) : nullptr;
