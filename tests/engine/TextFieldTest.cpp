@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 using namespace engine;
 using testing_support::TestStage;
@@ -112,7 +111,5 @@ TEST(TextField, ChinesePanelScreenshot) {
     for (const auto& line : l.lines()) EXPECT_NEAR(line.x + line.width / 2, 160, 1) << "centred";
     EXPECT_NEAR(l.lines().front().y + l.textHeight() / 2, 95, 1);
 
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(t.screenshot((dir / "text_panel.png").string()));
+    ASSERT_TRUE(t.saveScreenshot("text_panel.png"));
 }

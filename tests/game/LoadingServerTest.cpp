@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "Game.h"
@@ -326,9 +325,7 @@ TEST_F(LoadingServerTest, ThroughTheScreensTheSeededAccountReachesHome) {
 
     // What the player sees: build/<kind>/screenshots/home_after_loading.png.
     h->runSeconds(2);
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(h->stage().screenshot((dir / "home_after_loading.png").string()));
+    EXPECT_TRUE(h->stage().saveScreenshot("home_after_loading.png"));
 }
 
 TEST_F(LoadingServerTest, ThroughTheScreensASignOutAndAnotherAccountKeepNothingOfTheFirst) {

@@ -1,6 +1,5 @@
 #include "support/HomeTestEnv.h"
 
-#include <filesystem>
 
 #include "Game.h"
 #include "connection/HttpRequest.h"
@@ -78,9 +77,7 @@ void HomeTestEnv::closeHome() {
 }
 
 void HomeTestEnv::screenshot(const std::string& file) {
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(stage_->screenshot((dir / file).string()));
+    ASSERT_TRUE(stage_->saveScreenshot(file));
 }
 
 }  // namespace testing_support

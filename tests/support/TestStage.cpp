@@ -131,6 +131,13 @@ bool TestStage::renderPixels(std::vector<std::uint8_t>& rgba, int& width, int& h
     return ok;
 }
 
+bool TestStage::saveScreenshot(const std::string& file) {
+    const auto dir = std::filesystem::current_path() / "screenshots";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return screenshot((dir / file).string());
+}
+
 bool TestStage::screenshot(const std::string& pngPath) {
     auto& st = stage();
     auto r = engine::SdlRenderer::offscreen(st.stageWidth(), st.stageHeight());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "engine/Quad.h"
 #include "manager/R.h"
@@ -13,11 +12,7 @@ namespace {
 
 class DialogScreenshotTest : public testing_support::ScreenTestEnv {
 protected:
-    void save(const std::string& file) {
-        const auto dir = std::filesystem::current_path() / "screenshots";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(stage().screenshot((dir / file).string()));
-    }
+    void save(const std::string& file) { ASSERT_TRUE(stage().saveScreenshot(file)); }
 };
 
 }  // namespace

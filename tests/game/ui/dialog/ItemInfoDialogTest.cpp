@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,14 +430,12 @@ TEST_F(ItemInfoDialogTest, ScreenshotOfTheEquipmentPopUp) {
     EXPECT_EQ(d->title->text(), Misc::getEquipBase("NineTooth")->cname);
     EXPECT_EQ(attributes(*d), (std::vector<std::string>{"紫色装备", "生命+0.05", "攻击+18%"}));
 
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(stage().renderPixels(rgba, w, h));
     // The mask darkens the ground beside the frame.
     EXPECT_NEAR(testing_support::pixelAt(rgba, w, 20, 200).g, 0x40 * 0.7, 3);
-    ASSERT_TRUE(stage().screenshot((dir / "equip_info_dialog.png").string()));
+    ASSERT_TRUE(stage().saveScreenshot("equip_info_dialog.png"));
     stage().tapOn("2");
-    ASSERT_TRUE(stage().screenshot((dir / "equip_info_dialog_way.png").string()));
+    ASSERT_TRUE(stage().saveScreenshot("equip_info_dialog_way.png"));
 }
