@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Game.h"
 #include "api/UCSdkStandIn.h"
@@ -40,15 +38,7 @@ protected:
         h.reset();
         server.reset();
     }
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            h->runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h->stage().runUntilReal(done, seconds); }
     bool onScreen(int state) { return h->game()->lastState == state && h->game()->currentScreen; }
     std::shared_ptr<GameObject> serverLine() {
         auto screen = h->currentScreen();
