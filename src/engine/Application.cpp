@@ -186,7 +186,25 @@ void Application::handleSdlEvent(const void* ev) {
                 setActive(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 setActive(false);
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage_->hoverLeft();
             break;
+        case SDL_MOUSEMOTION: {
+            // Only a real mouse with no button down hovers; pressed, it acts as the finger.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || e.motion.state != 0) break;
+            float sx = 1, sy = 1;  // window points to output pixels (high-density displays)
+            if (window_ && !renderer_->isNull()) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+                auto* r = static_cast<SdlRenderer*>(renderer_.get());
+                if (ww > 0 && wh > 0) {
+                    sx = static_cast<float>(r->outputWidth()) / static_cast<float>(ww);
+                    sy = static_cast<float>(r->outputHeight()) / static_cast<float>(wh);
+                }
+            }
+            const Point p = windowToStage({static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
+            safeCall("hover", [&] { stage_->hoverMoved(p); });
+            break;
+        }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -252,6 +270,17 @@ bool Application::pushPlatformEvent(const PlatformEvent& pe) {
                                                                    : SDL_WINDOWEVENT_FOCUS_LOST;
             break;
         case PlatformEvent::Quit: e.type = SDL_QUIT; break;
+        case PlatformEvent::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.which = 0;
+            e.motion.state = pe.buttonDown ? SDL_BUTTON_LMASK : 0;
+            e.motion.x = static_cast<int>(pe.x);
+            e.motion.y = static_cast<int>(pe.y);
+            break;
+        case PlatformEvent::MouseLeave:
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_LEAVE;
+            break;
         case PlatformEvent::FunctionKey:
             if (pe.functionKey < 1 || pe.functionKey > 12) return false;
             e.type = SDL_KEYDOWN;

@@ -52,7 +52,7 @@ private:
 
 // The runtime: window (or headless), the stage letterboxed into it, and the fixed 60 Hz frame loop.
 // One logic frame (step) runs, in this order:
-//   1 platform events: touches and function keys to the stage, activate / deactivate, back key, quit;
+//   1 platform events: touches, mouse hover and function keys to the stage, activate / deactivate, back key, quit;
 //   2 due timeouts, then the poll hooks (HTTP polls there);
 //   3 the juggler advances by 1/60 s;
 //   4 the frame routine, then the stage's enterFrame event.
@@ -115,11 +115,13 @@ public:
 
     // A platform event as SDL would deliver it, queued to go through the same path (tests).
     struct PlatformEvent {
-        enum Kind { FingerDown, FingerMotion, FingerUp, EscapeKey, BackKey, FocusGained, FocusLost, Quit, FunctionKey };
+        enum Kind { FingerDown, FingerMotion, FingerUp, EscapeKey, BackKey, FocusGained, FocusLost, Quit, FunctionKey,
+                    MouseMove, MouseLeave };
         Kind kind;
-        float x = 0, y = 0;  // fingers: normalised window coordinates
+        float x = 0, y = 0;  // fingers: normalised window coordinates; the mouse: window pixels
         std::int64_t finger = 0;
         int functionKey = 0;  // FunctionKey: 1 to 12 for F1 to F12
+        bool buttonDown = false;  // MouseMove
     };
     bool pushPlatformEvent(const PlatformEvent& event);
 

@@ -1,5 +1,7 @@
 #include "engine/Stage.h"
 
+#include "engine/HoverEvent.h"
+
 namespace engine {
 
 DisplayObject* Stage::hitTest(Point p) {
@@ -61,6 +63,31 @@ void Stage::touchEnded(Point p, std::int64_t timeMs) {
         if (!target) return;
         TouchEvent e(t);
         target->dispatchEvent(e);
+    }
+    // A mouse released off the object it pressed is over something else now.
+    if (pointerSeen_) hoverMoved(p);
+}
+
+void Stage::hoverMoved(Point p) {
+    pointerSeen_ = true;
+    if (touch_) return;  // a button is down: the touch has the pointer
+    DisplayObject* hit = hitTest(p);
+    setHover(hit ? hit->weak_from_this().lock() : nullptr, p);
+}
+
+void Stage::hoverLeft() { setHover(nullptr, {-1, -1}); }
+
+void Stage::setHover(std::shared_ptr<DisplayObject> now, Point p) {
+    auto before = hover_.lock();
+    if (before == now) return;
+    hover_ = now;
+    if (before) {
+        HoverEvent out(HoverPhase::Out, p, before, now);
+        before->dispatchEvent(out);
+    }
+    if (now) {
+        HoverEvent over(HoverPhase::Over, p, now, before);
+        now->dispatchEvent(over);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/Sprite.h"
@@ -31,12 +32,23 @@ public:
     void touchEnded(Point p, std::int64_t timeMs = 0);
     const std::optional<Touch>& activeTouch() const { return touch_; }
 
+    // The mouse moving with no button down, and leaving the window: hover events (HoverEvent) on the
+    // objects the pointer leaves and comes onto. Touches are not affected; once the pointer has been
+    // seen, the end of a touch looks again at what lies under it.
+    void hoverMoved(Point p);
+    void hoverLeft();
+    // The object under the pointer at its last move (null when none or when it left the window).
+    std::shared_ptr<DisplayObject> hoverTarget() const { return hover_.lock(); }
+
 private:
     void dispatchTouch();
+    void setHover(std::shared_ptr<DisplayObject> now, Point p);
     int width_, height_;
     std::uint32_t colour_ = 0x000000;
     std::optional<Touch> touch_;
     int nextTouchId_ = 1;
+    std::weak_ptr<DisplayObject> hover_;
+    bool pointerSeen_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/HoverEvent.h"
+#include "engine/Stage.h"
 #include "engine/Quad.h"
 #include "engine/TouchEvent.h"
 #include "utils/DebugManager.h"
@@ -74,7 +76,14 @@ void TextScrollBar::buildPlain() {
     auto thumb = engine::Sprite::create();
     thumb->setName("slipMc");
     thumb->addChild(quad(0, 0, kWidth, kThumb, 0x000000, 0));  // transparent ground, still hit
-    thumb->addChild(quad(1, 0, kWidth - 2, kThumb, kThumbLight));
+    // The light bar with its corners rounded off by two rows of shorter strips at each end.
+    const float bar = kWidth - 2;
+    thumb->addChild(quad(1, 2, bar, kThumb - 4, kThumbLight));
+    for (float inset : {1.0f, 2.0f}) {
+        const float row = 2 - inset;  // 1 at the very end, 0 next to it
+        thumb->addChild(quad(1 + inset, row, bar - 2 * inset, 1, kThumbLight));
+        thumb->addChild(quad(1 + inset, kThumb - 1 - row, bar - 2 * inset, 1, kThumbLight));
+    }
     slipMc = thumb;
     for (const auto& part : {bgMc, upBtn, bottonBtn, slipMc}) ScrollBarMc->addChild(part);
     addChild(ScrollBarMc);
@@ -115,6 +124,7 @@ void TextScrollBar::start() {
     addedListener_ = 0;
     text_->onScroll = [this] { follow(); };
     touchListener_ = addEventListener(engine::events::Touch, [this](engine::Event& e) { onTouch(e); });
+    if (!skinned_) hoverListener_ = addEventListener(engine::events::Hover, [this](engine::Event& e) { onHover(e); });
     follow();
 }
 
@@ -174,11 +184,28 @@ void TextScrollBar::onTouch(engine::Event& e) {
         }
     } else if (t.phase == engine::TouchPhase::Ended) {
         if (holding_ && !skinned_) {
-            directionButtonDisplayState(static_cast<engine::Sprite&>(*upBtn), 1, kButton, 0);
-            directionButtonDisplayState(static_cast<engine::Sprite&>(*bottonBtn), 2, kButton, 0);
+            // Released over the button it stays lit; the stage tells of a move off it afterwards.
+            const auto stageNow = stage();
+            const auto over = stageNow ? stageNow->hoverTarget() : nullptr;
+            for (int way : {1, 2}) {
+                const auto& button = way == 1 ? upBtn : bottonBtn;
+                const bool hovered = engine::HoverEvent::within(over.get(), button.get());
+                directionButtonDisplayState(static_cast<engine::Sprite&>(*button), way, kButton, hovered ? 1 : 0);
+            }
         }
         holding_ = 0;
         dragging_ = false;
+    }
+}
+
+void TextScrollBar::onHover(engine::Event& e) {
+    const auto& h = static_cast<engine::HoverEvent&>(e);
+    for (int way : {1, 2}) {
+        const auto& button = way == 1 ? upBtn : bottonBtn;
+        // A held button stays pressed.
+        if (holding_ == (way == 1 ? -1 : 1)) continue;
+        if (h.entered(button.get())) directionButtonDisplayState(static_cast<engine::Sprite&>(*button), way, kButton, 1);
+        if (h.left(button.get())) directionButtonDisplayState(static_cast<engine::Sprite&>(*button), way, kButton, 0);
     }
 }
 

@@ -26,6 +26,7 @@ public:
 // The developer console's scroll bar, on the native overlay above the game: up and down arrow
 // buttons, the track between them and the thumb. It follows the pane's scrolling; dragging the thumb
 // or holding an arrow scrolls the pane (an arrow held for more than 500 ms repeats once a frame).
+// Under a mouse with no button down the arrows lighten.
 class TextScrollBar : public engine::Sprite {
 public:
     static constexpr float kWidth = 12;
@@ -75,6 +76,7 @@ private:
     void step(int delta);
     void placeThumbFor(int position);
     void onTouch(engine::Event& e);
+    void onHover(engine::Event& e);
 
     ScrollableText* text_;
     std::function<std::int64_t()> now_;
@@ -85,4 +87,5 @@ private:
     float grabY_ = 0;
     engine::ListenerId addedListener_ = 0;
     engine::ListenerId touchListener_ = 0;
+    engine::ListenerId hoverListener_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -218,4 +219,55 @@ TEST_F(DebugConsoleWindowTest, ScrollBarForms) {
     TextScrollBar odd(pane, std::any(std::string("wide")));
     EXPECT_EQ(odd.ScrollBarHeight, 100);
     EXPECT_NE(console().text().find("TextScrollBar使用非法参数,启动无皮肤模式"), std::string::npos);
+}
+
+TEST_F(DebugConsoleWindowTest, ArrowButtonsLightenUnderTheMouseAndDarkenWhilePressed) {
+    build();
+    fill(100);
+    auto& c = console();
+    auto face = [](const std::shared_ptr<engine::DisplayObject>& button) {
+        auto& b = static_cast<engine::Sprite&>(*button);
+        return std::static_pointer_cast<engine::Quad>(b.getChildAt(0))->colour();
+    };
+    const std::uint32_t plain = face(c.scrollBar->bottonBtn);
+    const auto down = centreOf(c.scrollBar->bottonBtn);
+    ts.stage().hoverMoved(down);
+    const std::uint32_t lit = face(c.scrollBar->bottonBtn);
+    EXPECT_GT(lit & 0xFF, plain & 0xFF);
+    EXPECT_EQ(face(c.scrollBar->upBtn), plain);
+    ts.press(down);
+    EXPECT_LT(face(c.scrollBar->bottonBtn) & 0xFF, plain & 0xFF);
+    // Released over it, it is lit again; then the pointer goes to the other arrow.
+    ts.release(down);
+    EXPECT_EQ(face(c.scrollBar->bottonBtn), lit);
+    ts.stage().hoverMoved(centreOf(c.scrollBar->upBtn));
+    EXPECT_EQ(face(c.scrollBar->bottonBtn), plain);
+    EXPECT_EQ(face(c.scrollBar->upBtn), lit);
+    // Pressed, then released off the bar: plain.
+    ts.press(centreOf(c.scrollBar->upBtn));
+    ts.move({10, 10});
+    ts.release({10, 10});
+    EXPECT_EQ(face(c.scrollBar->upBtn), plain);
+    ts.stage().hoverLeft();
+    EXPECT_EQ(face(c.scrollBar->upBtn), plain);
+}
+
+TEST_F(DebugConsoleWindowTest, TheThumbIsALightBarWithRoundedCornersInsetOnePoint) {
+    build();
+    fill(3);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ts.renderPixels(px, w, h));
+    const auto top = console().scrollBar->slipMc->getBounds(nullptr);
+    const int x0 = static_cast<int>(top.x), y0 = static_cast<int>(top.y);
+    const auto at = [&](int dx, int dy) { return testing_support::pixelAt(px, w, x0 + dx, y0 + dy).r; };
+    const int light = at(5, 15), ground = at(0, 15);
+    EXPECT_GT(light, ground + 60);
+    // The inset column on either side shows what lies under the thumb.
+    EXPECT_EQ(at(11, 15), ground);
+    // Corners are cut; the ends' middles are lit.
+    for (auto [dx, dy] : {std::pair{1, 0}, {2, 0}, {1, 1}, {10, 0}, {1, 29}, {10, 29}, {9, 29}, {10, 28}})
+        EXPECT_EQ(at(dx, dy), ground) << dx << "," << dy;
+    for (auto [dx, dy] : {std::pair{5, 0}, {2, 1}, {1, 2}, {5, 29}, {9, 28}, {10, 27}})
+        EXPECT_EQ(at(dx, dy), light) << dx << "," << dy;
 }
