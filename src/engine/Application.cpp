@@ -12,6 +12,7 @@
 #include "engine/Renderer.h"
 #include "engine/SafeCall.h"
 #include "engine/TextField.h"
+#include "engine/TextInputSdl.h"
 #include "engine/Texture.h"
 #include "engine/detail/SdlGpu.h"
 
@@ -75,6 +76,7 @@ Application::~Application() {
     juggler_.purge();
     timers_.clearAll();
     stage_->removeChildren();
+    textInput_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (sdlSubsystems_) SDL_QuitSubSystem(sdlSubsystems_);
@@ -110,6 +112,7 @@ bool Application::init() {
                                 settings_.stageWidth, settings_.stageHeight);
     renderer_ = std::move(r);
     TextureData::setDropPixelsAfterUpload(!settings_.handleLostContext);
+    textInput_ = std::make_unique<TextInputSdl>(*this);
     initialised_ = true;
     return true;
 }

@@ -16,6 +16,7 @@ namespace engine {
 class Renderer;
 class Sprite;
 class TextField;
+class TextInputSdl;
 
 struct AppSettings {
     int windowWidth = 640;
@@ -67,7 +68,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens the window (or prepares headless mode). False when no window or renderer can be made.
+    // Opens the window (or prepares headless mode) and, with a window, connects SDL text input to the
+    // focused text field. False when no window or renderer can be made.
     bool init();
 
     Stage& stage() { return *stage_; }
@@ -158,6 +160,7 @@ private:
     std::function<void()> frameRoutine_;
     std::shared_ptr<Sprite> stats_;
     std::shared_ptr<TextField> statsText_;
+    std::unique_ptr<TextInputSdl> textInput_;  // keys and IME text for the focused text field
     std::int64_t statsSince_ = 0;
     int statsFrames_ = 0;
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;

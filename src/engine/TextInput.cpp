@@ -1,5 +1,6 @@
 #include "engine/TextInput.h"
 
+#include "engine/TextArea.h"
 #include "engine/TouchEvent.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ void TextInput::focus() {
     auto current = focusedSlot().lock();
     if (current == self) return;
     if (current) current->blur();
+    if (auto area = TextArea::focusedArea()) area->blur();  // one field has the keys at a time
     focusedSlot() = self;
     refresh();
     if (hooks().focused) hooks().focused(*this);

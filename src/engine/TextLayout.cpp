@@ -210,6 +210,11 @@ TextLayout TextLayout::make(std::string_view text, const TextFormat& format, flo
     return result;
 }
 
+float TextLayout::glyphAdvance(std::uint32_t codePoint, const TextFormat& format) {
+    if (codePoint == '\n') return 0;
+    return advance(FontLibrary::instance().font(std::max(1, format.size), format.bold, format.italic), codePoint);
+}
+
 std::vector<std::string> TextLayout::lineTexts() const {
     std::vector<std::string> out;
     for (const Line& l : lines_) {

@@ -44,6 +44,8 @@ public:
     };
 
     static TextLayout make(std::string_view text, const TextFormat& format, float boxWidth, float boxHeight);
+    // How far one character of plain text moves the pen in that format (a tab as a space, 0 without a font).
+    static float glyphAdvance(std::uint32_t codePoint, const TextFormat& format);
 
     const std::vector<Line>& lines() const { return lines_; }
     // Size of the laid-out text (without the gutter).

@@ -11,6 +11,7 @@
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
+#include "engine/TextArea.h"
 #include "engine/TextField.h"
 #include "engine/TextLayout.h"
 #include "engine/TouchEvent.h"
@@ -55,18 +56,6 @@ void replaceAll(std::string& s, const std::string& what) {
     for (size_t pos = s.find(what); pos != std::string::npos; pos = s.find(what, pos + 3)) s.replace(pos, what.size(), "***");
 }
 
-bool isPaneSpace(std::string_view s, size_t i, size_t& len) {
-    if (s[i] == ' ' || s[i] == '\t') {
-        len = 1;
-        return true;
-    }
-    if (s.substr(i, 3) == "\xE3\x80\x80") {  // ideographic space
-        len = 3;
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 DebugManager::DebugManager() : clock_(std::make_shared<engine::RealClock>()) {}
@@ -104,20 +93,6 @@ engine::TextFormat paneFormat() {
     return f;
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 void DebugManager::buildView(const std::shared_ptr<engine::Stage>& stage) {
@@ -132,12 +107,7 @@ void DebugManager::buildView(const std::shared_ptr<engine::Stage>& stage) {
     auto ground = engine::Quad::create(kPaneWidth - 2, kPaneHeight - 2, 0x000000);
     ground->setPosition(1, 1);
     pane->addChild(ground);
-    tfConsole = engine::TextField::create(kPaneWidth - kLeftMargin, kPaneHeight, "", "Verdana", kFontSize, 0xE6E6E6);
-    tfConsole->setName("tfConsole");
-    tfConsole->setHAlign(engine::HAlign::Left);
-    tfConsole->setVAlign(engine::VAlign::Top);
-    tfConsole->setX(kLeftMargin);
-    tfConsole->setFilter(std::make_shared<engine::GlowFilter>(0x000000, 1, 2, 1));
+    this->pane();
     pane->addChild(tfConsole);
     pConsole->addChild(pane);
 
@@ -163,7 +133,21 @@ void DebugManager::buildView(const std::shared_ptr<engine::Stage>& stage) {
     frameListener_ = stage->addEventListener(engine::events::EnterFrame, [this](engine::Event&) {
         if (scrollBar) scrollBar->frame();
     });
-    refreshPane();
+}
+
+engine::TextArea& DebugManager::pane() {
+    if (!tfConsole) {
+        engine::TextFormat f = paneFormat();
+        f.colour = 0xE6E6E6;
+        tfConsole = engine::TextArea::create(kPaneWidth - kLeftMargin, kPaneHeight, f);
+        tfConsole->setName("tfConsole");
+        tfConsole->setX(kLeftMargin);
+        tfConsole->field().setFilter(std::make_shared<engine::GlowFilter>(0x000000, 1, 2, 1));
+        tfConsole->onScroll = [this] {
+            if (onScroll) onScroll();
+        };
+    }
+    return *tfConsole;
 }
 
 void DebugManager::removeView() {
@@ -177,12 +161,12 @@ void DebugManager::removeView() {
         pConsole->removeFromParent(false);
         pConsole->dispose();
     }
+    if (tfConsole) tfConsole->dispose();
     pConsole.reset();
     tfConsole.reset();
     scrollBar.reset();
     dragBar.reset();
     draggingConsole_ = false;
-    scrollV_ = 1;
 }
 
 void DebugManager::onKey(engine::Event& e) {
@@ -216,63 +200,34 @@ void DebugManager::bringToTop() {
 }
 
 int DebugManager::visibleLines() {
-    // Measured once: the height of one line and of the box's gutter at this font size.
-    static const int lines = [] {
-        const auto f = paneFormat();
-        const float one = engine::TextLayout::make("Ag", f, kPaneWidth, 1e9f).textHeight();
-        const float two = engine::TextLayout::make("Ag\nAg", f, kPaneWidth, 1e9f).textHeight();
-        const float line = two - one > 0 ? two - one : (one > 0 ? one : kFontSize);
-        const float gutter = std::max(0.0f, one - line);
-        return std::max(1, static_cast<int>((kPaneHeight - gutter) / line));
-    }();
+    static const int lines = engine::TextArea::linesThatFit(paneFormat(), kPaneHeight);
     return lines;
 }
 
-int DebugManager::maxScrollV() const { return std::max(1, lines_ - visibleLines() + 1); }
+int DebugManager::scrollV() const { return tfConsole ? tfConsole->scrollV() : 1; }
+
+int DebugManager::maxScrollV() const { return tfConsole ? tfConsole->maxScrollV() : 1; }
 
 void DebugManager::setScrollV(int line) {
-    const int v = std::clamp(line, 1, maxScrollV());
-    if (v == scrollV_) return;
-    scrollV_ = v;
-    refreshPane();
-    if (onScroll) onScroll();
+    if (tfConsole) tfConsole->setScrollV(line);
 }
 
-void DebugManager::refreshPane() {
-    if (!tfConsole) return;
-    // The displayed lines from the scroll position on, as many as the pane holds.
-    const int first = scrollV_ - 1;
-    const int last = first + visibleLines();
-    std::string shown;
-    int index = 0;
-    for (const auto& p : paragraphs_) {
-        const int n = static_cast<int>(p.lineStarts.size());
-        if (index + n <= first) {
-            index += n;
-            continue;
-        }
-        for (int i = 0; i < n && index < last; ++i, ++index) {
-            if (index < first) continue;
-            const size_t from = p.lineStarts[static_cast<size_t>(i)];
-            const size_t to = i + 1 < n ? p.lineStarts[static_cast<size_t>(i) + 1] : p.text.size();
-            if (!shown.empty() || index > first) shown += '\n';
-            shown += escaped(std::string_view(p.text).substr(from, to - from));
-        }
-        if (index >= last) break;
-    }
-    tfConsole->setText(std::move(shown));
-}
+int DebugManager::numLines() const { return empty() ? 0 : tfConsole->numLines(); }
+
+bool DebugManager::empty() const { return !tfConsole || tfConsole->text().empty(); }
 
 void DebugManager::setDebugMsgVisible(bool visible) {
     if (!built_) return;
     visible_ = visible;
     if (pConsole) pConsole->setVisible(visible_);
+    if (!visible_ && tfConsole) tfConsole->blur();
 }
 
 void DebugManager::toggle() {
     if (!Config::DEBUG || !built_) return;
     visible_ = !visible_;
     if (pConsole) pConsole->setVisible(visible_);
+    if (!visible_ && tfConsole) tfConsole->blur();
 }
 
 void DebugManager::setClock(std::shared_ptr<engine::Clock> clock) {
@@ -281,22 +236,13 @@ void DebugManager::setClock(std::shared_ptr<engine::Clock> clock) {
 
 void DebugManager::clear() {
     removeView();
-    paragraphs_.clear();
-    lines_ = 0;
     built_ = false;
     visible_ = false;
     stage_.reset();
     clock_ = std::make_shared<engine::RealClock>();
 }
 
-std::string DebugManager::text() const {
-    std::string out;
-    for (size_t i = 0; i < paragraphs_.size(); ++i) {
-        if (i) out += '\n';
-        out += paragraphs_[i].text;
-    }
-    return out;
-}
+std::string DebugManager::text() const { return tfConsole ? tfConsole->text() : std::string(); }
 
 void DebugManager::write(std::string_view raw) {
     if (!Config::DEBUG) return;
@@ -317,33 +263,13 @@ void DebugManager::write(std::string_view raw) {
         return out;
     }();
     if (t.empty()) return;
-    auto addParagraph = [this] {
-        paragraphs_.push_back({std::string(), {0}});
-        ++lines_;
-    };
-    if (paragraphs_.empty()) addParagraph();
-    size_t start = 0;
-    for (bool first = true;; first = false) {
-        const size_t nl = t.find('\n', start);
-        const std::string_view piece =
-            std::string_view(t).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!first) addParagraph();
-        if (!piece.empty()) {
-            Paragraph& p = paragraphs_.back();
-            lines_ -= static_cast<int>(p.lineStarts.size());
-            p.text += piece;
-            layout(p);
-            lines_ += static_cast<int>(p.lineStarts.size());
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    engine::TextArea& p = pane();
+    p.appendText(t);
     trimToLimit();
     if (pConsole) {
         bringToTop();
         // Always to the last line, as a console follows its output.
-        scrollV_ = maxScrollV();
-        refreshPane();
+        p.setScrollV(p.maxScrollV());
         if (onScroll) onScroll();
     }
 }
@@ -359,42 +285,9 @@ void DebugManager::writeln(std::string_view text, bool /*force*/) {
     }
 }
 
-void DebugManager::layout(Paragraph& p) const {
-    p.lineStarts.assign(1, 0);
-    if (p.text.empty()) return;
-    const auto lines = engine::TextLayout::make(escaped(p.text), paneFormat(), kPaneWidth - kLeftMargin, 1e9f).lineTexts();
-    // Where each displayed line starts: the blanks at a soft break end the line before.
-    size_t pos = lines.empty() ? 0 : lines[0].size();
-    for (size_t i = 1; i < lines.size(); ++i) {
-        size_t at = pos, len = 0;
-        while (at < p.text.size() && isPaneSpace(p.text, at, len)) at += len;
-        const size_t found = lines[i].empty() ? at : p.text.find(lines[i], at);
-        if (found != std::string::npos) at = found;
-        at = std::min(at, p.text.size());
-        p.lineStarts.push_back(at);
-        pos = std::min(at + lines[i].size(), p.text.size());
-    }
-}
-
 void DebugManager::trimToLimit() {
-    while (lines_ > MAXLINES && !paragraphs_.empty()) {
-        const size_t excess = static_cast<size_t>(lines_ - MAXLINES);
-        Paragraph& p = paragraphs_.front();
-        if (p.lineStarts.size() <= excess && paragraphs_.size() > 1) {
-            // The whole paragraph goes, with the line end after it.
-            lines_ -= static_cast<int>(p.lineStarts.size());
-            paragraphs_.pop_front();
-            continue;
-        }
-        // The first lines of this paragraph go; the rest wraps as before.
-        const size_t cut = std::min(excess, p.lineStarts.size() - 1);
-        if (cut == 0) break;
-        const size_t bytes = p.lineStarts[cut];
-        p.text.erase(0, bytes);
-        p.lineStarts.erase(p.lineStarts.begin(), p.lineStarts.begin() + static_cast<long>(cut));
-        for (auto& s : p.lineStarts) s -= bytes;
-        lines_ -= static_cast<int>(cut);
-    }
+    // The first displayed lines go, line ends included; the rest keeps its wrapping.
+    if (tfConsole && tfConsole->numLines() > MAXLINES) tfConsole->removeFirstLines(tfConsole->numLines() - MAXLINES);
 }
 
 std::string DebugManager::numberText(double v) { return engine::numberText(v); }

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +15,7 @@ namespace engine {
 class Quad;
 class Sprite;
 class Stage;
-class TextField;
+class TextArea;
 }  // namespace engine
 
 // The developer's trace console. It exists only where Config::DEBUG is set; elsewhere every output
@@ -26,7 +25,9 @@ class TextField;
 //
 // The console floats on the native overlay above the game (the stage's top child): the pane, its
 // scroll bar over the pane's left margin and a drag bar above it, in the stage's bottom-right corner.
-// F2, F8 and F9 show and hide it; dragging the bar moves it. Its touches never reach the game.
+// F2, F8 and F9 show and hide it; dragging the bar moves it. Its touches never reach the game. A
+// developer can click into the pane and type, select and copy there; the program's writes still go
+// to the end.
 class DebugManager : public ScrollableText {
 public:
     static constexpr int MAXLINES = 1000;
@@ -60,10 +61,10 @@ public:
     void toggle();
     bool exists() const { return built_; }
 
-    // The console as built (null while none exists): the container, the pane's text, the scroll bar and
-    // the drag bar.
+    // The console as built (null while none exists): the container, the scroll bar and the drag bar.
+    // The pane holds the text from the first write on, and is put up when the console is built.
     std::shared_ptr<engine::Sprite> pConsole;
-    std::shared_ptr<engine::TextField> tfConsole;
+    std::shared_ptr<engine::TextArea> tfConsole;
     std::shared_ptr<TextScrollBar> scrollBar;
     std::shared_ptr<engine::Quad> dragBar;
     static constexpr float kDragBarHeight = 30;
@@ -71,7 +72,7 @@ public:
 
     // The pane's scrolling: positions count displayed lines from 1; the largest shows the last line
     // at the bottom of the pane.
-    int scrollV() const override { return scrollV_; }
+    int scrollV() const override;
     int maxScrollV() const override;
     void setScrollV(int line) override;
     // Displayed lines the pane has room for.
@@ -79,8 +80,8 @@ public:
 
     // The pane's text and its number of displayed lines.
     std::string text() const;
-    int numLines() const { return lines_; }
-    bool empty() const { return paragraphs_.empty() || (paragraphs_.size() == 1 && paragraphs_[0].text.empty()); }
+    int numLines() const;
+    bool empty() const;
 
     // The text with the values of secret fields (token, sig, pwd, key, password, md5_key and names
     // ending in pwd, password, _token, _key or _sig) and the current keys and token replaced by "***".
@@ -94,18 +95,13 @@ public:
 
 private:
     DebugManager();
-    struct Paragraph {
-        std::string text;
-        std::vector<size_t> lineStarts;  // byte offset of each displayed line
-    };
     bool build();
+    engine::TextArea& pane();
     void buildView(const std::shared_ptr<engine::Stage>& stage);
     void removeView();
-    void refreshPane();
     void bringToTop();
     void onKey(engine::Event& e);
     void onDragBarTouch(engine::Event& e);
-    void layout(Paragraph& p) const;
     void trimToLimit();
     std::string callTrace(std::string_view name, const std::string& args) const;
 
@@ -127,13 +123,10 @@ private:
     }
     static std::string numberText(double v);
 
-    std::deque<Paragraph> paragraphs_;
-    int lines_ = 0;
     bool built_ = false;
     bool visible_ = false;
     std::weak_ptr<engine::Stage> stage_;
     std::shared_ptr<engine::Clock> clock_;
-    int scrollV_ = 1;
     engine::ListenerId keyListener_ = 0;
     engine::ListenerId frameListener_ = 0;
     bool draggingConsole_ = false;

@@ -11,6 +11,7 @@
 #include "engine/KeyboardEvent.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
+#include "engine/TextArea.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/TouchEvent.h"
@@ -68,7 +69,7 @@ TEST_F(DebugConsoleWindowTest, BuiltInTheBottomRightCornerOnTop) {
     ts.stage().addChild(engine::Sprite::create());
     c.writeln("after");
     EXPECT_EQ(ts.stage().getChildIndex(c.pConsole.get()), ts.stage().numChildren() - 1);
-    EXPECT_EQ(c.tfConsole->text(), "after");
+    EXPECT_EQ(c.tfConsole->shownText(), "after");
 }
 
 TEST_F(DebugConsoleWindowTest, ProductBuildDrawsNothingAndItsKeysDoNothing) {
@@ -106,7 +107,7 @@ TEST_F(DebugConsoleWindowTest, PaneKeepsTheLastThousandLinesAndShowsTheLast) {
     ASSERT_GT(rows, 10);
     EXPECT_EQ(c.maxScrollV(), 1000 - rows + 1);
     EXPECT_EQ(c.scrollV(), c.maxScrollV());
-    const std::string shown = c.tfConsole->text();
+    const std::string shown = c.tfConsole->shownText();
     EXPECT_TRUE(shown.ends_with("line 1001")) << shown;
     EXPECT_EQ(shown.substr(0, shown.find('\n')), "line " + std::to_string(1001 - rows + 1));
     // At the last line the thumb sits at the bottom of its travel.
@@ -270,4 +271,44 @@ TEST_F(DebugConsoleWindowTest, TheThumbIsALightBarWithRoundedCornersInsetOnePoin
         EXPECT_EQ(at(dx, dy), ground) << dx << "," << dy;
     for (auto [dx, dy] : {std::pair{5, 0}, {2, 1}, {1, 2}, {5, 29}, {9, 28}, {10, 27}})
         EXPECT_EQ(at(dx, dy), light) << dx << "," << dy;
+}
+
+TEST_F(DebugConsoleWindowTest, ADeveloperTypesIntoThePaneWhileWritesGoToTheEnd) {
+    build();
+    fill(3);
+    auto& c = console();
+    auto& pane = *c.tfConsole;
+    // A click on the second line puts the caret there and takes the keys.
+    const engine::Point line2 = pane.localToGlobal({40, 2 + 1.5f * (pane.height() / DebugManager::visibleLines())});
+    ts.tap(line2);
+    ASSERT_TRUE(pane.takesInput());
+    pane.playerKey(engine::TextArea::Key::Home);
+    pane.playerInsert("> ");
+    EXPECT_EQ(c.text(), "line 1\n> line 2\nline 3");
+    c.writeln("from the game");
+    EXPECT_EQ(c.text(), "line 1\n> line 2\nline 3\nfrom the game");
+    EXPECT_TRUE(pane.shownText().ends_with("from the game"));
+    // Selected and copied, then pasted at the end.
+    pane.setSelection(7, 15);
+    pane.playerKey(engine::TextArea::Key::Copy);
+    pane.setSelection(c.text().size(), c.text().size());
+    pane.playerKey(engine::TextArea::Key::Paste);
+    EXPECT_TRUE(c.text().ends_with("from the game> line 2"));
+    // The line limit still holds with the developer's lines in it.
+    fill(1000);
+    EXPECT_EQ(c.numLines(), DebugManager::MAXLINES);
+    EXPECT_TRUE(c.text().ends_with("line 1000"));
+    // Hidden by its key, the pane lets the keys go.
+    key(2);
+    EXPECT_FALSE(pane.takesInput());
+    EXPECT_FALSE(pane.focused());
+    key(2);
+    // A touch on the game outside the console does too, and reaches the game.
+    ts.tap(line2);
+    ASSERT_TRUE(pane.focused());
+    int gameTouches = 0;
+    ts.stage().addEventListener(engine::events::Touch, [&](engine::Event&) { ++gameTouches; });
+    ts.tap({20, 20});
+    EXPECT_FALSE(pane.focused());
+    EXPECT_EQ(gameTouches, 2);
 }
