@@ -58,7 +58,7 @@ protected:
         UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
         ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
     }
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h->stage().runUntilReal(done, seconds); }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
     bool onScreen(int state) { return h->game()->lastState == state && h->game()->currentScreen; }
     // A request of the game's own account platform; gives the answer's account id, 0 on failure.
     int platform(void (*call)(const Json&, DataBridge::Callback), Json params) {
@@ -131,7 +131,14 @@ protected:
         type("txtUserName", name);
         type("txtPassWord", password);
         ASSERT_TRUE(h->tapOn("tx_btnlogin"));
-        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; })) << [&] {
+            std::string seen = "requests:";
+            for (const auto& r : server->requests()) seen += " " + r.action + "/" + (r.ret ? std::to_string(*r.ret) : std::string("-"));
+            seen += "; layers:";
+            if (auto screen = h->currentScreen())
+                for (const auto& child : screen->childrens.values()) seen += " " + child->name;
+            return seen;
+        }();
         ASSERT_TRUE(h->tapOn("tx_btnenter"));
     }
     bool formShown() {

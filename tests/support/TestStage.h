@@ -28,7 +28,7 @@ public:
     void runSeconds(double seconds);
     // Runs frames, letting real time pass between them for a server on the loopback, until the
     // condition holds; false when it still does not after that many seconds of real time.
-    bool runUntilReal(const std::function<bool()>& done, int seconds = 10);
+    bool runUntilReal(const std::function<bool()>& done, int seconds);
 
     // Touch at a stage point; each call runs one frame so the input is delivered in frame order.
     void press(engine::Point p);

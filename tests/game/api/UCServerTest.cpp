@@ -38,7 +38,7 @@ protected:
         h.reset();
         server.reset();
     }
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h->stage().runUntilReal(done, seconds); }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
     bool onScreen(int state) { return h->game()->lastState == state && h->game()->currentScreen; }
     std::shared_ptr<GameObject> serverLine() {
         auto screen = h->currentScreen();

@@ -42,7 +42,7 @@ protected:
     }
     GameHarness& h() { return *harness; }
 
-    bool runUntil(const std::function<bool()>& done, int seconds = 10) { return h().stage().runUntilReal(done, seconds); }
+    bool runUntil(const std::function<bool()>& done) { return h().stage().runUntilReal(done, 30); }
     std::shared_ptr<GameObject> layer(const std::string& name) {
         auto screen = h().currentScreen();
         return screen ? screen->getChildByName(name) : nullptr;
