@@ -27,8 +27,6 @@ std::string& processClipboard() {
     return c;
 }
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The pane shows plain text through a markup-reading field.
 std::string escaped(std::string_view text) {
     std::string out;
@@ -281,14 +279,14 @@ Point TextArea::caretPoint() const {
 std::size_t TextArea::prevBoundary(std::size_t offset) const {
     if (offset == 0) return 0;
     std::size_t i = std::min(offset, text_.size()) - 1;
-    while (i > 0 && isContinuation(text_[i])) --i;
+    while (i > 0 && isUtf8Continuation(text_[i])) --i;
     return i;
 }
 
 std::size_t TextArea::nextBoundary(std::size_t offset) const {
     if (offset >= text_.size()) return text_.size();
     std::size_t i = offset + 1;
-    while (i < text_.size() && isContinuation(text_[i])) ++i;
+    while (i < text_.size() && isUtf8Continuation(text_[i])) ++i;
     return i;
 }
 
@@ -344,7 +342,7 @@ bool TextArea::takesInput() const {
 void TextArea::setSelection(std::size_t anchor, std::size_t caret) {
     auto snap = [this](std::size_t o) {
         o = std::min(o, text_.size());
-        while (o > 0 && o < text_.size() && isContinuation(text_[o])) --o;
+        while (o > 0 && o < text_.size() && isUtf8Continuation(text_[o])) --o;
         return o;
     };
     anchor_ = snap(anchor);

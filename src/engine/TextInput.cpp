@@ -2,6 +2,7 @@
 
 #include "engine/TextArea.h"
 #include "engine/TouchEvent.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -17,13 +18,11 @@ TextInput::PlatformHooks& hooks() {
     return h;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::size_t TextInput::characterCount(const std::string& utf8) {
     std::size_t n = 0;
-    for (unsigned char c : utf8) n += isContinuation(c) ? 0 : 1;
+    for (char c : utf8) n += isUtf8Continuation(c) ? 0 : 1;
     return n;
 }
 
@@ -124,7 +123,7 @@ void TextInput::playerInsert(const std::string& utf8) {
         if (have >= static_cast<std::size_t>(maxChars_)) return;
         std::size_t room = static_cast<std::size_t>(maxChars_) - have, i = 0;
         for (; i < add.size(); ++i) {
-            if (!isContinuation(static_cast<unsigned char>(add[i]))) {
+            if (!isUtf8Continuation(add[i])) {
                 if (room == 0) break;
                 --room;
             }
@@ -141,7 +140,7 @@ void TextInput::playerInsert(const std::string& utf8) {
 void TextInput::playerBackspace() {
     if (!editable_ || text_.empty()) return;
     std::size_t cut = text_.size() - 1;
-    while (cut > 0 && isContinuation(static_cast<unsigned char>(text_[cut]))) --cut;
+    while (cut > 0 && isUtf8Continuation(text_[cut])) --cut;
     text_.resize(cut);
     refresh();
     onChange.emit();

@@ -13,5 +13,7 @@ std::uint32_t decodeUtf8(std::string_view s, std::size_t& i);
 void appendUtf8(std::string& out, std::uint32_t cp);
 // Number of code points.
 std::size_t utf8Length(std::string_view s);
+// A byte that continues a sequence (never the first byte of a code point).
+inline bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace engine
