@@ -512,8 +512,7 @@ void Game::accountNoticeHandler(const std::string& message) {
     } else if (message == "no_login" || message == "only_inner_login" || message == "user_forbidden") {
         Misc::showConfirmationDialog(Misc::lang(message), [] { Misc::relogin(); });
     } else if (message == "not_enough_energy") {
-        // The energy purchase offer comes with the shop; until then nothing may stay waiting.
-        MainData::isTimeDelayed = false;
+        ShopData::buyEnergy();
     } else if (message == "not_exist") {
         // The sign-in layer lays out its form again at its next update.
         Login::loginLost = true;

@@ -10,6 +10,7 @@
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/TaskModel.h"
+#include "dataclass/ShopBuyModel.h"
 #include "engine/Application.h"
 #include "engine/Json.h"
 #include "engine/Stage.h"
@@ -162,10 +163,16 @@ TEST_F(GameNoticesTest, OtherAccountNotices) {
         GameHarness h;
         startAt(h, R::STATE_SCREEN_HOME);
         waitingForAnAnswer();
+        // Short of energy: the energy purchase is offered, and the latch waits for its answer.
+        auto offer = std::make_shared<ShopBuyModel>();
+        offer->code = "energy_max";
+        offer->money = 20;
+        UserData::shopBuyInfo.emplace({offer});
         EventManager::dispatchEvent(EventManager::TYPE_ACCOUNT_NOTICE, "not_enough_energy");
-        EXPECT_FALSE(MainData::isTimeDelayed);
+        EXPECT_TRUE(MainData::isTimeDelayed);
         EXPECT_EQ(InfoDialog::existing(), nullptr);
         EXPECT_EQ(screen(h)->getChildByName(kConfirm), nullptr);
+        EXPECT_NE(dialogMessage(screen(h), kSelect).find("20"), std::string::npos);
     }
     {
         // Any other message: its text; OK also takes away an information line shown meanwhile.

@@ -2,15 +2,27 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "connection/DataBridge.h"
+#include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/ShopBuyModel.h"
 #include "engine/Json.h"
 #include "engine/SafeCall.h"
+#include "manager/R.h"
 #include "ui/Misc.h"
+#include "utils/StringUtil.h"
 
 namespace {
+
+// The price of the next energy purchase: it grows with each purchase of the day. Absent without an
+// energy offer in the shop list.
+std::optional<std::int64_t> energyPrice() {
+    const auto offer = Misc::getMoney(R::PAY_TYPE_ENERGY_MAX);
+    if (!offer) return std::nullopt;
+    return std::int64_t{offer->money} * (std::int64_t{UserData::userInfo.buy_energy_count} + 1);
+}
 
 int integer(const engine::Json& row, std::string_view key) {
     return static_cast<int>(std::clamp<std::int64_t>(engine::jint(row, key), INT_MIN, INT_MAX));
@@ -53,4 +65,50 @@ void ShopData::showCall(const URLRequestOperation& answer) {
     if (call) engine::safeCall("shop list", call);
 }
 
-void ShopData::reset() { shopCallback_ = nullptr; }
+void ShopData::reset() {
+    shopCallback_ = nullptr;
+    energyCallback_ = nullptr;
+}
+
+void ShopData::buyEnergy(Callback callback, const std::string& hint) {
+    energyCallback_ = std::move(callback);
+    const auto price = energyPrice();
+    if (!price) {
+        // Without the shop's energy offer there is no price to ask: say so and let the buttons go.
+        Misc::showHint(Misc::lang("shop_not_ready"));
+        MainData::isTimeDelayed = false;
+        return;
+    }
+    std::string message = hint.empty() ? "" : hint + "\n";
+    message += StringUtil::replaceFirst(Misc::lang("change_race_needmoney"), "{money}", std::to_string(*price));
+    message += "\n" + Misc::lang("energy_add_full");
+    Misc::showSelectWindows(message, &ShopData::energyConfirm, [] { MainData::isTimeDelayed = false; });
+}
+
+void ShopData::energyConfirm() {
+    // Read again: the list or the count may have changed while the dialog was open.
+    const auto price = energyPrice();
+    if (!price) {
+        Misc::showHint(Misc::lang("shop_not_ready"));
+        MainData::isTimeDelayed = false;
+        return;
+    }
+    if (UserData::userInfo.money() < *price) {
+        Misc::showPayMoneyDialog(Misc::lang(R::NOT_ENOUGH_MONEY), &Misc::goRecharge,
+                                 [] { MainData::isTimeDelayed = false; });
+        MainData::isTimeDelayed = false;
+        return;
+    }
+    DataBridge::energyMax([](const URLRequestOperation&) {
+        UserInfo& info = UserData::userInfo;
+        const auto offer = Misc::getMoney(R::PAY_TYPE_ENERGY_MAX);
+        info.buy_energy_count += 1;
+        const std::int64_t paid = std::int64_t{offer ? offer->money : 0} * info.buy_energy_count;
+        info.setMoney(static_cast<int>(std::clamp<std::int64_t>(info.money() - paid, INT_MIN, INT_MAX)));
+        info.setEnergy(R::UI_ENERGY_MAX);
+        MainData::isTimeDelayed = false;
+        auto call = std::move(energyCallback_);
+        energyCallback_ = nullptr;
+        engine::safeCall("energy purchase", call);
+    });
+}
