@@ -47,6 +47,11 @@ std::string asText(const Json& v);
 inline std::int64_t jint(const Json& obj, std::string_view key, std::int64_t def = 0) {
     return asInt(jget(obj, key), def);
 }
+// The same held to 32 bits: a value beyond them is the nearest 32-bit value.
+inline int jint32(const Json& obj, std::string_view key, int def = 0) {
+    const std::int64_t v = jint(obj, key, def);
+    return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
 inline double jnum(const Json& obj, std::string_view key, double def = 0) { return asNum(jget(obj, key), def); }
 inline std::string jstr(const Json& obj, std::string_view key, std::string_view def = {}) {
     return asStr(jget(obj, key), def);

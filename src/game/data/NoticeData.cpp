@@ -1,7 +1,6 @@
 #include "data/NoticeData.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +12,6 @@
 #include "engine/SafeCall.h"
 #include "ui/Misc.h"
 
-namespace {
-
-std::int32_t whole(const engine::Json& row, std::string_view key) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(engine::jint(row, key), INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 void NoticeData::getNotice(Callback callback) {
     callback_ = std::move(callback);
     DataBridge::getNotice([](const URLRequestOperation& answer) {
@@ -30,8 +21,8 @@ void NoticeData::getNotice(Callback callback) {
             for (auto it = data.begin(); it != data.end(); ++it) {
                 if (it.key() == "ret") continue;
                 auto notice = std::make_shared<NoticeModel>();
-                notice->id = whole(*it, "id");
-                notice->type = whole(*it, "type");
+                notice->id = engine::jint32(*it, "id");
+                notice->type = engine::jint32(*it, "type");
                 notice->message = engine::jtext(*it, "message");
                 notice->start_date = engine::jtext(*it, "start_date");
                 notice->end_date = engine::jtext(*it, "end_date");

@@ -1,7 +1,5 @@
 #include "data/PrisonerData.h"
 
-#include <algorithm>
-#include <climits>
 
 #include "connection/DataBridge.h"
 #include "data/CharacterBaseData.h"
@@ -15,10 +13,6 @@
 #include "ui/Misc.h"
 
 namespace {
-
-int integer(const engine::Json& row, std::string_view key) {
-    return static_cast<int>(std::clamp<std::int64_t>(engine::jint(row, key), INT_MIN, INT_MAX));
-}
 
 // The count of a code in the record; 0 for a code the record does not have.
 int countOf(const UserWarehouseModel& w, std::string_view code) {
@@ -48,15 +42,15 @@ void PrisonerData::userWarehouseData(Callback callback) {
         if (!engine::jset(data, "item")) return;
         const engine::Json& item = engine::jget(data, "item");
         auto record = std::make_shared<UserWarehouseModel>();
-        record->id = record->user_id = integer(item, "user_id");
-        record->exp = integer(item, "exp");
-        record->sapodilla = integer(item, "sapodilla");
-        record->peento1 = integer(item, "peento1");
-        record->peento2 = integer(item, "peento2");
-        record->peento3 = integer(item, "peento3");
-        record->phoenix1 = integer(item, "phoenix1");
-        record->phoenix2 = integer(item, "phoenix2");
-        record->phoenix3 = integer(item, "phoenix3");
+        record->id = record->user_id = engine::jint32(item, "user_id");
+        record->exp = engine::jint32(item, "exp");
+        record->sapodilla = engine::jint32(item, "sapodilla");
+        record->peento1 = engine::jint32(item, "peento1");
+        record->peento2 = engine::jint32(item, "peento2");
+        record->peento3 = engine::jint32(item, "peento3");
+        record->phoenix1 = engine::jint32(item, "phoenix1");
+        record->phoenix2 = engine::jint32(item, "phoenix2");
+        record->phoenix3 = engine::jint32(item, "phoenix3");
         UserData::userWarehouseDatas = std::move(record);
         isLoaderUserWarehouse = true;
         auto call = loadCallback_;

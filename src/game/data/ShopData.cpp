@@ -24,10 +24,6 @@ std::optional<std::int64_t> energyPrice() {
     return std::int64_t{offer->money} * (std::int64_t{UserData::userInfo.buy_energy_count} + 1);
 }
 
-int integer(const engine::Json& row, std::string_view key) {
-    return static_cast<int>(std::clamp<std::int64_t>(engine::jint(row, key), INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 void ShopData::getShopInfo(Callback callback) {
@@ -51,10 +47,10 @@ void ShopData::showCall(const URLRequestOperation& answer) {
         auto offer = std::make_shared<ShopBuyModel>();
         offer->code = engine::jstr(row, "code");
         offer->desc = engine::jstr(row, "desc");
-        offer->id = integer(row, "id");
-        offer->money = integer(row, "money");
-        offer->value = integer(row, "value");
-        offer->type = integer(row, "type");
+        offer->id = engine::jint32(row, "id");
+        offer->money = engine::jint32(row, "money");
+        offer->value = engine::jint32(row, "value");
+        offer->type = engine::jint32(row, "type");
         all.push_back(offer);
         if (offer->type == 2) recharge.push_back(offer);
     }

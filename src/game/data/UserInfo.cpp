@@ -7,11 +7,6 @@
 
 namespace {
 
-int integer(const engine::Json& answer, std::string_view key) {
-    const std::int64_t v = engine::jint(answer, key);
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // As received: text unchanged, a missing key or null empty.
 std::string received(const engine::Json& answer, std::string_view key) { return engine::jstr(answer, key); }
 
@@ -48,31 +43,31 @@ void UserInfo::setFriendship(int delta) {
 }
 
 void UserInfo::fill(const engine::Json& a) {
-    id = integer(a, "id");
+    id = engine::jint32(a, "id");
     name = received(a, "name");
     race = received(a, "race");
-    setLevel(integer(a, "level"));
-    setCurrentExp(integer(a, "exp"));
-    setGold(integer(a, "gold"));
-    setMoney(integer(a, "money"));
-    setEnergy(integer(a, "energy"));
-    eneygy_max = integer(a, "eneygy_max");
-    leadership = integer(a, "leadership");
-    hero_max = integer(a, "hero_max");
-    prisoner_max = integer(a, "prisoner_max");
-    friend_max = integer(a, "friend_max");
-    backpack_max = integer(a, "equip_max");
-    slave_max = integer(a, "slave_max");
-    furnace_max = integer(a, "furnace_max");
-    setFriendship(integer(a, "friendship"));
-    pvp = integer(a, "pvp");
-    buy_energy_count = integer(a, "buy_energy_count");
+    setLevel(engine::jint32(a, "level"));
+    setCurrentExp(engine::jint32(a, "exp"));
+    setGold(engine::jint32(a, "gold"));
+    setMoney(engine::jint32(a, "money"));
+    setEnergy(engine::jint32(a, "energy"));
+    eneygy_max = engine::jint32(a, "eneygy_max");
+    leadership = engine::jint32(a, "leadership");
+    hero_max = engine::jint32(a, "hero_max");
+    prisoner_max = engine::jint32(a, "prisoner_max");
+    friend_max = engine::jint32(a, "friend_max");
+    backpack_max = engine::jint32(a, "equip_max");
+    slave_max = engine::jint32(a, "slave_max");
+    furnace_max = engine::jint32(a, "furnace_max");
+    setFriendship(engine::jint32(a, "friendship"));
+    pvp = engine::jint32(a, "pvp");
+    buy_energy_count = engine::jint32(a, "buy_energy_count");
     buy_energy_date = engine::jtext(a, "buy_energy_date");
     society_exittime = engine::jtext(a, "society_exittime");
     society_jointime = engine::jtext(a, "society_jointime");
-    society_pre_rank = integer(a, "society_pre_rank");
-    society_rank = integer(a, "society_rank");
-    society_score = integer(a, "society_score");
+    society_pre_rank = engine::jint32(a, "society_pre_rank");
+    society_rank = engine::jint32(a, "society_rank");
+    society_score = engine::jint32(a, "society_score");
     society_team = engine::jtext(a, "society_team");
     login_lottery = engine::jtext(a, "login_lottery");
 }

@@ -63,6 +63,7 @@
 #include "utils/HashMap.h"
 #include "utils/LangManager.h"
 #include "utils/Rnd.h"
+#include "utils/CommUtil.h"
 #include "utils/StringUtil.h"
 
 namespace {
@@ -982,13 +983,7 @@ void Misc::deleteTaskItem(const TaskModel& task) {
     tasks.erase(found);
 }
 
-std::string Misc::timeString(std::int64_t milliseconds) {
-    const std::int64_t seconds = std::max<std::int64_t>(0, milliseconds / 1000);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
-}
+std::string Misc::timeString(std::int64_t milliseconds) { return CommUtil::formatTime(milliseconds / 1000); }
 
 double Misc::formatDate(std::string_view date) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -1006,17 +1001,8 @@ double Misc::formatDate(std::string_view date) {
     if (*p != '\0') return nan;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return nan;
-    std::tm parts{};
-    parts.tm_year = y - 1900;
-    parts.tm_mon = mo - 1;
-    parts.tm_mday = d;
-    parts.tm_hour = h;
-    parts.tm_min = mi;
-    parts.tm_sec = s;
-    parts.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&parts);
-    if (seconds == static_cast<std::time_t>(-1)) return nan;
-    return static_cast<double>(seconds) * 1000;
+    const auto seconds = CommUtil::localSeconds(y, mo, d, h, mi, s);
+    return seconds ? static_cast<double>(*seconds) * 1000 : nan;
 }
 
 std::int64_t Misc::timeCheck(double hours, std::int64_t start) {

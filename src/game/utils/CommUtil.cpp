@@ -259,6 +259,21 @@ std::string CommUtil::dateToString(std::int64_t dateMs, std::string_view pattern
     return StringUtil::replaceFirst(std::move(out), "ss", twoDigits(p.tm_sec));
 }
 
+std::optional<std::int64_t> CommUtil::localSeconds(int year, int month, int day, int hour, int minute,
+                                                   int second) {
+    std::tm p{};
+    p.tm_year = year - 1900;
+    p.tm_mon = month - 1;
+    p.tm_mday = day;
+    p.tm_hour = hour;
+    p.tm_min = minute;
+    p.tm_sec = second;
+    p.tm_isdst = -1;
+    const std::time_t secs = std::mktime(&p);
+    if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<std::int64_t>(secs);
+}
+
 std::optional<std::int64_t> CommUtil::dateParse(std::string_view text) {
     std::string lower(text);
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -267,19 +282,11 @@ std::optional<std::int64_t> CommUtil::dateParse(std::string_view text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     const std::string t(text);
     if (std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
-    const std::int64_t now = clock().epochMs();
-    std::tm p = localParts(now);
-    p.tm_year = y - 1900;
-    p.tm_mon = mo - 1;
-    p.tm_mday = d;
-    p.tm_hour = h;
-    p.tm_min = mi;
-    p.tm_sec = s;
-    p.tm_isdst = -1;
-    const std::time_t secs = std::mktime(&p);
-    if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+    const auto secs = localSeconds(y, mo, d, h, mi, s);
+    if (!secs) return std::nullopt;
     // The milliseconds of the current time stay.
-    return static_cast<std::int64_t>(secs) * 1000 + ((now % 1000) + 1000) % 1000;
+    const std::int64_t now = clock().epochMs();
+    return *secs * 1000 + ((now % 1000) + 1000) % 1000;
 }
 
 std::int32_t CommUtil::getTimestamp() { return static_cast<std::int32_t>(clock().epochMs() / 1000); }

@@ -92,6 +92,9 @@ public:
     static std::string dateToString(std::int64_t dateMs, std::string_view pattern = "yyyy-mm-dd hh:nn:ss");
     // "Y-M-D h:m:s" on the current date and time, or a date text naming GMT. Null when unreadable.
     static std::optional<std::int64_t> dateParse(std::string_view text);
+    // Epoch seconds of a local date and time (month 1 to 12; fields out of range roll over); null
+    // when the system cannot represent it.
+    static std::optional<std::int64_t> localSeconds(int year, int month, int day, int hour, int minute, int second);
     // Whole seconds since 1970 as a 32-bit number.
     static std::int32_t getTimestamp();
     // The clock of dateParse and getTimestamp (the real clock unless a test gives one).

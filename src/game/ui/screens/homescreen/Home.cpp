@@ -1,7 +1,6 @@
 #include "ui/screens/homescreen/Home.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "Game.h"
@@ -80,11 +79,8 @@ void Home::readGates() {
     // Before the settings have come (no record) the buildings keep their default levels.
     const auto& settings = SystemData::systemDataModel;
     if (!settings) return;
-    const auto level = [](const engine::Json& group) {
-        return static_cast<int>(std::clamp<std::int64_t>(engine::jint(group, "open"), INT_MIN, INT_MAX));
-    };
-    societyLevel = level(settings->society);
-    challengeLevel = level(settings->challenge);
+    societyLevel = engine::jint32(settings->society, "open");
+    challengeLevel = engine::jint32(settings->challenge, "open");
 }
 
 void Home::exit() {

@@ -165,8 +165,10 @@ void ScrollPanel::drawScrollPannel(const std::string& listName, std::shared_ptr<
     while (index < end) drawListItem(listName);
 }
 
-std::shared_ptr<BaseListItem> ScrollPanel::makeRow(const ListRecord& record) {
-    if (!listItemClass) return nullptr;
+std::shared_ptr<BaseListItem> ScrollPanel::makeRow() {
+    if (!dataArr || index < 0 || index >= static_cast<int>(dataArr->size())) return nullptr;
+    const ListRecord& record = (*dataArr)[index];
+    if (record.isNull() || !listItemClass) return nullptr;
     auto row = listItemClass();
     if (!row) return nullptr;
     row->drawSelf(record, &recordSelects);
@@ -176,12 +178,7 @@ std::shared_ptr<BaseListItem> ScrollPanel::makeRow(const ListRecord& record) {
 }
 
 void ScrollPanel::drawListItem(const std::string&) {
-    if (!dataArr || index < 0 || index >= static_cast<int>(dataArr->size()) || (*dataArr)[index].isNull()) {
-        ++index;
-        return;
-    }
-    auto row = makeRow((*dataArr)[index]);
-    if (row) {
+    if (auto row = makeRow()) {
         const auto& c = row->container;
         if (scrollItemNum <= index && index < currentPage * pageSize + scrollItemNum + moveItem_num) {
             c->setX(static_cast<float>(index % 2 == 0 ? -itemStartX : itemStartX));
@@ -505,12 +502,7 @@ void ScrollPanel::drawNextPanel() {
 }
 
 void ScrollPanel::drawNextItem(const std::string&) {
-    if (!dataArr || index < 0 || index >= static_cast<int>(dataArr->size()) || (*dataArr)[index].isNull()) {
-        ++index;
-        return;
-    }
-    auto row = makeRow((*dataArr)[index]);
-    if (row) {
+    if (auto row = makeRow()) {
         const auto& c = row->container;
         const int position = index - currentPage * pageSize;
         if (position >= 0 && position < moveItem_num) {

@@ -178,7 +178,8 @@ private:
     static constexpr double can_move_num = 30;
     static constexpr int moveItem_num = 7;
 
-    std::shared_ptr<BaseListItem> makeRow(const ListRecord& record);
+    // The row of the record at `index`; null for a missing record or without a row class.
+    std::shared_ptr<BaseListItem> makeRow();
     std::string pageText() const;
     std::string volumeText() const;
     void setOffset(double offset);
