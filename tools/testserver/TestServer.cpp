@@ -17,6 +17,9 @@
 #ifndef QUENDAL_TESTSERVER_FIXTURES
 #define QUENDAL_TESTSERVER_FIXTURES "tools/testserver/fixtures"
 #endif
+#ifndef QUENDAL_TESTSERVER_ASSETS
+#define QUENDAL_TESTSERVER_ASSETS "assets"
+#endif
 
 namespace testserver {
 
@@ -86,6 +89,7 @@ TestServer::TestServer(ServerOptions options)
 TestServer::~TestServer() { stop(); }
 
 std::string TestServer::defaultFixturesDir() { return QUENDAL_TESTSERVER_FIXTURES; }
+std::string TestServer::defaultAssetsDir() { return QUENDAL_TESTSERVER_ASSETS; }
 
 std::string TestServer::baseUrl() const { return "http://" + std::string(kHost) + ":" + std::to_string(port_) + "/"; }
 

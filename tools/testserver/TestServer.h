@@ -71,6 +71,8 @@ public:
     bool saveState(std::string* error = nullptr) const;
 
     static std::string defaultFixturesDir();
+    // The game's assets folder, whose tables the server hands out.
+    static std::string defaultAssetsDir();
 
 private:
     void installRoutes();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "manager/DataAssets.h"
 #include "manager/R.h"
 
 namespace {
@@ -182,11 +183,7 @@ bool Config::loadFile(const std::string& path, std::vector<std::string>* problem
 }
 
 std::string Config::defaultFile() {
-#ifdef QUENDAL_ASSET_DIR
-    return std::string(QUENDAL_ASSET_DIR) + "/config.conf";
-#else
-    return "assets/config.conf";
-#endif
+    return DataAssets::path("config.conf");
 }
 
 std::vector<std::string> Config::fromArgs(const std::vector<std::string>& args, std::vector<std::string>* problems) {

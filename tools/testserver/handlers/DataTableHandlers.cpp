@@ -9,6 +9,7 @@
 
 #include "engine/Xml.h"
 #include "testserver/HandlerRegistry.h"
+#include "testserver/TestServer.h"
 
 namespace testserver {
 
@@ -17,7 +18,7 @@ namespace {
 using engine::Json;
 
 std::string assetText(std::string_view file) {
-    std::ifstream in(std::string(QUENDAL_TESTSERVER_ASSETS) + "/" + std::string(file), std::ios::binary);
+    std::ifstream in(TestServer::defaultAssetsDir() + "/" + std::string(file), std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();

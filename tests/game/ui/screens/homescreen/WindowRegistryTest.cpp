@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/MainData.h"
+#include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "support/HomeTestEnv.h"
 #include "ui/screens/homescreen/Home.h"
@@ -21,7 +22,7 @@ class WindowRegistryTest : public testing_support::HomeTestEnv {};
 
 // The states README.md lists under "Windows not built yet": lines "- N `Class`".
 std::set<int> listedAsUnbuilt() {
-    std::ifstream in(std::string(QUENDAL_ASSET_DIR) + "/../README.md");
+    std::ifstream in(DataAssets::assetDir() + "/../README.md");
     std::stringstream text;
     text << in.rdbuf();
     const std::string all = text.str();
