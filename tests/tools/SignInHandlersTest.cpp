@@ -113,7 +113,7 @@ TEST_F(SignIn, RegistrationGivesAnAccountThatSignsIn) {
         const char* msg;
     };
     const Case refused[] = {
-        {{{"name", "新玩家abc"}, {"pwd", pwd}, {"email", "x@y.zz"}}, "user_exist"},
+        {{{"name", "新玩家abc"}, {"pwd", pwd}, {"email", "x@y.zz"}}, "exist_user_name"},
         {{{"name", ""}, {"pwd", pwd}, {"email", "x@y.zz"}}, "name_empty"},
         {{{"name", "other"}, {"pwd", ""}, {"email", "x@y.zz"}}, "pass_empty"},
         {{{"name", "other"}, {"pwd", pwd}, {"email", ""}}, "email_empty"},
@@ -166,7 +166,7 @@ TEST_F(SignIn, CreatePlayerAnswersLikeALogin) {
         std::string name, race;
         const char* msg;
     } refused[] = {
-        {"测试玩家", "human", "name_exist"},  // the fixture's player has it
+        {"测试玩家", "human", "exits_user_name"},  // the fixture's player has it
         {"", "human", "name_empty"},
         {"新人甲", "", "race_empty"},
         {"新人甲", "elf", "race_empty"},

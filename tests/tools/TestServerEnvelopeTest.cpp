@@ -70,7 +70,7 @@ TEST(TestServerEnvelope, RefusesMissingOrWrongSignatures) {
         server.clearLog();
         const Answer a = client.get("user", c.body);
         EXPECT_EQ(a.ret(), testserver::ret::kRefused) << c.what << ": " << a.body;
-        EXPECT_EQ(a.msg(), "sig_error") << c.what;
+        EXPECT_EQ(a.msg(), "error_sig") << c.what;
         ASSERT_EQ(server.requests().size(), 1u);
         EXPECT_EQ(server.requests()[0].signature, c.logged) << c.what;
     }
@@ -94,10 +94,10 @@ TEST(TestServerEnvelope, SwitchesToTheSessionKeyAfterLogin) {
     // With the token, the default key no longer signs.
     Answer a = client.getSigned("user", common("online", s.token), server.defaultKey());
     EXPECT_EQ(a.ret(), testserver::ret::kRefused);
-    EXPECT_EQ(a.msg(), "sig_error");
+    EXPECT_EQ(a.msg(), "error_sig");
     // Without a token the session key does not sign either.
     a = client.getSigned("user", common("online"), s.key);
-    EXPECT_EQ(a.msg(), "sig_error");
+    EXPECT_EQ(a.msg(), "error_sig");
     // A token the server never gave: the player must sign in again.
     a = client.getSigned("user", common("online", "feedfeedfeedfeedfeedfeedfeedfeed"), s.key);
     EXPECT_EQ(a.ret(), testserver::ret::kAccountNotice);
@@ -154,7 +154,7 @@ TEST(TestServerEnvelope, RefusesMalformedParameters) {
     for (const Case& c : cases) {
         const Answer a = client.get("user", c.body);
         EXPECT_EQ(a.ret(), testserver::ret::kRefused) << c.what << ": " << a.body;
-        EXPECT_EQ(a.msg(), "param_error") << c.what;
+        EXPECT_EQ(a.msg(), "error_para") << c.what;
     }
 }
 

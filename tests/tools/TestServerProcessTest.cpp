@@ -166,7 +166,7 @@ TEST_F(TestServerProcess, KeyAndFixturesFromTheCommandLine) {
     ASSERT_GT(port, 0);
     RawClient client(port);
     EXPECT_EQ(client.getSigned("user", common("online"), "otherkeyabc").ret(), 0);
-    EXPECT_EQ(client.getSigned("user", common("online"), "quendaltest").msg(), "sig_error");
+    EXPECT_EQ(client.getSigned("user", common("online"), "quendaltest").msg(), "error_sig");
     EXPECT_EQ(p.stop(), 0);
 
     // Without --key the fixtures folder must name one.

@@ -426,11 +426,11 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
 
 Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed, std::string& signature) {
     const bool isSigned = g.path != "xml";
-    if (decodeFailed || repeatedName(sent)) return Reply::fail(ret::kRefused, "param_error");
+    if (decodeFailed || repeatedName(sent)) return Reply::fail(ret::kRefused, "error_para");
     for (const auto& [name, value] : sent)
-        if (name.empty()) return Reply::fail(ret::kRefused, "param_error");
+        if (name.empty()) return Reply::fail(ret::kRefused, "error_para");
     if (!g.has("format") || !g.has("token") || g.str("format") != (isSigned ? "json" : "xml"))
-        return Reply::fail(ret::kRefused, "param_error");
+        return Reply::fail(ret::kRefused, "error_para");
 
     std::lock_guard lock(worldMutex_);
     const Session* session = nullptr;
@@ -448,11 +448,11 @@ Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed,
         const std::string* sig = findSent(sent, "sig");
         if (!sig) {
             signature = "missing";
-            return Reply::fail(ret::kRefused, "sig_error");
+            return Reply::fail(ret::kRefused, "error_sig");
         }
         if (*sig != requestSignature(sent, key)) {
             signature = "wrong";
-            return Reply::fail(ret::kRefused, "sig_error");
+            return Reply::fail(ret::kRefused, "error_sig");
         }
         signature = "ok";
     } else {
@@ -470,7 +470,7 @@ Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed,
         return spec->handler(context);
     } catch (const std::exception& e) {
         std::cerr << "testserver: handler of /" << g.path << " " << g.action << " failed: " << e.what() << std::endl;
-        return Reply::fail(ret::kRefused, "server_error");
+        return Reply::fail(ret::kRefused, "error_server");
     }
 }
 

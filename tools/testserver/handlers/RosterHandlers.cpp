@@ -171,29 +171,29 @@ std::vector<Json> takeEntries(Json& item, const std::vector<std::string>& codes)
 
 // Takes the heroes named by `hero_code` off the tavern list of that kind and charges their summed
 // cost in the currency; the list and the account are changed only when the whole purchase goes
-// through. The refusal, when there is one, is the answer.
+// through. The refusal, when there is one, is the answer (`tooLittle` when the currency runs short).
 struct Purchase {
     std::vector<Json> taken;
     std::optional<Reply> refusal;
 };
-Purchase takePaid(HandlerContext& c, std::string_view kind, const std::string& currency, const char* tooLittle) {
+Purchase takePaid(HandlerContext& c, std::string_view kind, const std::string& currency, const Reply& tooLittle) {
     const auto codes = splitCodes(c.request.str("hero_code"));
     if (codes.empty()) return {{}, Reply::fail(ret::kWarning, "error_para")};
     Json& list = tavernList(c, kind, false);
     Json item = engine::jget(list, "item");
     auto taken = takeEntries(item, codes);
-    if (taken.empty()) return {{}, Reply::fail(ret::kWarning, "hero_not_exist")};
+    if (taken.empty()) return {{}, Reply::fail(ret::kWarning, "no_hero")};
     std::int64_t price = 0;
     for (const Json& e : taken) price += engine::jint(e, "cost");
     Json& user = objectMember(*c.player(), "user");
-    if (engine::jint(user, currency) < price) return {{}, Reply::fail(ret::kWarning, tooLittle)};
+    if (engine::jint(user, currency) < price) return {{}, tooLittle};
     user[currency] = engine::jint(user, currency) - price;
     list["item"] = std::move(item);
     return {std::move(taken), std::nullopt};
 }
 
 Reply buyHero(HandlerContext& c) {
-    Purchase bought = takePaid(c, "buy", "money", "not_enough_money");
+    Purchase bought = takePaid(c, "buy", "money", Reply::fail(ret::kWarning, "not_enough_money"));
     if (bought.refusal) return *bought.refusal;
     const auto& taken = bought.taken;
     Json& player = *c.player();
@@ -210,7 +210,7 @@ Reply buyHero(HandlerContext& c) {
 }
 
 Reply hireHero(HandlerContext& c) {
-    Purchase rented = takePaid(c, "rent", "gold", "not_enough_gold");
+    Purchase rented = takePaid(c, "rent", "gold", Reply::fail(ret::kWarning, "not_enough_gold"));
     if (rented.refusal) return *rented.refusal;
     const auto& taken = rented.taken;
     Json& player = *c.player();

@@ -37,7 +37,7 @@ Reply platformRegister(HandlerContext& c) {
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
     if (pwd.empty()) return Reply::fail(ret::kWarning, "pass_empty");
     if (email.empty()) return Reply::fail(ret::kWarning, "email_empty");
-    if (c.world.accountByName(name)) return Reply::fail(ret::kWarning, "user_exist");
+    if (c.world.accountByName(name)) return Reply::fail(ret::kWarning, "exist_user_name");
     const Json& account = c.world.addAccount(name, pwd, email);
     return Reply::ok(Json{{"id", engine::jint(account, "id")}});
 }
@@ -58,7 +58,7 @@ Reply createUser(HandlerContext& c) {
     if (partnerUser.empty() || partnerUser == "null") return Reply::fail(ret::kAccountNotice, "no_login");
     if (c.world.playerOf(partner, partnerUser)) return Reply::fail(ret::kWarning, "player_exist");
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
-    if (c.world.playerByName(name)) return Reply::fail(ret::kWarning, "name_exist");
+    if (c.world.playerByName(name)) return Reply::fail(ret::kWarning, "exits_user_name");
     if (!isRace(race)) return Reply::fail(ret::kWarning, "race_empty");
     const Json& player = c.world.addPlayer(partner, partnerUser, name, race);
     return loginAnswer(c, player);

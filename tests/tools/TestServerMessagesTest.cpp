@@ -1,0 +1,72 @@
+// Every message code the test server can answer is a key of the game's language file, so that
+// the game shows a sentence and never a bare code. The codes are read from the server's sources:
+// a refusal is always `Reply::fail(code, "literal")`, which is what makes them all findable.
+
+#include "game/utils/LangManager.h"
+#include "testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Found {
+    std::set<std::string> codes;
+    std::vector<std::string> problems;  // refusals whose message the scan cannot read
+};
+
+Found scanSources() {
+    Found found;
+    const fs::path root = fs::path(testserver::TestServer::defaultFixturesDir()).parent_path();
+    const std::regex literal(R"re(Reply::fail\(\s*[^,()]+,\s*"([^"]*)"\s*\))re");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".cpp") continue;
+        const std::string text = readText(entry.path());
+        const std::string where = fs::relative(entry.path(), root).string();
+        size_t at = 0;
+        while ((at = text.find("Reply::fail(", at)) != std::string::npos) {
+            std::smatch m;
+            const std::string rest = text.substr(at, 200);
+            if (std::regex_search(rest, m, literal) && m.position(0) == 0)
+                found.codes.insert(m[1].str());
+            else if (where != "Handler.cpp")  // the definition itself
+                found.problems.push_back(where + ": " + rest.substr(0, rest.find('\n')));
+            at += 12;
+        }
+        // An answer with a message built any other way would escape this check.
+        if (entry.path().parent_path().filename() == "handlers" && text.find("\"msg\"") != std::string::npos)
+            found.problems.push_back(where + " sets \"msg\" itself");
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(TestServerMessages, EveryCodeIsALanguageKey) {
+    const Found found = scanSources();
+    for (const std::string& problem : found.problems) ADD_FAILURE() << "a message the scan cannot read: " << problem;
+    // The scan found the server's refusals at all: the envelope's and the handlers'.
+    for (const char* known : {"error_sig", "no_login", "exist_user_name", "exits_user_name", "not_enough_money"})
+        EXPECT_TRUE(found.codes.count(known)) << known;
+
+    ASSERT_TRUE(LangManager::init());
+    for (const std::string& code : found.codes) {
+        const std::string text = LangManager::lang(code);
+        EXPECT_NE(text, code) << "assets/lang.xml has no text for \"" << code << "\"";
+    }
+    LangManager::reset();
+}
