@@ -107,3 +107,18 @@ TEST_F(RosterHandlers, ShopListAndRosterCapacity) {
     EXPECT_EQ(engine::jint(engine::jget(player(), "user"), "hero_max"), 40);
     EXPECT_EQ(money(), 60);
 }
+
+TEST_F(RosterHandlers, RosterCapacityRefusesCountsBeyondItsBound) {
+    // A count whose price does not fit a whole number must not wrap round to a gift of money.
+    for (const char* count : {"0", "-1", "1001", "461168601842738791", "9223372036854775807"}) {
+        Answer a = client.getSigned("system", with(common("add", token), {{"type", "hero_max"}, {"count", count}}), key);
+        EXPECT_EQ(a.ret(), 110) << count << ": " << a.body;
+        EXPECT_EQ(a.msg(), "error_para") << count;
+        EXPECT_EQ(money(), 100) << count;
+        EXPECT_EQ(engine::jint(engine::jget(player(), "user"), "hero_max"), 30) << count;
+    }
+    // The largest count taken is priced as it is: too dear for this player.
+    Answer most = client.getSigned("system", with(common("add", token), {{"type", "hero_max"}, {"count", "1000"}}), key);
+    EXPECT_EQ(most.msg(), "not_enough_money") << most.body;
+    EXPECT_EQ(money(), 100);
+}

@@ -26,6 +26,8 @@ namespace {
 using engine::Json;
 
 constexpr std::int64_t kDay = 86'400'000;
+// Far above what the game asks for in one purchase, and small enough that no price overflows.
+constexpr std::int64_t kMaxCapacitySteps = 1000;
 
 std::int64_t now(HandlerContext& c) {
     const Json& fixed = engine::jget(c.world.doc(), "time");
@@ -250,7 +252,7 @@ Reply shopList(HandlerContext& c) {
 
 Reply heroMax(HandlerContext& c) {
     const std::int64_t count = c.request.integer("count", 1);
-    if (count < 1) return Reply::fail(ret::kWarning, "error_para");
+    if (count < 1 || count > kMaxCapacitySteps) return Reply::fail(ret::kWarning, "error_para");
     const Json* offer = nullptr;
     for (const Json& row : engine::jlist(c.world.doc(), "shop"))
         if (engine::jstr(row, "code") == "hero_max") offer = &row;
