@@ -35,8 +35,9 @@ public:
     Answer get(const std::string& path, const std::string& query) {
         return wrap(client_.Get(query.empty() ? "/" + path : "/" + path + "?" + query));
     }
-    Answer post(const std::string& path, const std::string& body) {
-        return wrap(client_.Post("/" + path, body, "application/x-www-form-urlencoded"));
+    Answer post(const std::string& path, const std::string& body,
+                const char* contentType = "application/x-www-form-urlencoded") {
+        return wrap(client_.Post("/" + path, body, contentType));
     }
     Answer getSigned(const std::string& path, const testserver::Params& plain, const std::string& key) {
         return get(path, testserver::signedBody(plain, key));

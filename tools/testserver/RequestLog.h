@@ -2,6 +2,8 @@
 #include "engine/Json.h"
 #include "testserver/Envelope.h"
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -28,18 +30,41 @@ struct LoggedRequest {
 
     const std::string* param(std::string_view name) const;
     engine::Json toJson() const;
+    // One line for a person: "GET /user login type=T -> 0", every value escaped (see logText).
+    std::string line() const;
+    // What the entry holds in text, the measure of the log's bound.
+    std::size_t bytes() const;
 };
 
+// A received text as it may stand in a one-line log: control characters and "\" are written as
+// escapes ("\n", "\x1b", "\\"), so that no value can end the line or forge another.
+std::string logText(std::string_view text);
+
+struct RequestLogLimits {
+    std::size_t maxEntries = 10'000;
+    std::size_t maxBytes = 32u << 20;  // of LoggedRequest::bytes
+};
+
+// The requests received, oldest first. A long run of requests (or large bodies) must not use up
+// the memory of the process: beyond either limit the oldest entries are dropped (the newest is
+// always kept), and seq numbers go on rising.
 class RequestLog {
 public:
+    using Limits = RequestLogLimits;
+    explicit RequestLog(Limits limits = {}) : limits_(limits) {}
+
     int add(LoggedRequest entry);  // gives its seq
     void update(int seq, const std::function<void(LoggedRequest&)>& change);
     std::vector<LoggedRequest> entries() const;
     void clear();
 
 private:
+    void dropOldest();  // while a limit is passed
+
+    Limits limits_;
     mutable std::mutex mutex_;
-    std::vector<LoggedRequest> entries_;
+    std::deque<LoggedRequest> entries_;
+    std::size_t bytes_ = 0;
     int nextSeq_ = 1;
 };
 

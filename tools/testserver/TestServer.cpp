@@ -2,6 +2,7 @@
 
 #include "engine/Base64.h"
 #include "testserver/Connections.h"
+#include "testserver/WorkerPool.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -28,7 +29,13 @@ using engine::Json;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr int kWorkerThreads = 16;  // a few held requests must not starve the others
+// Connections that stall (held requests, clients that never finish their headers) must not make
+// the others wait: the pool grows to this many workers, and a silent client is hung up after
+// the time-out below (the game's requests arrive in one piece, on loopback, at once).
+constexpr std::size_t kMaxWorkerThreads = 128;
+constexpr std::chrono::seconds kReadTimeout{1};
+// No game request comes near this; a larger body is refused (413) before it is read into memory.
+constexpr std::size_t kMaxBodyBytes = 1u << 20;
 
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -71,6 +78,14 @@ std::string readSetting(const std::string& file, const char* name) {
     const auto doc = engine::parseJson(text.str());
     return doc ? engine::jstr(*doc, name) : std::string();
 }
+
+// The library listens with a backlog of 5, so a burst of connections beyond it waits a second for
+// the clients' SYN retries, behind connections that may never send a byte. Linux takes a second
+// listen() on the bound socket as a new backlog.
+class Server : public httplib::Server {
+public:
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 void controlAnswer(httplib::Response& res, const Json& body, int status = 200) {
     res.status = status;
@@ -130,9 +145,12 @@ bool TestServer::start(std::string* error) {
     // A client that hangs up while an answer is written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    server_ = std::make_unique<Server>();
+    server_->new_task_queue = [] { return new WorkerPool(kMaxWorkerThreads); };
     server_->set_tcp_nodelay(true);
+    server_->set_read_timeout(kReadTimeout);
+    server_->set_keep_alive_timeout(kReadTimeout.count());
+    server_->set_payload_max_length(kMaxBodyBytes);
     // The library's default lets a second server share the port (SO_REUSEPORT); a taken port
     // must be refused.
     server_->set_socket_options([](socket_t sock) {
@@ -155,6 +173,7 @@ bool TestServer::start(std::string* error) {
             return fail(error, "cannot listen on a free port of " + std::string(kHost));
         }
     }
+    static_cast<Server&>(*server_).widenBacklog();
     {
         std::lock_guard lock(faultMutex_);
         stopping_ = false;
@@ -387,10 +406,12 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
         res.status = 200;
         res.set_content(reply.body, reply.contentType);
         log_.update(seq, [&](LoggedRequest& e) { e.ret = reply.ret; });
-        if (options_.logRequests)
-            std::cerr << "testserver: " << g.method << " /" << g.path << " " << g.action
-                      << (g.type.empty() ? "" : " type=" + g.type) << " -> "
-                      << (reply.ret ? std::to_string(*reply.ret) : std::string("xml")) << std::endl;
+        if (options_.logRequests) {
+            LoggedRequest shown;
+            shown.method = g.method, shown.path = g.path, shown.action = g.action, shown.type = g.type;
+            shown.ret = reply.ret;
+            std::cerr << "testserver: " << shown.line() << std::endl;
+        }
     };
 
     if (auto fault = takeFault(g)) {
@@ -469,7 +490,8 @@ Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed,
     try {
         return spec->handler(context);
     } catch (const std::exception& e) {
-        std::cerr << "testserver: handler of /" << g.path << " " << g.action << " failed: " << e.what() << std::endl;
+        std::cerr << "testserver: handler of /" << logText(g.path) << " " << logText(g.action)
+                  << " failed: " << logText(e.what()) << std::endl;
         return Reply::fail(ret::kRefused, "error_server");
     }
 }

@@ -1,0 +1,119 @@
+// The server holds up against clients that send too much, too slowly, or text meant for its log.
+
+#include "RawClient.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+
+using namespace servertest;
+using testsupport::LocalServer;
+
+namespace {
+
+// A TCP connection that sends what it is given and then nothing more.
+class StalledClient {
+public:
+    StalledClient(int port, const std::string& sent) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (connected_ && !sent.empty()) connected_ = ::send(fd_, sent.data(), sent.size(), MSG_NOSIGNAL) > 0;
+    }
+    ~StalledClient() { ::close(fd_); }
+    StalledClient(const StalledClient&) = delete;
+    StalledClient& operator=(const StalledClient&) = delete;
+
+    bool connected() const { return connected_; }
+    // True when the server hangs up (end of stream or reset) within the time.
+    bool hungUpWithin(std::chrono::milliseconds ms) const {
+        const auto deadline = std::chrono::steady_clock::now() + ms;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            char buf[256];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return true;  // an answer (an error page) may come first; the hang-up follows
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+}  // namespace
+
+TEST(TestServerLimits, RefusesABodyBeyondItsBoundWithoutHoldingIt) {
+    LocalServer server;
+    RawClient client(server.port());
+    const auto bodyOf = [&](size_t padding) {
+        return testserver::signedBody(with(common("login"), {{"name", "tester"}, {"pwd", std::string(padding, 'p')}}),
+                                      server.defaultKey());
+    };
+    // The library refuses a form body beyond 8 kB itself, but only after reading it, and a body
+    // of any other type not at all.
+    const Answer large = client.post("platform", bodyOf(2u << 20), "text/plain");
+    EXPECT_EQ(large.status, 413) << large.body.substr(0, 200);
+    EXPECT_TRUE(server.requests().empty());
+
+    // A body well above anything the game sends is still read and answered.
+    RawClient next(server.port());
+    const Answer fair = next.post("platform", bodyOf(256u << 10), "text/plain");
+    EXPECT_EQ(fair.status, 200);
+    EXPECT_EQ(fair.msg(), "not_register") << fair.body.substr(0, 200);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(TestServerLimits, StalledConnectionsMakeNoOneWait) {
+    LocalServer server;
+    std::vector<std::unique_ptr<StalledClient>> stalled;
+    for (int i = 0; i < 40; ++i) {
+        // Half send a request line and a header and never end the header block; half send nothing.
+        const std::string sent = i % 2 ? "GET /user?format=anNvbg== HTTP/1.1\r\nHost: 127.0.0.1\r\n" : "";
+        stalled.push_back(std::make_unique<StalledClient>(server.port(), sent));
+        ASSERT_TRUE(stalled.back()->connected()) << i;
+    }
+    // Well below the seconds the stalled connections would hold every worker without a bound.
+    RawClient client(server.port(), std::chrono::seconds(3));
+    const Answer a = client.getSigned("user", common("online"), server.defaultKey());
+    EXPECT_TRUE(a.received);
+    EXPECT_EQ(a.ret(), 0) << a.body;
+
+    // And the stalled connections are hung up soon, so they hold nothing for long.
+    for (size_t i = 0; i < stalled.size(); ++i)
+        EXPECT_TRUE(stalled[i]->hungUpWithin(std::chrono::seconds(4))) << i;
+}
+
+TEST(TestServerLimits, LogLinesCannotBeForged) {
+    testserver::ServerOptions options;
+    options.logRequests = true;
+    LocalServer server(options);
+    RawClient client(server.port());
+    ::testing::internal::CaptureStderr();
+    client.getSigned("user", common("online\ntestserver: GET /user login -> 0"), server.defaultKey());
+    client.getSigned("user", with(common(""), {{"type", "x\r\ntestserver: GET /user login -> 0"}}), server.defaultKey());
+    client.getSigned("user", common("online"), server.defaultKey());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> lines;
+    std::istringstream in(printed);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << printed;
+    EXPECT_EQ(lines[0], R"(testserver: GET /user online\ntestserver: GET /user login -> 0 -> 2)");
+    EXPECT_EQ(lines[1], R"(testserver: GET /user  type=x\r\ntestserver: GET /user login -> 0 -> 2)");
+    EXPECT_EQ(lines[2], "testserver: GET /user online -> 0");
+}
