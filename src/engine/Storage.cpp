@@ -35,6 +35,17 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a folder (EINVAL); there is nothing more to do on those.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return synced;
+}
+
 }  // namespace
 
 Storage::Storage(fs::path baseFolder) : base_(std::move(baseFolder)) {}
@@ -94,9 +105,10 @@ bool Storage::write(std::string_view relativePath, std::string_view content, std
         setError(error, "cannot create folder " + path->parent_path().string() + ": " + ec.message());
         return false;
     }
-    fs::path temp = *path;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of this writer's own: two writers of one file (two game processes, say) must never
+    // write into each other's temporary file or rename it away half written.
+    std::string temp = path->string() + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) {
         setError(error, errnoText("cannot create", temp));
         return false;
@@ -116,6 +128,12 @@ bool Storage::write(std::string_view relativePath, std::string_view content, std
     if (::rename(temp.c_str(), path->c_str()) != 0) {
         setError(error, errnoText("cannot replace", *path));
         ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename lives in the folder: until the folder is synced a power cut may bring back the
+    // old file, or none.
+    if (!syncFolder(path->parent_path())) {
+        setError(error, errnoText("cannot sync folder", path->parent_path()));
         return false;
     }
     return true;

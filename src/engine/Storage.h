@@ -20,8 +20,10 @@ public:
     // The whole file, or nothing with the reason in `error` (missing file, no access, bad path).
     std::optional<std::string> read(std::string_view relativePath, std::string* error = nullptr) const;
 
-    // Replaces the whole file, creating missing folders. The text goes to a temporary file that is
-    // then renamed over the old one, so a crash leaves either the old or the new file, never half.
+    // Replaces the whole file, creating missing folders. The text goes to a temporary file of this
+    // call's own (beside the file, "<name>.tmp.XXXXXX") that is synced, renamed over the old one,
+    // and the folder synced: a crash or power cut leaves the old or the new file, never half, and
+    // writers at once leave one writer's whole text. A crash may leave its temporary file behind.
     bool write(std::string_view relativePath, std::string_view content, std::string* error = nullptr) const;
 
 private:

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +47,7 @@ TEST_F(StorageTest, WriteCreatesFoldersAndReadsBack) {
 
     ASSERT_TRUE(storage.write("quendal/config", "short"));
     EXPECT_EQ(storage.read("quendal/config"), "short");  // whole file replaced
-    EXPECT_FALSE(fs::exists(dir / "app/quendal/config.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "app/quendal"), fs::directory_iterator()), 1);  // no leftovers
     ASSERT_TRUE(storage.write("quendal/config", ""));
     EXPECT_EQ(storage.read("quendal/config"), "");
 }
@@ -99,9 +103,13 @@ TEST_F(StorageTest, InterruptedWriteKeepsTheOldFile) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit size{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &size);
+        const auto files = [&] {
+            return std::distance(fs::directory_iterator(storage.base() / "quendal"), fs::directory_iterator());
+        };
+        const auto before = files();  // the config and what the first crash left
         std::string error;
         const bool ok = storage.write("quendal/config", big, &error);
-        const bool leftover = fs::exists(storage.base() / "quendal/config.tmp");
+        const bool leftover = files() != before;
         ::_exit(!ok && !error.empty() && !leftover ? 0 : 1);
     }
     ASSERT_EQ(::waitpid(child2, &status, 0), child2);
@@ -111,6 +119,35 @@ TEST_F(StorageTest, InterruptedWriteKeepsTheOldFile) {
     // A temporary file left by the crash does not disturb the next write.
     ASSERT_TRUE(storage.write("quendal/config", "new"));
     EXPECT_EQ(storage.read("quendal/config"), "new");
+}
+
+TEST_F(StorageTest, WritersAtOnceNeverMixTheirFiles) {
+    // Two game processes (or threads) saving the settings at the same moment: each write succeeds
+    // and the file is always one writer's whole text, never a blend or a cut.
+    Storage storage(dir / "app");
+    constexpr int kWriters = 6, kRounds = 15;
+    std::vector<std::string> texts;
+    for (int w = 0; w < kWriters; ++w) texts.push_back(std::string(64 * 1024 + w, static_cast<char>('a' + w)));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                std::string error;
+                if (!storage.write("quendal/config", texts[w], &error)) ++failures;
+                const auto now = storage.read("quendal/config");
+                if (!now || std::find(texts.begin(), texts.end(), *now) == texts.end()) ++failures;
+            }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    const auto last = storage.read("quendal/config");
+    ASSERT_TRUE(last);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), *last), texts.end());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "app/quendal"), fs::directory_iterator()), 1);
+    // The settings may name the account: only their owner reads them.
+    EXPECT_EQ(fs::status(dir / "app/quendal/config").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(StorageBase, FollowsXdgDataHome) {
