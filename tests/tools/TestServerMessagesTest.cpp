@@ -9,7 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -29,23 +29,33 @@ struct Found {
     std::vector<std::string> problems;  // refusals whose message the scan cannot read
 };
 
+// The message of the call that opens at `at`: the literal after the first comma, when the call
+// ends right after it.
+std::optional<std::string> literalMessage(const std::string& text, size_t at) {
+    size_t i = text.find(',', at);
+    if (i == std::string::npos) return std::nullopt;
+    i = text.find_first_not_of(" \n", i + 1);
+    if (i == std::string::npos || text[i] != '"') return std::nullopt;
+    const size_t end = text.find('"', i + 1);
+    if (end == std::string::npos) return std::nullopt;
+    const size_t close = text.find_first_not_of(" \n", end + 1);
+    if (close == std::string::npos || text[close] != ')') return std::nullopt;
+    return text.substr(i + 1, end - i - 1);
+}
+
 Found scanSources() {
     Found found;
     const fs::path root = fs::path(testserver::TestServer::defaultFixturesDir()).parent_path();
-    const std::regex literal(R"re(Reply::fail\(\s*[^,()]+,\s*"([^"]*)"\s*\))re");
+    const std::string call = "Reply::fail(";
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".cpp") continue;
         const std::string text = readText(entry.path());
         const std::string where = fs::relative(entry.path(), root).string();
-        size_t at = 0;
-        while ((at = text.find("Reply::fail(", at)) != std::string::npos) {
-            std::smatch m;
-            const std::string rest = text.substr(at, 200);
-            if (std::regex_search(rest, m, literal) && m.position(0) == 0)
-                found.codes.insert(m[1].str());
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + call.size())) {
+            if (const auto code = literalMessage(text, at + call.size()))
+                found.codes.insert(*code);
             else if (where != "Handler.cpp")  // the definition itself
-                found.problems.push_back(where + ": " + rest.substr(0, rest.find('\n')));
-            at += 12;
+                found.problems.push_back(where + ": " + text.substr(at, text.find('\n', at) - at));
         }
         // An answer with a message built any other way would escape this check.
         if (entry.path().parent_path().filename() == "handlers" && text.find("\"msg\"") != std::string::npos)
