@@ -23,11 +23,6 @@ void WorkerPool::shutdown() {
     for (std::thread& t : threads) t.join();
 }
 
-std::size_t WorkerPool::threads() const {
-    std::lock_guard lock(mutex_);
-    return threads_.size();
-}
-
 void WorkerPool::work() {
     for (;;) {
         std::function<void()> job;

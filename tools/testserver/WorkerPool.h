@@ -26,13 +26,11 @@ public:
     // Lets the queued jobs run, then joins every worker.
     void shutdown() override;
 
-    std::size_t threads() const;
-
 private:
     void work();
 
     const std::size_t maxThreads_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
