@@ -8,6 +8,7 @@
 #include "data/UserData.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
+#include "ui/Misc.h"
 #include "ui/equip/EquipBase.h"
 #include "ui/equip/EquipFactory.h"
 #include "utils/DebugManager.h"
@@ -48,11 +49,11 @@ void EquipData::build(const engine::Json& rows) {
         map.put(m->code, m);
         list.push_back(std::move(m));
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return a->level_type != b->level_type ? a->level_type < b->level_type : a->equip_type < b->equip_type;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return Misc::compareEquipType(*a, *b) < 0; });
     numberChains(list, map);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return Misc::compareEquipIndex(*a, *b) < 0; });
 }
 
 void EquipData::initEquipBaseData(Callback callback) {

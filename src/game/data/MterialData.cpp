@@ -6,6 +6,7 @@
 #include "data/UserData.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
+#include "ui/Misc.h"
 #include "utils/TableRows.h"
 
 void MterialData::getFragmentFromServices(Callback callback) {
@@ -52,7 +53,8 @@ void MterialData::getFragmentFromServices(Callback callback) {
             }
             owned.push_back(std::move(f));
         }
-        std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a->count > b->count; });
+        std::stable_sort(owned.begin(), owned.end(),
+                         [](const auto& a, const auto& b) { return Misc::compareFragment(*a, *b) < 0; });
         UserData::FragmentDatasArr = std::move(owned);
         if (callback_) callback_();
     });

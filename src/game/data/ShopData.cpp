@@ -54,7 +54,8 @@ void ShopData::showCall(const URLRequestOperation& answer) {
         all.push_back(offer);
         if (offer->type == 2) recharge.push_back(offer);
     }
-    std::stable_sort(recharge.begin(), recharge.end(), Misc::compareRechargeMoney);
+    std::stable_sort(recharge.begin(), recharge.end(),
+                     [](const auto& a, const auto& b) { return Misc::compareRechargeMoney(*a, *b) < 0; });
     UserData::shopBuyInfo = std::move(all);
     UserData::rechargeInfo = std::move(recharge);
     auto call = shopCallback_;

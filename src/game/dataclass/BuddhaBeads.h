@@ -15,4 +15,6 @@ public:
     int needCount = 0;
     // How many the player owns (for the two hero-quality rows: copies of the hero an evolution swallows).
     int count = 0;
+    // As the item-count answers give it; 1 when they say nothing.
+    int use_count = 1;
 };

@@ -1187,10 +1187,10 @@ struct R {
     static constexpr std::string_view LEVELTYPE_GREEN = "leveltype_green";
     static constexpr std::string_view LEVELTYPE_BLUE = "leveltype_blue";
     static constexpr std::string_view LEVELTYPE_PURPLE = "leveltype_purple";
-    static constexpr std::string_view SELECT_WHITE = "select_white";
-    static constexpr std::string_view SELECT_GREEN = "select_green";
-    static constexpr std::string_view SELECT_BLUE = "select_blue";
-    static constexpr std::string_view SELECT_PURPLE = "select_purple";
+    static constexpr std::string_view SELECT_WHITE = "白品质框大";
+    static constexpr std::string_view SELECT_GREEN = "绿品质框大";
+    static constexpr std::string_view SELECT_BLUE = "蓝品质框大";
+    static constexpr std::string_view SELECT_PURPLE = "紫品质框大";
     static constexpr std::string_view MENU_LOADER_AGAIN_ICON = "icon_visit";
     static constexpr std::string_view MENU_LOADER_AGAIN = "tx_chongxindenglu";
     static constexpr std::string_view MENU_PICTURE_ICON = "icon_ollustrations";

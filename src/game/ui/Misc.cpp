@@ -65,6 +65,23 @@
 #include "utils/Rnd.h"
 #include "utils/CommUtil.h"
 #include "utils/StringUtil.h"
+#include "data/CharacterBaseData.h"
+#include "data/MterialData.h"
+#include "data/VitData.h"
+#include "dataclass/BuddhaBeads.h"
+#include "dataclass/FragmentModel.h"
+#include "dataclass/MailModel.h"
+#include "dataclass/SocietyEventModel.h"
+#include "dataclass/SocietyRankModel.h"
+#include "dataclass/UserLevelModel.h"
+#include "dataclass/UserWarehouseListModel.h"
+#include "engine/ColorMatrixFilter.h"
+#include "manager/UserLevelInfo.h"
+#include "ui/ElixirConst.h"
+#include "ui/equip/EquipBase.h"
+#include "ui/equip/EquipFactory.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
+#include "utils/EquipType.h"
 
 namespace {
 
@@ -441,6 +458,502 @@ void Misc::setHeroEquipArr(Character& unit) {
     unit.equipArr = {unit.equipWeapon, unit.equipShield, unit.equipTreasure,
                      unit.equipHat,    unit.equipRobe,   unit.equipShoe};
 }
+
+// ---- quality words, growth, experience and prices
+
+namespace {
+
+// By level_type 1 to 6.
+constexpr std::string_view kColourWords[] = {R::WHITE, R::GREEN, R::BLUE, R::PURPLE, R::ORANGE, R::GOLDEN};
+// The large frames exist for qualities 1 to 4 only.
+constexpr std::string_view kBigFrames[] = {R::SELECT_WHITE, R::SELECT_GREEN, R::SELECT_BLUE, R::SELECT_PURPLE};
+constexpr std::string_view kNoHeroHints[] = {"not_white_hero",  "not_green_hero",  "not_blue_hero",
+                                             "not_purple_hero", "not_orange_hero", "not_gloden_hero"};
+
+bool isQualityValue(int levelType) { return levelType >= 1 && levelType <= 6; }
+
+std::optional<double> growthFactor(int levelType) {
+    const auto prop = Misc::getHeroLevelTypeProp(levelType);
+    if (!prop) return std::nullopt;
+    return prop->Property;
+}
+
+int experienceOf(const UserLevelModel& row, int levelType) {
+    switch (levelType) {
+        case 1: return row.white;
+        case 2: return row.green;
+        case 3: return row.blue;
+        case 4: return row.purple;
+        case 5: return row.orange;
+        case 6: return row.golden;
+        default: return 0;
+    }
+}
+
+// Whole gold, never below 0; a price that is no number costs nothing.
+int goldPrice(double price) {
+    if (!(price > 0)) return 0;
+    return static_cast<int>(std::min(std::floor(price), double(INT_MAX)));
+}
+
+}  // namespace
+
+std::string_view Misc::getHeroLevelType(int levelType) {
+    return isQualityValue(levelType) ? kColourWords[levelType - 1] : std::string_view{};
+}
+
+std::uint32_t Misc::getCharacterLevelColor(const Character* unit) {
+    if (!unit) return R::FONT_COLOR_WHITE;
+    return isQualityValue(unit->level_type) ? getColorValue(unit->level_type) : 0;
+}
+
+std::string_view Misc::getHeroLevelTypeBig(const Character* hero) {
+    if (!hero || hero->level_type < 1 || hero->level_type > 4) return {};
+    return kBigFrames[hero->level_type - 1];
+}
+
+std::string Misc::getColor(std::string_view colour) {
+    for (auto word : kColourWords)
+        if (word == colour) return lang(word);
+    return "";
+}
+
+int Misc::mutualExchangeLevelType(std::string_view colour) {
+    for (int q = 1; q <= 6; ++q)
+        if (kColourWords[q - 1] == colour) return q;
+    return 1;
+}
+
+std::string_view Misc::getLevelTypeHint(int levelType) {
+    return kNoHeroHints[isQualityValue(levelType) ? levelType - 1 : 0];
+}
+
+std::string Misc::getRace(std::string_view race) {
+    if (race == R::UI_SHOW_MONSTER) return lang("race_monster");
+    if (race == R::UI_SHOW_GOD) return lang("race_god");
+    return lang("race_human");
+}
+
+int Misc::getCurrentLevelExp(const Character& hero, int level) {
+    if (level <= 0) return 0;
+    const auto row = UserLevelInfo::getCurrentLevel(level);
+    return row ? experienceOf(*row, hero.level_type) : 0;
+}
+
+int Misc::getFullExp(const Character& hero) {
+    const auto prop = getHeroLevelTypeProp(hero.level_type);
+    return prop ? getCurrentLevelExp(hero, prop->LevelMax - 1) : 0;
+}
+
+double Misc::calcHeroProp(double gain, int level, int levelType) {
+    const auto factor = growthFactor(levelType);
+    return factor ? std::floor(gain * (level - 1.0) * *factor) : 0;
+}
+
+double Misc::calcHeroLevelPropOffset(double gain, int levelType, int fromLevel, int toLevel) {
+    const auto factor = growthFactor(levelType);
+    return factor ? std::floor(gain * (double(toLevel) - fromLevel) * *factor) : 0;
+}
+
+std::optional<engine::Json> Misc::getCharacterParams(std::string_view shortCode) {
+    const auto& mission = UserData::currentMission;
+    const engine::Json* params = mission ? mission->getMonsterParam(UserData::currentMissionType) : nullptr;
+    if (!params) return std::nullopt;
+    std::optional<engine::Json> found;
+    for (const engine::Json& entry : engine::asList(*params)) {
+        const std::string s = engine::jstr(entry, "s");
+        // Later entries override earlier ones, so the list reads like a cascade.
+        if (!s.empty() && (s == "all" || s == shortCode)) found = entry;
+    }
+    return found;
+}
+
+int Misc::getResumeHeroMoney(int revives) {
+    if (!SystemData::systemDataModel) return 0;
+    const engine::Json& tiers = SystemData::systemDataModel->resume_hero;
+    const double min = engine::jnum(tiers, "min"), step = engine::jnum(tiers, "step");
+    const double m1 = engine::jnum(tiers, "m1"), m2 = engine::jnum(tiers, "m2"), m3 = engine::jnum(tiers, "m3");
+    const double n = revives;
+    if (n < m1) return goldPrice(min + step * (n - 1));
+    if (n < m2) return goldPrice(min + step * m1);
+    if (n < m3) return goldPrice(min + step * (n - (m2 - m1)));
+    return goldPrice(engine::jnum(tiers, "max"));
+}
+
+double Misc::heroUpgradePayMoney(int amount, double rate) { return amount * rate; }
+
+double Misc::getEquipAddValue(double value, double base) { return Hero::getEquipAddValue(value, base); }
+
+void Misc::removeAllHeroBuff(Hero& hero) {
+    if (!hero.equipBuff) return;
+    for (int slot : {EquipType::HAT, EquipType::ROBE, EquipType::SHIELD, EquipType::SHOE, EquipType::TREASURE,
+                     EquipType::WEAPON})
+        hero.disEquip(slot);
+}
+
+bool Misc::checkUserVit(std::string_view code, int n) {
+    if (!VitData::userVit) return false;
+    for (const auto& item : *VitData::userVit) {
+        if (!item || item->code != code) continue;
+        item->count += n;
+        return true;
+    }
+    return false;
+}
+
+void Misc::addEvolveSuit(int levelType) {
+    if (!UserData::baseVit) return;
+    for (const auto& item : *UserData::baseVit) {
+        if (!item || item->level_type != levelType || checkUserVit(item->code)) continue;
+        item->count += 1;
+        if (!VitData::userVit) VitData::userVit.emplace();
+        VitData::userVit->push_back(item);
+    }
+}
+
+void Misc::setVitCode() {
+    HeroEvolution::vitCode.clear();
+    UserData::selectUpgradeHeroId = 0;
+}
+
+std::vector<Misc::AttributeValue> Misc::getEquipAttributeValue(const EquipModel& equip) {
+    return {{"health", equip.health},
+            {"leadership", static_cast<double>(equip.leadership)},
+            {"damage", equip.damage},
+            {"armor", equip.armor},
+            {"num_shots", static_cast<double>(equip.num_shots)},
+            {"buff_healthRecovery", equip.healthRecovery}};
+}
+
+std::vector<std::string> Misc::showEquipSkill(const EquipModel& equip) {
+    std::vector<std::string> icons;
+    if (equip.pushback > 0) icons.emplace_back(R::SKILL_PUSHBACK);
+    if (equip.num_shots > 1) icons.emplace_back(R::SKILL_SHOTNUM);
+    if (equip.healthRecovery > 0) icons.emplace_back(R::SKILL_BUFF_HEALTHRECOVERY);
+    if (equip.miss > 0) icons.emplace_back(R::SKILL_BUFF_MISS);
+    if (equip.break_barrier > 0) icons.emplace_back(R::SKILL_BREAK_BARRIER);
+    if (equip.freezer > 0) icons.emplace_back(R::SKILL_BUFF_FREEZER);
+    return icons;
+}
+
+// ---- roster, bag and item lookups
+
+namespace {
+
+std::shared_ptr<Hero> heroWithId(const UserData::List<Hero>& heroes, int id) {
+    if (!heroes) return nullptr;
+    for (const auto& hero : *heroes)
+        if (hero && hero->id == id) return hero;
+    return nullptr;
+}
+
+// The largest id of the list plus 1; 1 for an empty or absent list.
+template <class T>
+int nextId(const UserData::List<T>& list) {
+    int largest = 0;
+    if (list)
+        for (const auto& entry : *list)
+            if (entry) largest = std::max(largest, entry->id);
+    return largest == INT_MAX ? INT_MAX : largest + 1;
+}
+
+std::shared_ptr<EquipBase> bagEntry(std::string_view code) {
+    if (!UserData::userEquip) return nullptr;
+    for (const auto& entry : *UserData::userEquip)
+        if (entry && entry->code == code) return entry;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Hero> Misc::gethero() {
+    const int id = UserData::currentSelect_HeroId;
+    switch (MainData::wStatus()) {
+        case R::WINDOW_STATUS_BUYHERO: return getHeroByBuyHero(id);
+        case R::WINDOW_STATUS_HIREHERO: return getHeroByHireHero(id);
+        case R::WINDOW_STATUS_SYNTHETISEFRAGMENT: return getHeroIdFromFragment();
+        case R::WINDOW_STATUS_PUB:
+        case R::WINDOW_STATUS_PICTURE_HERO: return getpub(id);
+        default: return getHeroCamp(id);
+    }
+}
+
+std::shared_ptr<Hero> Misc::getHeroByBuyHero(int id) { return heroWithId(UserData::buyHeroData, id); }
+
+std::shared_ptr<Hero> Misc::getHeroByHireHero(int id) { return heroWithId(UserData::hireHeroData, id); }
+
+std::shared_ptr<Hero> Misc::getHeroCamp(int id) { return heroWithId(UserData::heroDatas, id); }
+
+std::shared_ptr<Hero> Misc::getHeroUId(int id) { return heroWithId(UserData::heroDatas, id); }
+
+std::shared_ptr<Hero> Misc::getpub(int id) { return heroWithId(UserData::pubDatas, id); }
+
+std::shared_ptr<Hero> Misc::getHeroIdFromFragment() {
+    if (!UserData::FragmentDatasArr || !UserData::pubDatas) return nullptr;
+    const auto& fragments = *UserData::FragmentDatasArr;
+    const auto fragment = std::find_if(fragments.begin(), fragments.end(), [](const auto& f) {
+        return f && f->id == UserData::currentSelect_HeroId;
+    });
+    if (fragment == fragments.end()) return nullptr;
+    for (const auto& hero : *UserData::pubDatas)
+        if (hero && hero->code == (*fragment)->code) return hero;
+    return nullptr;
+}
+
+bool Misc::heroHaveEquip(const Character& hero) {
+    return std::any_of(hero.equipArr.begin(), hero.equipArr.end(),
+                       [](const auto& piece) { return piece && !piece->code.empty(); });
+}
+
+int Misc::getEquipNum() {
+    if (!UserData::userEquip) return 0;
+    std::int64_t pieces = 0;
+    for (const auto& entry : *UserData::userEquip)
+        if (entry) pieces += entry->count;
+    return static_cast<int>(std::clamp<std::int64_t>(pieces, INT_MIN, INT_MAX));
+}
+
+void Misc::setEquipNum(std::string_view code, int delta) {
+    if (const auto entry = bagEntry(code)) {
+        entry->count += delta == 1 ? 1 : -1;
+        return;
+    }
+    createUserEquip(code);
+}
+
+void Misc::changeEquipNum(const std::vector<std::string>& codes, const Character& hero) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const auto& worn = i < hero.equipArr.size() ? hero.equipArr[i] : nullptr;
+        const std::string old = worn ? worn->code : "";
+        const std::string& now = codes[i];
+        if (old == now) continue;
+        // What comes off goes back to the bag before what goes on leaves it.
+        if (!old.empty()) setEquipNum(old, 1);
+        if (!now.empty()) setEquipNum(now, -1);
+    }
+}
+
+std::shared_ptr<EquipBase> Misc::createUserEquip(std::string_view code) {
+    auto item = EquipFactory::create(code);
+    if (!item) {
+        engine::log(engine::LogLevel::Warn, "createUserEquip: no equipment of code \"" + std::string(code) + "\"");
+        return nullptr;
+    }
+    item->id = createEquipId();
+    if (!UserData::userEquip) UserData::userEquip.emplace();
+    UserData::userEquip->push_back(item);
+    return item;
+}
+
+int Misc::createEquipId() { return nextId(UserData::userEquip); }
+
+void Misc::putEquip(const std::shared_ptr<EquipBase>& item) {
+    if (!item) return;
+    if (!UserData::userEquip) UserData::userEquip.emplace();
+    if (const auto entry = bagEntry(item->code)) {
+        entry->count += 1;
+        return;
+    }
+    item->id = createEquipId();
+    UserData::userEquip->push_back(item);
+}
+
+void Misc::addHeroMeterial(std::string_view code, int n) {
+    auto& fragments = UserData::FragmentDatasArr;
+    if (!fragments) fragments.emplace();
+    for (const auto& fragment : *fragments) {
+        if (!fragment || fragment->code != code) continue;
+        fragment->count += n;
+        return;
+    }
+    if (code == R::TX_OMNIPOTENT) {
+        auto& universal = MterialData::omnipotentMaterial;
+        if (!universal) {
+            universal = std::make_shared<FragmentModel>();
+            universal->code = std::string(R::TX_OMNIPOTENT);
+            universal->cname = std::string(R::UI_OMNIPOTENT);
+        }
+        universal->count += n;
+        return;
+    }
+    auto fragment = std::make_shared<FragmentModel>();
+    fragment->code = std::string(code);
+    fragment->count = n;
+    fragment->id = createMeterialId();
+    if (MterialData::heroMaterialBaseDatas)
+        if (const auto row = MterialData::heroMaterialBaseDatas->get(std::string(code))) {
+            fragment->cost = row->cost;
+            fragment->total = row->total;
+        }
+    fragments->push_back(std::move(fragment));
+}
+
+int Misc::createMeterialId() { return nextId(UserData::FragmentDatasArr); }
+
+void Misc::addElixir(std::string_view code, int n) {
+    if (checkUserVit(code, n)) return;
+    const auto record = VitData::baseVitDatas ? VitData::baseVitDatas->get(std::string(code)) : nullptr;
+    if (!record) {
+        engine::log(engine::LogLevel::Warn, "addElixir: no evolution item of code \"" + std::string(code) + "\"");
+        return;
+    }
+    record->count += n;
+    if (!VitData::userVit) VitData::userVit.emplace();
+    VitData::userVit->push_back(record);
+}
+
+void Misc::addFurnaceElixir(std::string_view code, int n) {
+    if (code != ElixirConst::PEENTO3) {
+        addElixir(code, n);
+        return;
+    }
+    if (const auto& warehouse = UserData::userWarehouseDatas) {
+        warehouse->peento3 += n;
+    } else {
+        // The server holds the true count; the warehouse shows it once it is loaded.
+        engine::log(engine::LogLevel::Warn, "addFurnaceElixir: the warehouse is not loaded");
+    }
+}
+
+void Misc::putVit(const engine::Json& item) {
+    if (!item.is_object()) return;
+    const int levelType = engine::jint32(item, "level_type");
+    auto& group = levelType == 2   ? UserData::greenBuddhaBeads
+                  : levelType == 3 ? UserData::blueBuddhaBeads
+                                   : UserData::purpleBuddhaBeads;
+    const std::string code = engine::jstr(item, "code");
+    for (const auto& bead : group) {
+        if (!bead || bead->code != code) continue;
+        bead->count += 1;
+        return;
+    }
+    auto bead = std::make_shared<BuddhaBeads>();
+    bead->count = engine::jint32(item, "count");
+    bead->use_count = engine::jint32(item, "use_count");
+    if (bead->use_count == 0) bead->use_count = 1;
+    bead->code = code;
+    bead->cname = engine::jstr(item, "cname");
+    bead->level_type = levelType;
+    group.push_back(std::move(bead));
+}
+
+std::string Misc::getStoveMaterialName(std::string_view code) {
+    if (!CharacterBaseData::monstersData) return "";
+    const auto monster = CharacterBaseData::monstersData->get(toUpperCases(code));
+    return monster ? monster->cname : "";
+}
+
+std::string Misc::toUpperCases(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (i == 0 && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+        if (i > 0 && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string_view Misc::getPrizeName(std::string_view kind) {
+    static constexpr std::pair<std::string_view, std::string_view> icons[] = {
+        {"money", R::UI_MONEY_AWARD}, {"gold", R::UI_GOLD_AWARD}, {"energy", R::UI_ENERGY_AWARD},
+        {"peento1", "Peento1"},       {"peento3", "Peento3"},     {"phoenix1", "Phoenix1"},
+    };
+    for (const auto& [k, icon] : icons)
+        if (k == kind) return icon;
+    return R::UI_GIFT_AWARD;
+}
+
+void Misc::change(const std::shared_ptr<engine::Sprite>& row, int state, std::string_view name) {
+    if (!row) return;
+    const std::string backgroundName = std::string(R::ITEMNAME) + std::string(name);
+    if (const auto old = row->getChildByName(backgroundName)) row->removeChild(old, true);
+    auto background = getImage(R::UI_BG_BTN_INFOBOX, R::ATLAS_UI_1, true);
+    if (state != 1) background->setFilter(engine::ColorMatrixFilter::brightness(-0.2f));
+    background->setName(backgroundName);
+    background->setTouchable(true);
+    row->addChildAt(background, 0);
+}
+
+// ---- sort orders
+
+namespace {
+
+template <class T>
+int ascending(T a, T b) {
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+template <class T>
+int descending(T a, T b) {
+    return ascending(b, a);
+}
+
+// A key that is not a number (a date that could not be read) counts as the smallest value and equal
+// to another such key, so that every list still has one consistent order to sort by.
+int ascendingNumber(double a, double b) {
+    const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
+    if (aNaN || bNaN) return aNaN == bNaN ? 0 : aNaN ? -1 : 1;
+    return ascending(a, b);
+}
+int descendingNumber(double a, double b) { return ascendingNumber(b, a); }
+
+// The first key on which the records differ decides.
+int firstDifference(std::initializer_list<int> keys) {
+    for (int key : keys)
+        if (key != 0) return key;
+    return 0;
+}
+
+}  // namespace
+
+int Misc::compareHero(const Hero& a, const Hero& b) {
+    return firstDifference({descending(a.hasSelect, b.hasSelect), descending(a.isBuyHero, b.isBuyHero),
+                            descending(a.level_type, b.level_type), descending(a.level, b.level)});
+}
+
+int Misc::compareHeroEvolution(const Hero& a, const Hero& b) {
+    return firstDifference({descending(a.isEvolution, b.isEvolution), descending(a.level, b.level)});
+}
+
+int Misc::comparePubHero(const Hero& a, const Hero& b) {
+    return firstDifference({descending(a.unLockStatus, b.unLockStatus), descending(a.cost, b.cost),
+                            descending(a.level_type, b.level_type)});
+}
+
+int Misc::compareEquipAscend(const EquipBase& a, const EquipBase& b) { return descending(a.level_type, b.level_type); }
+
+int Misc::compareEquipDescending(const EquipBase& a, const EquipBase& b) {
+    return ascending(a.level_type, b.level_type);
+}
+
+int Misc::compareEquipType(const EquipModel& a, const EquipModel& b) {
+    return firstDifference({ascending(a.level_type, b.level_type), ascending(a.equip_type, b.equip_type)});
+}
+
+int Misc::compareEquipIndex(const EquipModel& a, const EquipModel& b) { return ascendingNumber(a.index, b.index); }
+
+int Misc::compareFragment(const FragmentModel& a, const FragmentModel& b) { return descending(a.count, b.count); }
+
+int Misc::comparePrisoner(const UserWarehouseListModel& a, const UserWarehouseListModel& b) {
+    return descending(a.sale, b.sale);
+}
+
+int Misc::compareEmail(const MailModel& a, const MailModel& b) {
+    return firstDifference({ascending(a.isread, b.isread), descendingNumber(a.time, b.time)});
+}
+
+int Misc::compareSocietyList(const SocietyRankModel& a, const SocietyRankModel& b) {
+    return ascending(a.ordering, b.ordering);
+}
+
+int Misc::compareSocietyEvent(const SocietyEventModel& a, const SocietyEventModel& b) {
+    return descendingNumber(a.time, b.time);
+}
+
+int Misc::compareTask(const TaskModel& a, const TaskModel& b) {
+    return firstDifference({descending(a.isComplete, b.isComplete), ascending(a.level, b.level)});
+}
+
+int Misc::compareMission(const MissionModel& a, const MissionModel& b) { return ascending(a.open_week, b.open_week); }
 
 // ---- overlays and navigation
 
@@ -1068,8 +1581,8 @@ std::shared_ptr<ShopBuyModel> Misc::getMoney(std::string_view code) {
     return nullptr;
 }
 
-bool Misc::compareRechargeMoney(const std::shared_ptr<ShopBuyModel>& a, const std::shared_ptr<ShopBuyModel>& b) {
-    return a->money > b->money;
+int Misc::compareRechargeMoney(const ShopBuyModel& a, const ShopBuyModel& b) {
+    return a.money > b.money ? -1 : a.money < b.money ? 1 : 0;
 }
 
 int Misc::prisonerMax() {

@@ -5,20 +5,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/DisplayObject.h"
 #include "engine/Geometry.h"
 #include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/Sound.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
+#include "Dynamic.h"
 
 class Character;
+class EquipBase;
 class EquipModel;
+class FragmentModel;
+class Hero;
 struct HeroLevelTypeProperty;
+class MailModel;
+class SocietyEventModel;
+class SocietyRankModel;
+class UserWarehouseListModel;
 namespace engine {
 class XmlDocument;
 }
@@ -250,6 +260,170 @@ public:
     // Rebuilds the unit's equipArr: weapon, shield, treasure, hat, robe, shoe; empty slots stay empty.
     static void setHeroEquipArr(Character& unit);
 
+    // --- quality words, growth, experience and prices
+
+    // The colour word of a quality ("white" .. "golden"); "" for any other value.
+    static std::string_view getHeroLevelType(int levelType);
+    // The text colour of the unit's quality; white for no unit, 0 for a quality outside 1..6.
+    static std::uint32_t getCharacterLevelColor(const Character* unit);
+    // The large quality frame of the hero's quality; "" for qualities 5 and 6, other values and no hero.
+    static std::string_view getHeroLevelTypeBig(const Character* hero);
+    // The text of a colour word's language key (the key is the word); "" for any other word.
+    static std::string getColor(std::string_view colour);
+    // The quality of a colour word; 1 for any other word.
+    static int mutualExchangeLevelType(std::string_view colour);
+    // The language key of the hero picker's message for a quality with no hero; white's for other values.
+    static std::string_view getLevelTypeHint(int levelType);
+    // The text of a race word; the human race's for any other word.
+    static std::string getRace(std::string_view race);
+
+    // The total experience at which the hero, at its quality, completes that level; 0 for a level of
+    // 0 or below, a level the hero-level table lacks or a quality outside 1..6.
+    static int getCurrentLevelExp(const Character& hero, int level);
+    // The experience total at which the hero reaches its quality's level cap; 0 without a growth row.
+    static int getFullExp(const Character& hero);
+    // floor(gain x (level - 1) x growth factor of the quality); 0 without a growth row.
+    static double calcHeroProp(double gain, int level, int levelType);
+    // floor(gain x (to - from) x growth factor of the quality); 0 without a growth row.
+    static double calcHeroLevelPropOffset(double gain, int levelType, int fromLevel, int toLevel);
+    // The current mission's scaling entry {s, p, l} for a monster's short code: the last entry of the
+    // list that names the code or "all". Nothing without a mission, a list or a match.
+    static std::optional<engine::Json> getCharacterParams(std::string_view shortCode);
+
+    // The gold a revive costs after `revives` revives in this battle, by the tiers of the server
+    // settings; never below 0, and 0 before the settings have arrived.
+    static int getResumeHeroMoney(int revives);
+    // The gold of a level-up: amount x rate.
+    static double heroUpgradePayMoney(int amount, double rate = 1);
+
+    // The bonus of an equipment value on a base value: below 1 a fraction of the base, otherwise the
+    // amount itself (the hero's own rule).
+    static double getEquipAddValue(double value, double base);
+    // Takes off everything the hero wears, with its bonuses, when it has an equipment record.
+    static void removeAllHeroBuff(Hero& hero);
+
+    // Adds n to the owned evolution item of that code; false, with nothing changed, when none is owned.
+    static bool checkUserVit(std::string_view code, int n = 1);
+    // One more of every evolution item of the quality: owned ones count up, the others join the owned list.
+    static void addEvolveSuit(int levelType);
+    // Abandons a pending evolution-item hunt.
+    static void setVitCode();
+
+    // One named value of an equipment record.
+    struct AttributeValue {
+        std::string_view attName;
+        double value;
+    };
+    // Always six: health, leadership, damage, armor, num_shots and buff_healthRecovery.
+    static std::vector<AttributeValue> getEquipAttributeValue(const EquipModel& equip);
+    // The skill icons of an item: push-back, several targets, self-healing, dodge, barrier breaking,
+    // hold, each when the item has it.
+    static std::vector<std::string> showEquipSkill(const EquipModel& equip);
+
+    // --- roster, bag and item lookups (none of these talks to the server: callers mirror a change
+    // the server accepted)
+
+    // The hero the current list selected: currentSelect_HeroId in the list of the window state.
+    static std::shared_ptr<Hero> gethero();
+    // The first hero with that id in the tavern's sale and rent lists, the roster and the prototypes;
+    // null when there is none or the list is not loaded.
+    static std::shared_ptr<Hero> getHeroByBuyHero(int id);
+    static std::shared_ptr<Hero> getHeroByHireHero(int id);
+    static std::shared_ptr<Hero> getHeroCamp(int id);
+    static std::shared_ptr<Hero> getHeroUId(int id);
+    static std::shared_ptr<Hero> getpub(int id);
+    // The prototype of the hero whose fragment the list selected; null when either is missing.
+    static std::shared_ptr<Hero> getHeroIdFromFragment();
+    // The hero wears something (its equipArr, as setHeroEquipArr last built it).
+    static bool heroHaveEquip(const Character& hero);
+
+    // The pieces in the bag; 0 when it is not loaded.
+    static int getEquipNum();
+    // One piece of the code more (delta 1) or less (any other delta); a code not in the bag gets an
+    // entry of one piece whatever the delta.
+    static void setEquipNum(std::string_view code, int delta);
+    // Moves bag counts for a dressing the server accepted: the six new slot codes ("" for an empty
+    // slot) against what the hero's equipArr holds.
+    static void changeEquipNum(const std::vector<std::string>& codes, const Character& hero);
+    // A new bag entry of one piece of the code, appended with the next id; null, with nothing changed,
+    // for a code the equipment table or the factory lacks.
+    static std::shared_ptr<EquipBase> createUserEquip(std::string_view code);
+    // The largest id in the bag plus 1; 1 for an empty bag.
+    static int createEquipId();
+    // Files the item into the bag: one more on the entry of its code (whatever the item's own count),
+    // else the item itself with the next id.
+    static void putEquip(const std::shared_ptr<EquipBase>& item);
+
+    // n fragments of the hero more; "Omnipotent" counts on the universal fragment.
+    static void addHeroMeterial(std::string_view code, int n);
+    // The largest fragment id plus 1; 1 for no fragments.
+    static int createMeterialId();
+    // n more of an evolution item or elixir; an item not owned yet joins the owned list. A code the
+    // item table lacks changes nothing.
+    static void addElixir(std::string_view code, int n = 1);
+    // A stove's product: the warehouse's peento3, or an elixir.
+    static void addFurnaceElixir(std::string_view code, int n);
+    // Files an evolution item ({count, use_count, code, cname, level_type}) into its quality's list
+    // (green 2, blue 3, purple for any other): one more on the entry of its code, else a new record.
+    static void putVit(const engine::Json& item);
+
+    // The name of the monster record of the code (as toUpperCases spells it); "" when there is none.
+    static std::string getStoveMaterialName(std::string_view code);
+    // First character upper case, the rest lower case (ASCII letters; other bytes stay).
+    static std::string toUpperCases(std::string_view text);
+    // The icon of a task reward kind; the gift icon for any other kind.
+    static std::string_view getPrizeName(std::string_view kind);
+    // Puts a new touchable background "bg_" + name behind the row's other children in place of the
+    // old one, darkened unless the state is 1 (the row can still be picked).
+    static void change(const std::shared_ptr<engine::Sprite>& row, int state, std::string_view name);
+    // Whether the object is a Class; always true for the wildcard class Dynamic, false for no object.
+    template <class Class, class Object>
+    static bool isType(const Object* object) {
+        if constexpr (std::is_same_v<Class, Dynamic>) {
+            return true;
+        } else if constexpr (std::is_polymorphic_v<Object>) {
+            return dynamic_cast<const Class*>(object) != nullptr;
+        } else {
+            return object != nullptr && std::is_base_of_v<Class, Object>;
+        }
+    }
+    template <class Class, class Object>
+    static bool isType(const std::shared_ptr<Object>& object) {
+        return isType<Class>(object.get());
+    }
+
+    // --- sort orders: -1 when a belongs before b, 1 after, 0 when their keys tie. Lists sort with
+    // compare(a, b) < 0. A time or index that is not a number sorts as the smallest value.
+
+    // In a team, owned, quality, level: each highest first.
+    static int compareHero(const Hero& a, const Hero& b);
+    // Ready to evolve, then level, highest first.
+    static int compareHeroEvolution(const Hero& a, const Hero& b);
+    // Unlocked, price, quality: each highest first.
+    static int comparePubHero(const Hero& a, const Hero& b);
+    // Highest quality first, whatever the name says.
+    static int compareEquipAscend(const EquipBase& a, const EquipBase& b);
+    // Lowest quality first, whatever the name says.
+    static int compareEquipDescending(const EquipBase& a, const EquipBase& b);
+    // Quality, then slot kind, lowest first.
+    static int compareEquipType(const EquipModel& a, const EquipModel& b);
+    // Position in the upgrade chains, lowest first.
+    static int compareEquipIndex(const EquipModel& a, const EquipModel& b);
+    // Most fragments first.
+    static int compareFragment(const FragmentModel& a, const FragmentModel& b);
+    // Dearest captive first.
+    static int comparePrisoner(const UserWarehouseListModel& a, const UserWarehouseListModel& b);
+    // Unread first, then newest first.
+    static int compareEmail(const MailModel& a, const MailModel& b);
+    // Rank 1 first, players without a rank last.
+    static int compareSocietyList(const SocietyRankModel& a, const SocietyRankModel& b);
+    // Newest first.
+    static int compareSocietyEvent(const SocietyEventModel& a, const SocietyEventModel& b);
+    // Claimable first, then by the player level the task names, lowest first.
+    static int compareTask(const TaskModel& a, const TaskModel& b);
+    // Activity missions by their open weekday, lowest first.
+    static int compareMission(const MissionModel& a, const MissionModel& b);
+
     // --- roster, shop and warehouse
 
     // Builds UserData::heroLevelTypeProperty from the server settings' hero_level_type rows, unless
@@ -263,8 +437,8 @@ public:
     static int getHeroClubLength();
     // The first shop offer with that code; null when the shop list is not loaded or lacks it.
     static std::shared_ptr<ShopBuyModel> getMoney(std::string_view code);
-    // Recharge offers dearest first.
-    static bool compareRechargeMoney(const std::shared_ptr<ShopBuyModel>& a, const std::shared_ptr<ShopBuyModel>& b);
+    // Recharge offers dearest first: -1, 0 or 1 like the other sort orders.
+    static int compareRechargeMoney(const ShopBuyModel& a, const ShopBuyModel& b);
     // The creatures in the warehouse plus 1 (the pooled experience never counts); 0 when the
     // warehouse is not loaded. Callers compare it with the account's prisoner_max.
     static int prisonerMax();
