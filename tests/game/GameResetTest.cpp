@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ChallengeData.h"
 #include "data/CharacterBaseData.h"
 #include "data/Config.h"
 #include "data/EquipData.h"
@@ -32,6 +33,7 @@
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
@@ -174,6 +176,25 @@ const std::vector<Holder>& holders() {
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},
+        {"ChallengeData", [] { ChallengeData::heros = std::make_shared<HashMap<std::shared_ptr<Hero>>>(); },
+         [] { EXPECT_EQ(ChallengeData::heros, nullptr); }},
+        {"BattleState",
+         [] {
+             BattleState::isGoOnBattle = true;
+             BattleState::isOver = true;
+             BattleState::lastBattleGold = 300;
+             BattleState::lastActionID = 12;
+             BattleState::heros.put("TangMonk1_0", hero("7"));
+             BattleState::battleHeros = engine::Json::array({engine::Json::object({{"u_id", "7"}})});
+         },
+         [] {
+             EXPECT_FALSE(BattleState::isGoOnBattle);
+             EXPECT_FALSE(BattleState::isOver);
+             EXPECT_EQ(BattleState::lastBattleGold, 0);
+             EXPECT_EQ(BattleState::lastActionID, 0);
+             EXPECT_TRUE(BattleState::heros.isEmpty());
+             EXPECT_TRUE(BattleState::battleHeros.empty());
+         }},
     };
     return rows;
 }

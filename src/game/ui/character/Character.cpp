@@ -212,3 +212,7 @@ std::vector<std::string> Character::getSkill() {
     if (b.buff_hypnotize > 0) add(R::SKILL_BUFF_HYPNOTIZE, R::DESC_SKILL_BUFF_HYPNOTIZE, "", nullptr);
     return names;
 }
+
+void Character::addToChange() {}
+
+void Character::unlockSkill(int) {}

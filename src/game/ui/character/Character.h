@@ -136,4 +136,10 @@ public:
     virtual void copyData(Character& target) const;
     // The unit's skill names; fills skillDesc with the matching descriptions.
     virtual std::vector<std::string> getSkill();
+
+    // Writes or refreshes the unit's change record of the step; the base keeps none yet.
+    virtual void addToChange();
+    // Ends the unit's hold (R::SKILL_TYPE_HOLD) or hypnosis (R::SKILL_TYPE_HYP) when the lock table's
+    // count runs out or a dead hero is released; the base holds neither yet.
+    virtual void unlockSkill(int kind);
 };

@@ -1,0 +1,3 @@
+#include "data/ChallengeData.h"
+
+void ChallengeData::reset() { heros.reset(); }

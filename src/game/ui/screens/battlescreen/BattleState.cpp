@@ -1,0 +1,93 @@
+#include "ui/screens/battlescreen/BattleState.h"
+
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/SystemData.h"
+#include "data/UserData.h"
+#include "dataclass/MissionModel.h"
+#include "dataclass/SystemDataModel.h"
+#include "ui/screens/battlescreen/SkillAttackManager.h"
+#include "ui/screens/battlescreen/SkillUnlockManager.h"
+
+void BattleState::beginScreen() {
+    const bool fight = MainData::gStatus == R::STATE_SCREEN_PVP;
+    resumeTime = 0;
+    if (!isGoOnBattle) {
+        if (fight) {
+            UserData::currentGridRow = 0;
+        } else {
+            UserData::currentGridRow = initGridRow;
+            const auto& settings = SystemData::systemDataModel;
+            resumeMax = settings ? engine::jint32(settings->resume_hero, "max_count") : 0;
+        }
+    } else {
+        // The mission data restored the bottom row with the other saved values.
+        resumeTime = lastBattleHeroResume;
+        resumeMax = lastResumeMax;
+        lastBattleHeroResume = 0;
+        lastResumeMax = 0;
+    }
+    SkillAttackManager::clear();
+    SkillUnlockManager::clear();
+    if (!fight && !Config::testFX)
+        distance = UserData::currentMission ? static_cast<int>(UserData::currentMission->layout.size()) : 0;
+    bossSetp = 0;
+    UserData::pathMissionData.reset();
+    actionCharacters.clear();
+    hasSyncBattle = false;
+}
+
+void BattleState::beginCharacterLayer() {
+    heros.clear();
+    monsters.clear();
+    barriers.clear();
+    isOver = false;
+    isWin = false;
+    Hero::dieNum = 0;
+}
+
+void BattleState::reset() {
+    battleScreen.reset();
+    instance.reset();
+    groundLayer.reset();
+    patternLayer.reset();
+    assetsLayer.reset();
+    characerLayer.reset();
+    particleLayer.reset();
+    redLine.reset();
+    belowLine.reset();
+    actionLayer.reset();
+    scoreboard.reset();
+    dialogLayer.reset();
+    backBtn.reset();
+    raceInfoBtn.reset();
+    tween.reset();
+
+    isOver = false;
+    isWin = false;
+    isGoOnBattle = false;
+    lastBattleSetp = 0;
+    lastBattleMoney = 0;
+    lastBattleGold = 0;
+    lastBattleSoul = 0;
+    lastBattleHeroResume = 0;
+    lastResumeMax = 0;
+    lastActionID = 0;
+    lastBattleMonsters.clear();
+    resumeMax = 0;
+    resumeTime = 0;
+    distance = 0;
+    monsterCount = 0;
+    bossSetp = 0;
+    actionCharacters.clear();
+    hasSyncBattle = false;
+    actionType = std::string(R::ACTION_TYPE_NULL);
+    isNextMission = false;
+    missionType.clear();
+    unlockHeroMissionId = 0;
+
+    battleHeros = engine::Json::array();
+    heros.clear();
+    monsters.clear();
+    barriers.clear();
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Json.h"
+#include "manager/R.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/character/monsters/Monster.h"
+#include "utils/HashMap.h"
+#include "utils/ResetRegistry.h"
+
+namespace engine {
+class Tween;
+}
+class ActionObject;
+class AssetsLayer;
+class BattleScreen;
+class CharacterLayer;
+class DialogueLayer;
+class GroundLayer;
+class ParticleLayer;
+class PatternLayer;
+class RedLine;
+class Scoreboard;
+class UIButton;
+
+// The battle's shared state: the battle screen's statics and the character layer's unit maps,
+// through which the battle's parts and the units reach each other. It outlives every battle
+// screen: the links to the last battle's layers are weak, and the counters keep their values
+// after the screen is left.
+//
+// Nothing here is cleared wholesale when a battle starts. The mission data writes the resume
+// fields (isGoOnBattle, the lastBattle... counters, lastActionID, lastBattleMonsters, battleHeros)
+// before the screen is built, and the screen takes them over; each field is reset only at the point
+// where the battle resets it: beginScreen (the screen's construction), beginCharacterLayer (the
+// character layer's), and the calls that end or leave a battle. The sign-out reset clears it all.
+struct BattleState {
+    BattleState() = delete;
+
+    // Seconds of one ground scroll.
+    static constexpr double SCROLLTIME = 0.45;
+    // Rows in view: turns a pixel y back into a row.
+    static constexpr int GLOBLEGRIDSIZE = 10;
+    // The bottom row of a fresh mission battle.
+    static constexpr int initGridRow = -2;
+
+    // ---- The last battle's screen and layers (weak: the screen owns them)
+    static inline std::weak_ptr<BattleScreen> battleScreen;
+    static inline std::weak_ptr<BattleScreen> instance;
+    static inline std::weak_ptr<GroundLayer> groundLayer;
+    static inline std::weak_ptr<PatternLayer> patternLayer;
+    static inline std::weak_ptr<AssetsLayer> assetsLayer;
+    static inline std::weak_ptr<CharacterLayer> characerLayer;
+    static inline std::weak_ptr<ParticleLayer> particleLayer;
+    static inline std::weak_ptr<RedLine> redLine;
+    static inline std::weak_ptr<RedLine> belowLine;
+    static inline std::weak_ptr<ActionObject> actionLayer;
+    static inline std::weak_ptr<Scoreboard> scoreboard;
+    static inline std::weak_ptr<DialogueLayer> dialogLayer;
+    static inline std::weak_ptr<UIButton> backBtn;
+    static inline std::weak_ptr<UIButton> raceInfoBtn;
+    // The last shake.
+    static inline std::weak_ptr<engine::Tween> tween;
+
+    // ---- The battle's counters and flags
+    // The battle has ended: grid objects on the mission battle screen ignore touches.
+    static inline bool isOver = false;
+    static inline bool isWin = false;
+    // This battle continues one saved on the server.
+    static inline bool isGoOnBattle = false;
+    // A resumed battle's saved step count, premium currency, gold, soul, revives used and allowed.
+    static inline int lastBattleSetp = 0;
+    static inline int lastBattleMoney = 0;
+    static inline int lastBattleGold = 0;
+    static inline int lastBattleSoul = 0;
+    static inline int lastBattleHeroResume = 0;
+    static inline int lastResumeMax = 0;
+    // A resumed battle's last step id.
+    static inline double lastActionID = 0;
+    // A resumed battle's monsters by cell key ("x_y").
+    static inline HashMap<std::shared_ptr<Monster>> lastBattleMonsters;
+    // Revives allowed in this battle and revives used so far.
+    static inline int resumeMax = 0;
+    static inline int resumeTime = 0;
+    // Rows of the mission's layout.
+    static inline int distance = 0;
+    // Non-barrier monsters of the mission.
+    static inline int monsterCount = 0;
+    static inline int bossSetp = 0;
+    // Units changed since the last step sync: unit name to change record.
+    static inline HashMap<engine::Json> actionCharacters;
+    // A step-sync request is under way.
+    static inline bool hasSyncBattle = false;
+    static inline std::string actionType = std::string(R::ACTION_TYPE_NULL);
+    // Set by the mission unlock after a win.
+    static inline bool isNextMission = false;
+    static inline std::string missionType;
+    static inline int unlockHeroMissionId = 0;
+
+    // ---- The character layer's units
+    // The hero rows of a resumed battle, as the mission data received them.
+    static inline engine::Json battleHeros = engine::Json::array();
+    // Unit name to unit, in the order placed: the player's heroes (dead ones stay), the mission's
+    // monsters and bosses, the barriers. In a fight: the attacking and the defending side.
+    static inline HashMap<std::shared_ptr<Hero>> heros;
+    static inline HashMap<std::shared_ptr<Character>> monsters;
+    static inline HashMap<std::shared_ptr<Character>> barriers;
+
+    // The resets of a battle screen's construction, in its order: no revive used (a resumed battle
+    // takes over its saved revives and allowance, which are then zeroed); a fresh battle's bottom
+    // row (0 in a fight, initGridRow otherwise) and revive allowance (the server's
+    // resume_hero.max_count); the skill cooldown and lock tables emptied; the layout's row count of
+    // a mission battle; the boss countdown, the result record, the change records and the
+    // step-sync flag cleared.
+    static void beginScreen();
+    // The resets of the character layer's construction: three empty unit maps, isOver and isWin
+    // cleared, no dead hero counted.
+    static void beginCharacterLayer();
+
+    // Everything back to its start-up value (the sign-out reset and tests).
+    static void reset();
+};
+
+inline const bool kBattleStateReset = ResetRegistry::atFresh("BattleState", &BattleState::reset);
+inline const bool kBattleStateRelogin = ResetRegistry::atRelogin("BattleState", &BattleState::reset);
