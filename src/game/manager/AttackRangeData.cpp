@@ -3,6 +3,7 @@
 #include "engine/Json.h"
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
+#include "ui/Misc.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -18,24 +19,6 @@ const bool kReset = ResetRegistry::atFresh("AttackRangeData", &AttackRangeData::
 
 }  // namespace
 
-std::vector<std::pair<int, int>> AttackRangeData::rangeOffsets(std::string_view pattern) {
-    std::vector<std::pair<int, int>> offsets;
-    int r = 0;
-    size_t start = 0;
-    while (r < 9 && start <= pattern.size()) {
-        size_t end = pattern.find('\n', start);
-        if (end == std::string_view::npos) end = pattern.size();
-        std::string_view line = pattern.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        for (int c = 0; c < 9 && c < static_cast<int>(line.size()); ++c) {
-            if (line[static_cast<size_t>(c)] == 'X') offsets.emplace_back(c - 4, 4 - r);
-        }
-        ++r;
-        start = end + 1;
-    }
-    return offsets;
-}
-
 void AttackRangeData::load() {
     attackRange.emplace();
     rows_.clear();
@@ -47,7 +30,8 @@ void AttackRangeData::load() {
         m->code = engine::xmlChildText(row, "code");
         for (const char* colour : kColours) {
             AttackRangeModel q;
-            q.attacks_range = rangeOffsets(engine::xmlChildText(row, (std::string("attacks_") + colour).c_str()));
+            q.attacks_range = std::make_shared<std::vector<Cell>>(
+                Misc::getAttackRange(engine::xmlChildText(row, (std::string("attacks_") + colour).c_str())));
             q.num_shots = cell(row, (std::string("num_shots_") + colour).c_str());
             m->heroLevelUpDatas.push_back(std::move(q));
         }

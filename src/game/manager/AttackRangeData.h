@@ -21,11 +21,6 @@ public:
     // Every record in file order.
     static const std::vector<std::shared_ptr<AttackRangeModel>>& getAttackRange();
 
-    // The offsets of a range pattern: nine lines of nine cells, lines split at a line break (with or
-    // without its carriage return). An "X" at cell c of line r is (c - 4, 4 - r): the hero stands at
-    // the centre and y grows toward the first line. Cells beyond the ninth line or column are ignored.
-    static std::vector<std::pair<int, int>> rangeOffsets(std::string_view pattern);
-
     static void reset();
 
 private:

@@ -449,9 +449,8 @@ void Misc::getAttackRangeData(Character& unit) {
     if (index < 0 || index >= static_cast<int>(entries.size())) return;
     const AttackRangeModel& entry = entries[static_cast<size_t>(index)];
     unit.num_shots = entry.num_shots;
-    auto cells = std::make_shared<Character::Cells>();
-    for (const auto& [x, y] : entry.attacks_range) cells->push_back({x, y});
-    unit.attackPos = std::move(cells);
+    // The table's own list: every hero of the code and quality shares it.
+    if (entry.attacks_range) unit.attackPos = entry.attacks_range;
 }
 
 void Misc::setHeroEquipArr(Character& unit) {
@@ -1681,4 +1680,178 @@ std::vector<std::string> Misc::getEquipAttribute(const EquipModel& equip) {
     if (equip.reduceDamage > 0) lines.push_back(with("reduceDamage", percent(equip.reduceDamage)));
     if (equip.healthHelp > 0) lines.push_back(lang("healthHelp"));
     return lines;
+}
+
+// ---- battle grid: patterns, geometry, lookups, charts and orders
+
+#include "data/ChallengeData.h"
+#include "data/CharacterBaseData.h"
+#include "engine/QuadBatch.h"
+#include "ui/screens/battlescreen/BattleObject.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "utils/DebugManager.h"
+#include "utils/TableRows.h"
+
+namespace {
+
+constexpr int kPatternSize = 9;
+constexpr float kRangeSquare = 70;
+constexpr std::uint32_t kRangeDark = 0x050505;
+constexpr std::uint32_t kRangeLight = 0x101010;
+// Neighbouring formation cells overlap by this much.
+constexpr int kGridOverlap = 2;
+
+// A boss stands on the top-left cell of its 2 x 2 block.
+bool bossCovers(const Character& boss, const Cell& cell) {
+    return (cell.x == boss.loc.x || cell.x == boss.loc.x + 1) && (cell.y == boss.loc.y || cell.y == boss.loc.y - 1);
+}
+
+// Ahead of b: -1; behind: 1.
+template <class T>
+int first(T a, T b, bool larger) {
+    if (a == b) return 0;
+    return (a > b) == larger ? -1 : 1;
+}
+
+// The leaving key within a row: the middle columns first, then outward.
+int outKey(int column) { return column < 3 ? column : 3 - column; }
+
+}  // namespace
+
+std::vector<Cell> Misc::parsePosition(std::string_view text) {
+    if (CommUtil::isNullOrEmpty(text)) return {};
+    return setRange(TableRows::gridRows(text));
+}
+
+std::vector<Cell> Misc::setRange(const std::vector<std::string>& lines) {
+    const auto end = lines.size() > kPatternSize ? lines.begin() + kPatternSize : lines.end();
+    std::vector<Cell> offsets;
+    // The readers' rule for nine lines: the unit on line 4.
+    CharacterBaseData::setRange(std::vector<std::string>(lines.begin(), end), offsets);
+    return offsets;
+}
+
+std::vector<Cell> Misc::getAttackRange(std::string_view text) { return parsePosition(text); }
+
+double Misc::distance(engine::Point a, engine::Point b) {
+    const double dx = std::trunc(static_cast<double>(a.x) - b.x);
+    const double dy = std::trunc(static_cast<double>(a.y) - b.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double Misc::distance(const Cell& a, const Cell& b) {
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool Misc::isAdjacentTo(const Cell& a, const Cell& b, int neighbourhood) {
+    return distance(a, b) <= (neighbourhood == 8 ? std::sqrt(2.0) : 1.0);
+}
+
+bool Misc::isInPlayfield(int column, int row) {
+    return column >= 0 && column < R::GRID_WIDTH && row >= UserData::currentGridRow &&
+           row < UserData::currentGridRow + R::GRID_HEIGHT;
+}
+
+bool Misc::isDirection(const Cell& from, const Cell& to, std::string_view command) {
+    if (command == R::ACTION_TYPE_FORWARD) return from.x == to.x && to.y - from.y == 1;
+    if (command == R::ACTION_TYPE_RIGHT) return from.y == to.y && to.x - from.x == 1;
+    if (command == R::ACTION_TYPE_LEFT) return from.y == to.y && to.x - from.x == -1;
+    return false;
+}
+
+void Misc::noteTaken(const std::string& name, int column, int row) {
+    DebugManager::console().writeln(name + " 占了 " + std::to_string(column) + "_" + std::to_string(row));
+}
+
+double Misc::getSpeed(double vx, double vy) { return std::sqrt(vx * vx + vy * vy); }
+
+bool Misc::testHit(engine::Point a, engine::Point b) {
+    constexpr float reach = R::GRID_SIZE / 3;
+    return std::fabs(a.x - b.x) <= reach && std::fabs(a.y - b.y) <= reach;
+}
+
+std::shared_ptr<Character> Misc::getCharacterByName(std::string_view name) {
+    if (auto hero = BattleState::heros.get(name)) return hero;
+    if (auto monster = BattleState::monsters.get(name)) return monster;
+    return BattleState::barriers.get(name);
+}
+
+std::shared_ptr<Hero> Misc::checkPosHero(const Cell& cell) {
+    for (const auto& [key, hero] : BattleState::heros.index())
+        if (hero && !hero->isDie && hero->loc == cell) return hero;
+    return nullptr;
+}
+
+std::shared_ptr<Character> Misc::checkPosMonster(const Cell& cell) {
+    for (const auto& [key, monster] : BattleState::monsters.index()) {
+        if (!monster) continue;
+        if (monster->loc == cell) return monster;
+        if (monster->charType == R::RACE_BOSS && bossCovers(*monster, cell)) return monster;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Character> Misc::checkPosBarrier(const Cell& cell) {
+    for (const auto& [key, barrier] : BattleState::barriers.index())
+        if (barrier && barrier->loc == cell) return barrier;
+    return nullptr;
+}
+
+std::shared_ptr<Hero> Misc::formationCheckPosHero(const Cell& cell) {
+    if (!ChallengeData::heros) return nullptr;
+    std::shared_ptr<Hero> found;
+    for (const auto& [key, piece] : ChallengeData::heros->index()) {
+        if (!piece || piece->loc != cell) continue;
+        // A piece that stays put holds its cell whatever else was dropped there.
+        if (!piece->isDie && !piece->canMove) return piece;
+        found = piece;
+    }
+    return found;
+}
+
+std::shared_ptr<engine::QuadBatch> Misc::drawAttackRange() {
+    auto board = engine::QuadBatch::create();
+    int count = 0;
+    for (int column = 0; column < kPatternSize; ++column) {
+        for (int row = 0; row < kPatternSize; ++row) {
+            engine::Quad square(kRangeSquare, kRangeSquare, count++ % 2 == 0 ? kRangeDark : kRangeLight);
+            square.setPosition(kRangeSquare * column, kRangeSquare * row);
+            board->addQuad(square);
+        }
+    }
+    return board;
+}
+
+void Misc::drawGrid(const std::shared_ptr<engine::Sprite>& container) {
+    if (!container) return;
+    for (int row = 0; row < R::GRID_ROW; ++row) {
+        for (int column = 0; column < R::GRID_COL; ++column) {
+            auto cell = getImage(R::UI_FORMATION_GRID, R::ATLAS_UI_1);
+            cell->setPosition(static_cast<float>(R::GRID_SINGLE_WIDTH * column - kGridOverlap * column),
+                              static_cast<float>(R::GRID_SINGLE_WIDTH * row - kGridOverlap * row));
+            container->addChild(cell);
+        }
+    }
+}
+
+bool Misc::checkRestraint(const Character& attacker, const Character& target) {
+    const std::string& a = attacker.race;
+    const std::string& t = target.race;
+    return (a == R::RACE_GOD && t == R::RACE_MONSTER) || (a == R::RACE_MONSTER && t == R::RACE_HUMAN) ||
+           (a == R::RACE_HUMAN && t == R::RACE_GOD);
+}
+
+int Misc::compareZ(const BattleObject& a, const BattleObject& b) {
+    if (const int z = first(a.z, b.z, true)) return z;
+    if (const int row = first(a.locY(), b.locY(), false)) return row;
+    if (const int column = first(a.locX(), b.locX(), true)) return column;
+    return first(a.killNum, b.killNum, true);
+}
+
+int Misc::compareOut(const BattleObject& a, const BattleObject& b) {
+    if (const int row = first(a.locY(), b.locY(), true)) return row;
+    if (const int key = first(outKey(a.locX()), outKey(b.locX()), true)) return key;
+    return first(a.locX(), b.locX(), true);
 }

@@ -42,6 +42,14 @@ class UIButton;
 class UserWarehouseObj;
 class VersionsModel;
 
+// For the battle grid helpers at the end of the class.
+#include "utils/Cell.h"
+namespace engine {
+class QuadBatch;
+}
+class BattleObject;
+class Hero;
+
 // The shared static helpers of the windows. Misc keeps no state: it works on the global holders and on
 // the current screen, to which dialogs and hints are added.
 class Misc {
@@ -458,4 +466,78 @@ public:
     // One line per bonus above 0, in the order health, damage, armour, shots, push-back, self-healing,
     // dodge, barrier breaking, hold, armour and damage reduction, healing of others.
     static std::vector<std::string> getEquipAttribute(const EquipModel& equip);
+
+    // --- battle grid: patterns, geometry, lookups, charts and orders (the units are those of
+    // BattleState, scanned in the order they were placed)
+
+    // The offsets of a range picture of 9 lines of 9 characters, "X" marking a cell and the unit at
+    // line 4, character 4: character c of line r is (c - 4, 4 - r), y growing toward the top line.
+    // Listed line by line from the top, left to right. Empty for a missing text or "undefined";
+    // lines split at a line break as the table readers split them.
+    static std::vector<Cell> parsePosition(std::string_view text);
+    // The same from the lines; characters after the ninth of a line and lines after the ninth are
+    // ignored, and missing lines are empty.
+    static std::vector<Cell> setRange(const std::vector<std::string>& lines);
+    // The offsets of parsePosition as a new list (the attack-range table keeps one per entry).
+    static std::vector<Cell> getAttackRange(std::string_view text);
+
+    // The differences of x and y cut to whole numbers (toward zero), then sqrt(dx² + dy²): on cells
+    // and on pixel points alike.
+    static double distance(engine::Point a, engine::Point b);
+    static double distance(const Cell& a, const Cell& b);
+    // Neighbourhood 8: diagonal neighbours too (distance up to √2); any other value: distance up to 1.
+    static bool isAdjacentTo(const Cell& a, const Cell& b, int neighbourhood = 8);
+    // Column 0..5 and a row among the ten in view.
+    static bool isInPlayfield(int column, int row);
+    // One step of the command from `from` to `to`: forward ("MF") one row up the same column, right
+    // ("MR") and left ("ML") one column along the same row; false for any other command.
+    static bool isDirection(const Cell& from, const Cell& to, std::string_view command);
+    // False, with a console line naming it, when one of the objects (pointers to grid objects)
+    // stands on the cell.
+    template <class Objects>
+    static bool isVacancy(const Objects& objects, int column, int row) {
+        for (const auto& object : objects) {
+            if (object && object->locX() == column && object->locY() == row) {
+                noteTaken(object->name, column, row);
+                return false;
+            }
+        }
+        return true;
+    }
+    static double getSpeed(double vx, double vy);
+    // Within a third of a cell (32 px) on each axis.
+    static bool testHit(engine::Point a, engine::Point b);
+
+    // The unit of that name among the heroes, else the monsters, else the barriers.
+    static std::shared_ptr<Character> getCharacterByName(std::string_view name);
+    // The first living hero on the cell (dead ones are passed over).
+    static std::shared_ptr<Hero> checkPosHero(const Cell& cell);
+    // The first monster on the cell, or a boss whose 2 x 2 block ((x, y), (x + 1, y) and the two
+    // below) covers it; dead and hidden ones count.
+    static std::shared_ptr<Character> checkPosMonster(const Cell& cell);
+    static std::shared_ptr<Character> checkPosBarrier(const Cell& cell);
+    // On the board of the formation window now open (ChallengeData::heros): the first piece on the
+    // cell that is alive and may not move, else the last piece found there.
+    static std::shared_ptr<Hero> formationCheckPosHero(const Cell& cell);
+
+    // The range chart's board: 9 x 9 squares of 70 px, column after column from the top left,
+    // alternating 0x050505 (first) and 0x101010, which makes a checkerboard.
+    static std::shared_ptr<engine::QuadBatch> drawAttackRange();
+    // The formation board into the container: 5 rows of 6 cell pictures, 97 px wide and overlapping
+    // by 2, so 95 apart.
+    static void drawGrid(const std::shared_ptr<engine::Sprite>& container);
+
+    // The attacker's race restrains the target's: god over monster, monster over human, human over god.
+    static bool checkRestraint(const Character& attacker, const Character& target);
+
+    // Draw order of the character layer, the first drawn on top: z descending, then the row
+    // ascending (nearer the bottom of the screen on top), the column descending, killNum descending.
+    // -1 puts a first, 1 b first, 0 for equal keys.
+    static int compareZ(const BattleObject& a, const BattleObject& b);
+    // The heroes' leaving order after a win (the layer walks it backwards): the row descending, then
+    // within a row the columns 2, 1, 3, 0, 4, 5.
+    static int compareOut(const BattleObject& a, const BattleObject& b);
+
+private:
+    static void noteTaken(const std::string& name, int column, int row);
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Offsets = std::vector<std::pair<int, int>>;
+using Offsets = std::vector<Cell>;
 
 class AttackRangeDataTest : public ::testing::Test {
 protected:
@@ -19,37 +19,7 @@ protected:
     void TearDown() override { AttackRangeData::reset(); }
 };
 
-std::string lines(std::initializer_list<const char*> rows, const char* sep = "\r\n") {
-    std::string text;
-    for (const char* r : rows) {
-        if (!text.empty()) text += sep;
-        text += r;
-    }
-    return text;
-}
-
 }  // namespace
-
-TEST_F(AttackRangeDataTest, PatternCellsBecomeOffsetsFromTheCentre) {
-    const auto empty9 = ".........";
-    struct Case {
-        std::string pattern;
-        Offsets expected;
-    };
-    const Case cases[] = {
-        {lines({empty9, empty9, empty9, empty9, "....X....", empty9, empty9, empty9, empty9}), {{0, 0}}},
-        {lines({"X........", empty9, empty9, empty9, empty9, empty9, empty9, empty9, empty9}), {{-4, 4}}},
-        {lines({empty9, empty9, empty9, empty9, empty9, empty9, empty9, empty9, "........X"}), {{4, -4}}},
-        // The file reader hands over plain line breaks.
-        {lines({empty9, empty9, empty9, "...X.X...", empty9}, "\n"), {{-1, 1}, {1, 1}}},
-        // A tenth line and a tenth column are outside the grid.
-        {lines({"XXXXXXXXXX", empty9, empty9, empty9, empty9, empty9, empty9, empty9, empty9, "X"}),
-         {{-4, 4}, {-3, 4}, {-2, 4}, {-1, 4}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}},
-        {"", {}},
-        {"\r\n\r\n", {}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(AttackRangeData::rangeOffsets(c.pattern), c.expected) << c.pattern;
-}
 
 TEST_F(AttackRangeDataTest, EveryHeroHasSixQualitiesWithRangeAndShots) {
     EXPECT_FALSE(AttackRangeData::attackRange);
@@ -64,19 +34,20 @@ TEST_F(AttackRangeDataTest, EveryHeroHasSixQualitiesWithRangeAndShots) {
         EXPECT_EQ(AttackRangeData::attackRange->at(row->code), row);
         ASSERT_EQ(row->heroLevelUpDatas.size(), 6u) << row->code;
         for (const auto& q : row->heroLevelUpDatas) {
-            EXPECT_FALSE(q.attacks_range.empty()) << row->code;
+            ASSERT_TRUE(q.attacks_range) << row->code;
+            EXPECT_FALSE(q.attacks_range->empty()) << row->code;
             EXPECT_GE(q.num_shots, 1) << row->code;
         }
         // A better quality never reaches fewer cells.
         for (size_t i = 1; i < 6; ++i)
-            EXPECT_GE(row->heroLevelUpDatas[i].attacks_range.size(), row->heroLevelUpDatas[i - 1].attacks_range.size())
+            EXPECT_GE(row->heroLevelUpDatas[i].attacks_range->size(), row->heroLevelUpDatas[i - 1].attacks_range->size())
                 << row->code;
     }
 
     // An archer; a golden hero takes the sixth record.
     const auto houyi = AttackRangeData::attackRange->at("HouYi");
     EXPECT_EQ(houyi->heroLevelUpDatas[5].num_shots, 3);
-    EXPECT_EQ(houyi->heroLevelUpDatas[0].attacks_range, (Offsets{{0, 4}, {0, 3}, {0, 2}}));
+    EXPECT_EQ(*houyi->heroLevelUpDatas[0].attacks_range, (Offsets{{0, 4}, {0, 3}, {0, 2}}));
 
     // Every hero of the hero table can be given its range.
     const engine::XmlDocument heroes = DataAssets::xml(DataAssets::HeroXml);

@@ -1,9 +1,25 @@
 #pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/Image.h"
+#include "engine/Sprite.h"
 #include "ui/GameObject.h"
 #include "utils/Cell.h"
 
-// The base of everything placed on the battle grid: its cell and the grid geometry that places it.
-// Units keep their last cell while they are not on a battle screen.
+// The base of everything placed on the battle grid or a formation grid: its cell and the grid
+// geometry that places it, a walk to a cell, a centring holder on which pictures, child nodes,
+// scaling and turning pivot about the middle of the cell, and a polled tap, double-tap and drag
+// handler whose hooks the kinds override. Units keep their last cell while they are not on a
+// battle screen.
+//
+// The touch handler runs in update, once a frame, on the frame's polled touch (MainData). It acts
+// only when no turn plays (MainData::isPlaying false), the mission battle screen does not show a
+// finished battle, and the touch's target (the picture the touch began on) bears this object's
+// name; the kinds name their touchable pictures after the object. A release is a tap
+// (onClickHandler), or a double tap (onDoubleClickHandler) when it comes within the 29 frames
+// after a tap; a release that ends a drag also counts as a tap, whose hook runs before the drag
+// ends (stopDrag). A move drags the object under the finger while canDrag is set.
 class BattleObject : public GameObject {
 public:
     BattleObject();
@@ -16,8 +32,12 @@ public:
     // The cell: column x and absolute row y.
     Cell loc;
     bool canDrag = false;
+    // The centring holder at the middle of the object's 96 x 96 cell box; made by the first picture
+    // drawn (or the first child, scale or turn).
+    std::shared_ptr<engine::Sprite> handleCenter;
     // Draw order among units: 1 while moving or shooting, -1 for a dead hero.
     int z = 0;
+    // One-frame flags of the touch handler.
     bool click = false;
     bool doubleClick = false;
     // Frames left for a double click.
@@ -39,4 +59,46 @@ public:
     void formationSetTruePosition();
     // Battle: x = column × 95 + 33, y = (9 − (row − the current grid row)) × 96.
     void battleSetTruePosition();
+
+    // Walks to the cell over the seconds (one linear tween of x, and of y, each only for a column or
+    // row of 0 or more; the row's place is taken with the current grid row of the call). The cell is
+    // stored at once, whatever its values; z is 1 until the walk ends. Returns the seconds.
+    virtual double move(int column, int row, double seconds = 0.45);
+    // The end of a drag: dropped outside the drag zone (x 33 to 513, y 480 to 768) the object walks
+    // back to its cell; inside it stays where it was dropped.
+    virtual void resetPosition();
+    // Centres the object under the finger (its first measured size).
+    virtual void followTouch();
+
+    virtual void onBeginClick() {}
+    virtual void onClickHandler() {}
+    virtual void onDoubleClickHandler() {}
+
+    // A picture of the atlas named after the texture, centred on the holder and shifted by (dx, dy);
+    // null, with no holder made, when a name is empty or the atlas lacks the texture.
+    std::shared_ptr<engine::Image> draw(std::string_view texture = "", std::string_view atlas = "",
+                                        bool touchable = false, int dx = 0, int dy = 0) override;
+
+    // Scale and turn act on the holder, about the middle of the cell.
+    float scaleX() const override;
+    void setScaleX(float value) override;
+    float scaleY() const override;
+    void setScaleY(float value) override;
+    float rotation() const override;
+    void setRotation(float value) override;
+
+    // Hangs the child's container on the holder, centred on it; null for a name already held.
+    Children* addChild(const std::shared_ptr<GameObject>& child) override;
+    // Takes the child off the holder and forgets it, without releasing it (it may be hung elsewhere).
+    Children* removeChild(const std::shared_ptr<GameObject>& child) override;
+
+    // The touch handler, then the children's update.
+    int update() override;
+
+protected:
+    // Plays the drop sound, ends the drag and applies resetPosition.
+    virtual void stopDrag();
+
+private:
+    engine::Sprite& holder();
 };

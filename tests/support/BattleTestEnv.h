@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "support/ScreenTestEnv.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/character/monsters/Monster.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "utils/HashMap.h"
+
+class GameObject;
+
+namespace testing_support {
+
+// The headless battle harness: a mission battle as the battle's parts see it, with no window and no
+// wall clock. Every battle test builds on it and extends it.
+//
+// Each case starts from fresh global state (ScreenTestEnv: null renderer, fake clock, the polled
+// touch set and cleared per frame as the game's root does) and then:
+// - frames of exactly 1/60 s on the frame clock; callbacks due in one frame run in the order they
+//   were scheduled (the juggler's rule);
+// - one seeded source of randomness (Rnd, seed kSeed unless the case calls seed);
+// - the game's built atlases, so pictures have their real sizes; silent sound that records every
+//   play (playedSounds), with every sound of the game known;
+// - the screen state of a mission battle, input unlocked (MainData::isPlaying false), and the
+//   battle's shared state as a freshly built battle screen leaves it (BattleState::beginScreen and
+//   beginCharacterLayer: the bottom row of the view is -2);
+// - on the screen a stand-in character layer node "characterLayer", which holds and updates the
+//   placed units, and above it a particle layer "particleLayer" that takes the shared effects.
+//
+//   hero("TangMonk", 2, 0);                 // TangMonk2_0 in BattleState::heros, on its cell
+//   auto snake = monster("Snake", 2, 3);    // a monster two rows ahead
+//   runSeconds(0.45);
+//   EXPECT_EQ(at(2, 3), snake);             // who the battle finds on that cell
+//
+// Units are placed by cell: a unit without a name is named code + column + "_" + row, as the battle
+// names them, takes its cell (and so its place on screen), goes onto the character layer and into
+// its map: heroes into heros, units whose charType is "barrier" into barriers, the rest into
+// monsters.
+class BattleTestEnv : public ScreenTestEnv {
+protected:
+    static constexpr std::uint64_t kSeed = 20130506;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- Placing units
+    template <class T>
+    std::shared_ptr<T> place(std::shared_ptr<T> unit, int column, int row) {
+        placeUnit(unit, column, row);
+        return unit;
+    }
+    // Bare units of the code on their cell: 100 of 100 health, no damage, no armour, no passive
+    // skill (an empty CharacterBuff), race "human" for a hero and "monster" for a monster. A boss is
+    // a monster of charType "boss" (its cell is the top left of its 2 x 2 block); a barrier a monster
+    // of charType and race "barrier" that may not move.
+    std::shared_ptr<Hero> hero(const std::string& code, int column, int row);
+    std::shared_ptr<Monster> monster(const std::string& code, int column, int row);
+    std::shared_ptr<Monster> boss(const std::string& code, int column, int row);
+    std::shared_ptr<Monster> barrier(const std::string& code, int column, int row);
+    // Takes every placed unit off the layer and out of the maps (a fresh grid within one case).
+    void clearUnits();
+    // Gives the object a touchable ground picture of the built art, named after the object, so that
+    // touches find it.
+    static void makeTouchable(GameObject& object);
+
+    // ---- Time
+    void runFrames(int n = 1) { stage().runFrames(n); }
+    void runSeconds(double seconds) { stage().runSeconds(seconds); }
+    static void seed(std::uint64_t value);
+
+    // ---- Touch, on a unit's touchable picture (by name) or at a stage point
+    bool tapUnit(const std::string& name) { return stage().tapOn(name); }
+    bool pressUnit(const std::string& name) { return stage().pressOn(name); }
+    void moveTouch(engine::Point to) { stage().move(to); }
+    void releaseTouch(engine::Point at) { stage().release(at); }
+
+    // ---- Reading the grid
+    // The unit the battle finds on the cell: a living hero, else a monster (a boss on any cell of its
+    // block), else a barrier; null when none.
+    static std::shared_ptr<Character> at(int column, int row);
+    // Names in the map's order.
+    template <class V>
+    static std::vector<std::string> names(const HashMap<V>& map) {
+        std::vector<std::string> out;
+        for (const auto& key : map.keys()) out.push_back(key.text());
+        return out;
+    }
+    const std::shared_ptr<GameObject>& characterLayer() const { return characterLayer_; }
+    const std::shared_ptr<GameObject>& particleLayer() const { return particleLayer_; }
+
+private:
+    void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);
+
+    std::shared_ptr<GameObject> characterLayer_;
+    std::shared_ptr<GameObject> particleLayer_;
+};
+
+}  // namespace testing_support
