@@ -55,9 +55,9 @@ void MenuScroll::mouseUpClick() {
     if (!isTap()) return;
     const auto target = touchedObject();
     if (!target) return;
-    const std::string& touched = target->name();
-    if (touched.rfind(R::ITEMNAME, 0) != 0) return;
-    onClick(touched.substr(R::ITEMNAME.size()));
+    const auto touched = BaseListItem::parseTouchedName(target->name());
+    if (touched.kind != BaseListItem::TouchedName::Kind::Background) return;
+    onClick(touched.id);
 }
 
 void MenuScroll::onClick(const std::string& id) {

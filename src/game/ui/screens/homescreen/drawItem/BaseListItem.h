@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct ListRecord {
 // container; the row object is never put into a children map and never updated.
 class BaseListItem : public GameObject {
 public:
+    // The names of a row's touchable pictures, made here and read back here only: the background
+    // "bg_" + record id (also the row node's name) and the portrait "head" + id. A frame around a
+    // portrait keeps the picture's own name (the hero or item code), which names neither.
+    static std::string backgroundName(std::string_view id);
+    static std::string headName(std::string_view id);
+    struct TouchedName {
+        enum class Kind { Other, Background, Head };
+        Kind kind = Kind::Other;
+        std::string id;
+    };
+    // What a touched picture's name says: a row's background or portrait, and of which record.
+    static TouchedName parseTouchedName(std::string_view name);
+
     // Draws the row for one record into the container. recordSelects: the ids the list has selected.
     virtual void drawSelf(const ListRecord& data, const std::vector<int>* recordSelects = nullptr);
 };

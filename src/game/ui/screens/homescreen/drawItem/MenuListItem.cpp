@@ -41,7 +41,7 @@ void MenuListItem::drawSelf(const ListRecord& data, const std::vector<int>*) {
     if (!id) return;
     auto ground = Misc::getImage(R::UI_BG_MENU, R::ATLAS_UI_1, true);
     if (!ground->name().empty()) {
-        ground->setName(std::string(R::ITEMNAME) + std::to_string(*id));
+        ground->setName(backgroundName(std::to_string(*id)));
         container->addChild(ground);
     }
     for (const auto& e : kEntries) {
