@@ -173,6 +173,7 @@ std::shared_ptr<BaseListItem> ScrollPanel::makeRow() {
     if (!row) return nullptr;
     row->drawSelf(record, &recordSelects);
     row->container->setName(record.id);
+    rowDrawn(*row, record);
     itemArr.push_back(row->container);
     return row;
 }

@@ -162,6 +162,8 @@ protected:
     virtual void mouseDownClick() {}
     virtual void mouseMoveClick() {}
     virtual void mouseUpClick() {}
+    // A row of the record has just been drawn and named, before it is placed on its page.
+    virtual void rowDrawn(BaseListItem&, const ListRecord&) {}
     void onMouseUp_resetting();
     void moveX();
     void moveY();
