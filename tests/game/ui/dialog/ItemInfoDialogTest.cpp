@@ -11,6 +11,7 @@
 #include "dataclass/EquipModel.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "support/ScreenTestEnv.h"
 #include "support/TableFixtures.h"
@@ -22,6 +23,7 @@
 #include "ui/dialog/ShowVitInfoDialog.h"
 #include "ui/screens/GameScreen.h"
 #include "utils/LangManager.h"
+#include "utils/TableRows.h"
 
 namespace {
 
@@ -438,4 +440,39 @@ TEST_F(ItemInfoDialogTest, ScreenshotOfTheEquipmentPopUp) {
     ASSERT_TRUE(stage().saveScreenshot("equip_info_dialog.png"));
     stage().tapOn("2");
     ASSERT_TRUE(stage().saveScreenshot("equip_info_dialog_way.png"));
+}
+
+// The bead and the creature pop-ups in the game's built art, from the embedded tables, for a person to
+// look at (build/<kind>/screenshots/vit_info_dialog.png and other_info_dialog.png).
+TEST_F(ItemInfoDialogTest, ScreenshotsOfTheBeadAndTheCreaturePopUps) {
+    if (!useBuiltArt()) GTEST_SKIP() << "no built art";
+    LangManager::reset();
+    ASSERT_TRUE(LangManager::init());
+    // The embedded table as the loading chain keeps it (the player's counts come from the server).
+    VitData::baseVitDatas.emplace();
+    for (const auto& bead : VitData::records(TableRows::fromFile(DataAssets::VitXml)))
+        VitData::baseVitDatas->put(bead->code, bead);
+    ASSERT_TRUE(VitData::baseVitDatas->get("Relics"));
+    CharacterBaseData::monstersData.reset();
+    CharacterBaseData::herosData.reset();
+    CharacterBaseData::initCharacter();
+    ASSERT_TRUE(CharacterBaseData::monstersData && CharacterBaseData::monstersData->get("Peento1"));
+    screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
+    for (int i = 0; i < 4; ++i) screen()->draw("btn_shop", "ui_1", true, 10 + i * 158, 860);
+
+    Misc::showVitInfo("Relics");
+    stage().runFrames(1);
+    auto bead = popUp<ShowVitInfoDialog>("ShowEquipInfoDialog");
+    ASSERT_NE(bead, nullptr);
+    EXPECT_EQ(bead->title->text(), (*VitData::baseVitDatas->get("Relics")).cname);
+    ASSERT_TRUE(stage().saveScreenshot("vit_info_dialog.png"));
+    stage().tapOn("close");
+    stage().runFrames(1);
+
+    Misc::showOtherInfo("Peento1");
+    stage().runFrames(1);
+    auto creature = popUp<ShowOtherInfoDialog>("ShowOtherInfoDialog");
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature->title->text(), CharacterBaseData::monstersData->get("Peento1")->cname);
+    ASSERT_TRUE(stage().saveScreenshot("other_info_dialog.png"));
 }
