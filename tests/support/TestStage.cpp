@@ -132,10 +132,10 @@ bool TestStage::renderPixels(std::vector<std::uint8_t>& rgba, int& width, int& h
 }
 
 bool TestStage::saveScreenshot(const std::string& file) {
-    const auto dir = std::filesystem::current_path() / "screenshots";
+    const auto path = std::filesystem::current_path() / "screenshots" / file;
     std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    return screenshot((dir / file).string());
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    return screenshot(path.string());
 }
 
 bool TestStage::screenshot(const std::string& pngPath) {

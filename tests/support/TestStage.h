@@ -49,7 +49,7 @@ public:
     // Renders the stage with the offscreen software renderer and saves a PNG (stage size, 1:1).
     bool screenshot(const std::string& pngPath);
     // The same as screenshots/<file> below the working folder (build/<kind>/ under CTest), for a
-    // person to look at.
+    // person to look at; the file may name a folder of its own.
     bool saveScreenshot(const std::string& file);
     // Renders the stage with the software renderer into RGBA pixels (stage size).
     bool renderPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);

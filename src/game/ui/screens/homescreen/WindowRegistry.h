@@ -8,7 +8,8 @@ class BaseWindow;
 // The window of each window state. The rows live in WindowRegistry.cpp, one per state: a state
 // whose window class is not written yet opens an UnbuiltWindow (the home frame with a back button)
 // and is listed under "Windows not built yet" in README.md. Adding a window: include its header in
-// WindowRegistry.cpp, put `make<Class>` into its row, and take its line out of README.md.
+// WindowRegistry.cpp, put `make<Class>` into its row, and take its line out of README.md; the registry
+// test then opens it for the fixture player and saves its screenshot under screenshots/windows/.
 class WindowRegistry {
 public:
     using Factory = std::function<std::shared_ptr<BaseWindow>()>;

@@ -7,10 +7,20 @@
 #include <sstream>
 #include <string>
 
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/URLRequestOperation.h"
+#include "data/Config.h"
 #include "data/MainData.h"
+#include "data/UserData.h"
+#include "engine/CredentialStore.h"
+#include "engine/Md5.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
 #include "support/HomeTestEnv.h"
+#include "support/LocalServer.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/Menu.h"
@@ -19,6 +29,36 @@
 namespace {
 
 class WindowRegistryTest : public testing_support::HomeTestEnv {};
+
+// The whole game signed in as the test server's fixture player, on its home screen.
+class WindowRegistryPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<testsupport::LocalServer>();
+        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        int id = 0;
+        DataBridge::loginPass({{"name", testsupport::LocalServer::kUserName},
+                               {"pwd", engine::md5Hex(testsupport::LocalServer::kPassword)}},
+                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
+        ASSERT_TRUE(runUntil([&] { return id != 0; }));
+        Config::PartnerUserID = std::to_string(id);
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+    }
+    void TearDown() override {
+        h.reset();
+        server.reset();
+    }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
+    std::shared_ptr<HomeScreen> home() const {
+        return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen);
+    }
+
+    std::unique_ptr<testsupport::LocalServer> server;
+    std::unique_ptr<testing_support::GameHarness> h;
+};
 
 // The states README.md lists under "Windows not built yet": lines "- N `Class`".
 std::set<int> listedAsUnbuilt() {
@@ -97,4 +137,33 @@ TEST_F(WindowRegistryTest, AWindowNotBuiltYetLeadsBackToTheHub) {
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
     frames(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<Home>(home()->currentWindow));
+}
+
+// Every built window opens with the signed-in player's data and is saved for a person to look at:
+// build/<kind>/screenshots/windows/<state>-<Class>.png, copied to the repository's screenshots/windows/.
+// A built window that does not open fails here; the states not built yet are README's list.
+TEST_F(WindowRegistryPlayerTest, EveryBuiltWindowOpensWithThePlayersData) {
+    ASSERT_GT(UserData::team.length(), 0);
+    int opened = 0;
+    for (int state = WindowRegistry::kFirstState; state <= WindowRegistry::kLastState; ++state) {
+        if (!WindowRegistry::isBuilt(state)) continue;
+        SCOPED_TRACE("state " + std::to_string(state) + " " + std::string(WindowRegistry::className(state)));
+        MainData::setWStatus(state);
+        // Shown, its requests answered, and its entrance played (three seconds of game time).
+        int settled = 0;
+        const bool shown = runUntil([&] {
+            auto screen = home();
+            const bool up = screen && screen->lastState == state && screen->currentWindow &&
+                            screen->currentWindow->container->stage() != nullptr;
+            settled = up && MainData::loadingNum == 0 ? settled + 1 : 0;
+            return settled >= 180;
+        });
+        ASSERT_TRUE(shown) << "the window did not open";
+        EXPECT_FALSE(std::dynamic_pointer_cast<UnbuiltWindow>(home()->currentWindow));
+        const std::string file =
+            "windows/" + std::to_string(state) + "-" + std::string(WindowRegistry::className(state)) + ".png";
+        EXPECT_TRUE(h->stage().saveScreenshot(file)) << file;
+        ++opened;
+    }
+    EXPECT_GE(opened, 3);
 }
