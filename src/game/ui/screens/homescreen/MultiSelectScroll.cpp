@@ -16,7 +16,8 @@
 
 namespace {
 
-// Default places of the bar's parts, on the bottom strip at y 824.
+// Default places of the bar's parts, on the bottom strip at y 824, for a window whose page has no
+// item for them.
 constexpr float kLabelX = 22;
 constexpr float kBoxX = 96;
 constexpr float kBoxWidth = 120;
@@ -159,7 +160,8 @@ void MultiSelectScroll::applyToPage() {
     }
 }
 
-// The row's background is swapped for a plain one, dimmed or not, behind the row's other pictures.
+// The row's background is swapped for a plain one, dimmed or not, behind the row's other pictures
+// (the rule of the shared row-background helper of the multi-select lists).
 void MultiSelectScroll::setDimmed(engine::Sprite& row, bool dimmed) {
     const std::string bgName = BaseListItem::backgroundName(row.name());
     auto bg = row.getChildByName(bgName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/TextField.h"
+#include "manager/R.h"
 #include "manager/PageLayout.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
 
@@ -43,7 +44,7 @@ public:
     struct Bar {
         // The confirm button's picture ("" draws none) and the cancel button's.
         std::string confirm;
-        std::string cancel = "tx_btncancel";
+        std::string cancel = std::string(R::UI_BTN_CANCEL);
         // The label pictures of the two boxes ("" leaves a box out), the icon beside the total and its
         // scale.
         std::string totalLabel = "tx_zongji";
