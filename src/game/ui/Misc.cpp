@@ -40,6 +40,7 @@
 #include "manager/R.h"
 #include "manager/SoundManager.h"
 #include "manager/UserLevel.h"
+#include "ui/screens/homescreen/drawItem/CharacterBaseListItem.h"
 #include "ui/GameObject.h"
 #include "ui/character/Character.h"
 #include "ui/character/heroes/Hero.h"
@@ -864,13 +865,8 @@ std::string_view Misc::getPrizeName(std::string_view kind) {
 
 void Misc::change(const std::shared_ptr<engine::Sprite>& row, int state, std::string_view name) {
     if (!row) return;
-    const std::string backgroundName = std::string(R::ITEMNAME) + std::string(name);
-    if (const auto old = row->getChildByName(backgroundName)) row->removeChild(old, true);
-    auto background = getImage(R::UI_BG_BTN_INFOBOX, R::ATLAS_UI_1, true);
-    if (state != 1) background->setFilter(engine::ColorMatrixFilter::brightness(-0.2f));
-    background->setName(backgroundName);
-    background->setTouchable(true);
-    row->addChildAt(background, 0);
+    if (const auto old = row->getChildByName(BaseListItem::backgroundName(name))) row->removeChild(old, true);
+    row->addChildAt(CharacterBaseListItem::makeBackground(std::string(name), state != 1), 0);
 }
 
 // ---- sort orders

@@ -146,7 +146,7 @@ void MultiSelectScroll::tapRow(const std::shared_ptr<engine::DisplayObject>& bac
 void MultiSelectScroll::rowDrawn(BaseListItem& row, const ListRecord& record) {
     if (!settings.dimAtCap || !atCap()) return;
     const auto id = idOf(record.id);
-    if (id && !isPicked(*id)) setDimmed(*row.container, true);
+    if (id && !isPicked(*id)) setDimmed(row.container, true);
 }
 
 void MultiSelectScroll::applyToPage() {
@@ -156,18 +156,16 @@ void MultiSelectScroll::applyToPage() {
         if (!id) continue;
         const bool picked = isPicked(*id);
         if (auto tick = row->getChildByName(R::ITEM_BTNNAME)) tick->setVisible(picked);
-        if (settings.dimAtCap) setDimmed(*row, atCap() && !picked);
+        if (settings.dimAtCap) setDimmed(row, atCap() && !picked);
     }
 }
 
-// The row's background is swapped for a plain one, dimmed or not, behind the row's other pictures
-// (the rule of the shared row-background helper of the multi-select lists).
-void MultiSelectScroll::setDimmed(engine::Sprite& row, bool dimmed) {
-    const std::string bgName = BaseListItem::backgroundName(row.name());
-    auto bg = row.getChildByName(bgName);
+// Only a row whose look changes gets a new background, so a redraw of the page makes no pictures.
+void MultiSelectScroll::setDimmed(const std::shared_ptr<engine::Sprite>& row, bool dimmed) {
+    if (!row) return;
+    const auto bg = row->getChildByName(BaseListItem::backgroundName(row->name()));
     if (bg && CharacterBaseListItem::isDimmed(*bg) == dimmed) return;
-    if (bg) row.removeChild(bg, true);
-    row.addChildAt(CharacterBaseListItem::makeBackground(row.name(), dimmed), 0);
+    Misc::change(row, dimmed ? 0 : 1, row->name());
 }
 
 void MultiSelectScroll::showCounters() {

@@ -122,7 +122,7 @@ private:
     double valueOf(int id) const;
     // The ticks and dimming of the rows drawn on the page, as the picks now say.
     void applyToPage();
-    void setDimmed(engine::Sprite& row, bool dimmed);
+    void setDimmed(const std::shared_ptr<engine::Sprite>& row, bool dimmed);
     void showCounters();
     std::shared_ptr<UIButton> barButton(const std::string& picture, float defaultX, std::function<void()> onTap);
     void addBox(const std::string& label, float y, std::shared_ptr<engine::TextField>& text, const std::string& icon,
