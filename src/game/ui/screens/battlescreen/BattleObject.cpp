@@ -18,7 +18,6 @@ constexpr int kColumnStep = 95;
 // The holder sits at the middle of the cell's box.
 constexpr float kHalfCell = R::GRID_SIZE / 2.0f;
 // A double tap is a second release while the window, opened at 30 by a tap, is still open.
-constexpr int kDoubleTapFrames = 30;
 // The drag zone: a dropped object outside it goes back to its cell.
 constexpr int kDragLeft = R::CHARACTER_EXCURSION;
 constexpr int kDragRight = 5 * R::GRID_SIZE + R::CHARACTER_EXCURSION;
@@ -27,11 +26,10 @@ constexpr int kDragBottom = 8 * R::GRID_SIZE;
 
 engine::Juggler* juggler() { return Game::game && Game::game->app ? &Game::game->app->juggler() : nullptr; }
 
-bool isPhase(engine::TouchPhase phase) { return MainData::touchPhase == engine::touchPhaseName(phase); }
 
 }  // namespace
 
-BattleObject::BattleObject() = default;
+BattleObject::BattleObject() : PolledTouchHandler(false, false, false) {}
 
 void BattleObject::setLocX(int column) {
     loc.x = column;
@@ -147,35 +145,7 @@ GameObject::Children* BattleObject::removeChild(const std::shared_ptr<GameObject
 
 int BattleObject::update() {
     // A finished mission battle takes no touches; formation boards on the home screen still do.
-    const bool closed = MainData::isPlaying || (MainData::gStatus == R::STATE_SCREEN_BATTLE && BattleState::isOver);
-    const auto target = MainData::touch && !MainData::touchPhase.empty() ? MainData::touch->targetObject() : nullptr;
-    if (!closed && target && !name.empty() && target->name() == name) {
-        if (isPhase(engine::TouchPhase::Ended)) {
-            if (clickNum > 0) {
-                doubleClick = true;
-            } else {
-                clickNum = kDoubleTapFrames;
-                click = true;
-            }
-            if (click) {
-                onClickHandler();
-                click = false;
-            }
-            if (doubleClick) {
-                onDoubleClickHandler();
-                doubleClick = false;
-                clickNum = 0;
-            }
-            if (hasDrag) stopDrag();
-        } else if (isPhase(engine::TouchPhase::Moved)) {
-            if (canDrag) {
-                hasDrag = true;
-                followTouch();
-            }
-        } else if (isPhase(engine::TouchPhase::Began)) {
-            onBeginClick();
-        }
-    }
-    if (clickNum > 0) --clickNum;
+    const bool over = MainData::gStatus == R::STATE_SCREEN_BATTLE && BattleState::isOver;
+    pollTouch(name, !over && !name.empty());
     return GameObject::update();
 }

@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "ui/GameObject.h"
+#include "ui/PolledTouchHandler.h"
 #include "utils/Cell.h"
 
 // The base of everything placed on the battle grid or a formation grid: its cell and the grid
@@ -13,35 +14,23 @@
 // handler whose hooks the kinds override. Units keep their last cell while they are not on a
 // battle screen.
 //
-// The touch handler runs in update, once a frame, on the frame's polled touch (MainData). It acts
-// only when no turn plays (MainData::isPlaying false), the mission battle screen does not show a
-// finished battle, and the touch's target (the picture the touch began on) bears this object's
-// name; the kinds name their touchable pictures after the object. A release is a tap
-// (onClickHandler), or a double tap (onDoubleClickHandler) when it comes within the 29 frames
-// after a tap; a release that ends a drag also counts as a tap, whose hook runs before the drag
-// ends (stopDrag). A move drags the object under the finger while canDrag is set.
-class BattleObject : public GameObject {
+// The touch handler (PolledTouchHandler) runs in update, once a frame, on the frame's polled touch.
+// Besides its own gates it stays shut while the mission battle screen shows a finished battle; the
+// kinds name their touchable pictures after the object.
+class BattleObject : public GameObject, public PolledTouchHandler {
 public:
     BattleObject();
 
     // May move this turn.
     bool canMove = true;
     bool canTouch = false;
-    // A drag is under way.
-    bool hasDrag = false;
     // The cell: column x and absolute row y.
     Cell loc;
-    bool canDrag = false;
     // The centring holder at the middle of the object's 96 x 96 cell box; made by the first picture
     // drawn (or the first child, scale or turn).
     std::shared_ptr<engine::Sprite> handleCenter;
     // Draw order among units: 1 while moving or shooting, -1 for a dead hero.
     int z = 0;
-    // One-frame flags of the touch handler.
-    bool click = false;
-    bool doubleClick = false;
-    // Frames left for a double click.
-    int clickNum = 0;
     int killNum = 0;
     // The previous cell.
     Cell old_loc;
@@ -68,11 +57,11 @@ public:
     // back to its cell; inside it stays where it was dropped.
     virtual void resetPosition();
     // Centres the object under the finger (its first measured size).
-    virtual void followTouch();
+    void followTouch() override;
 
-    virtual void onBeginClick() {}
-    virtual void onClickHandler() {}
-    virtual void onDoubleClickHandler() {}
+    void onBeginClick() override {}
+    void onClickHandler() override {}
+    void onDoubleClickHandler() override {}
 
     // A picture of the atlas named after the texture, centred on the holder and shifted by (dx, dy);
     // null, with no holder made, when a name is empty or the atlas lacks the texture.
@@ -97,7 +86,7 @@ public:
 
 protected:
     // Plays the drop sound, ends the drag and applies resetPosition.
-    virtual void stopDrag();
+    void stopDrag() override;
 
 private:
     engine::Sprite& holder();
