@@ -11,7 +11,7 @@ enum class HttpMethod { Get, Post };
 
 enum class HttpOutcome {
     Complete,       // the server answered with a 2xx status
-    IoError,        // connect failure, time-out, broken transfer or a non-2xx status
+    IoError,        // connect failure, time-out, broken transfer, a non-2xx status or an answer too large
     SecurityError,  // TLS handshake or certificate failure
 };
 
@@ -34,9 +34,15 @@ struct HttpTimeouts {
 
 // An HTTP client polled from the frame loop: sending never blocks, and every completion is
 // delivered from poll(), in the order the exchanges finished. Bodies and query strings are sent
-// exactly as given (callers do their own encoding). Certificates are always verified.
+// exactly as given (callers do their own encoding). Certificates are always verified. A request
+// goes out once: a connection that fails after sending it is an I/O error, never a second sending.
+// An answer is complete only with its whole header block, and holds at most kMaxAnswerBytes.
 class HttpClient {
 public:
+    // The largest answer taken: a larger one is an I/O error, so that no answer can exhaust memory.
+    // The game's largest answers (the server's copies of the data tables) are a fraction of it.
+    static constexpr std::size_t kMaxAnswerBytes = std::size_t{4} << 20;
+
     virtual ~HttpClient() = default;
 
     // GET url?query (no "?" when the query is empty).

@@ -17,6 +17,9 @@ struct HttpCurlClient::Transfer {
     std::string response;
     HttpCallback done;
     char errorText[CURL_ERROR_SIZE] = {};
+    // The answer's header block ended with its blank line (a new status line starts a new block).
+    bool headersEnded = false;
+    bool tooLarge = false;
 };
 
 namespace {
@@ -24,7 +27,23 @@ namespace {
 CURLM* asMulti(void* p) { return static_cast<CURLM*>(p); }
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto& t = *static_cast<HttpCurlClient::Transfer*>(user);
+    const size_t n = size * count;
+    if (n > HttpClient::kMaxAnswerBytes - t.response.size()) {
+        // Ends the transfer; what came so far is dropped at once.
+        t.tooLarge = true;
+        std::string().swap(t.response);
+        return 0;
+    }
+    t.response.append(data, n);
+    return n;
+}
+
+size_t header(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<HttpCurlClient::Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) t.headersEnded = false;
+    if (line == "\r\n" || line == "\n") t.headersEnded = true;
     return size * count;
 }
 
@@ -49,12 +68,23 @@ bool isSecurityFailure(CURLcode code) {
     }
 }
 
-HttpResult resultOf(CURLcode code, CURL* easy, std::string response, const char* errorText) {
+HttpResult resultOf(CURLcode code, HttpCurlClient::Transfer& t) {
     HttpResult r;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
-    r.body = std::move(response);
+    r.body = std::move(t.response);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.outcome = HttpOutcome::IoError;
+        r.error = "answer too large (above " + std::to_string(HttpClient::kMaxAnswerBytes) + " bytes)";
+        return r;
+    }
+    // A connection closed inside the header block leaves curl content with an empty body.
+    if (code == CURLE_OK && !t.headersEnded) {
+        r.outcome = HttpOutcome::IoError;
+        r.error = "the connection closed inside the answer's header block";
+        return r;
+    }
     if (code == CURLE_OK) {
         if (status >= 200 && status < 300) {
             r.outcome = HttpOutcome::Complete;
@@ -65,7 +95,7 @@ HttpResult resultOf(CURLcode code, CURL* easy, std::string response, const char*
         return r;
     }
     r.outcome = isSecurityFailure(code) ? HttpOutcome::SecurityError : HttpOutcome::IoError;
-    r.error = errorText && *errorText ? errorText : curl_easy_strerror(code);
+    r.error = *t.errorText ? t.errorText : curl_easy_strerror(code);
     return r;
 }
 
@@ -122,7 +152,14 @@ HttpId HttpCurlClient::send(HttpMethod method, const std::string& url, std::stri
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    // Each exchange on a connection of its own: curl sends a request again on a fresh connection
+    // when a reused one dies before answering, and the server may already have applied it.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
@@ -180,7 +217,7 @@ void HttpCurlClient::poll() {
             const auto it = raw ? transfers_.find(raw->id) : transfers_.end();
             if (it == transfers_.end()) continue;
             Transfer& t = *it->second;
-            HttpResult r = resultOf(code, t.easy, std::move(t.response), t.errorText);
+            HttpResult r = resultOf(code, t);
             curl_multi_remove_handle(asMulti(multi_), t.easy);
             curl_easy_cleanup(t.easy);
             finished_.push_back({t.id, std::move(t.done), std::move(r)});

@@ -20,8 +20,10 @@ public:
     void poll() override;
     std::size_t inFlight() const override;
 
-private:
+    // One exchange under way (defined with the client; named here for curl's callbacks).
     struct Transfer;
+
+private:
     struct Finished {
         HttpId id;
         HttpCallback done;

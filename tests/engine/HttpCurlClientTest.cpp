@@ -181,3 +181,134 @@ TEST(HttpCurlClient, CallbackMaySendTheNextRequest) {
     }
     EXPECT_EQ(bodies, (std::vector<std::string>{"GET /echo?step=1", "GET /echo?step=2"}));
 }
+
+namespace {
+
+// A loopback server on raw sockets, for what an HTTP library will not do: each request it reads
+// (GET only: up to the blank line) takes the next scripted reply, written as given; a reply that
+// closes hangs up after writing. Connections are served one after another.
+class ScriptedServer {
+public:
+    struct Reply {
+        std::string bytes;
+        bool close = false;
+    };
+    static Reply answer(const std::string& body) {
+        return {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false};
+    }
+    static Reply hangUp(std::string bytes = {}) { return {std::move(bytes), true}; }
+
+    explicit ScriptedServer(std::vector<Reply> script) : script_(std::move(script)) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(listen_, 8);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer() {
+        ::shutdown(listen_, SHUT_RDWR);
+        ::close(listen_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Requests read, and connections accepted, so far.
+    int requests() const { return requests_; }
+    int connections() const { return connections_; }
+
+private:
+    void serve() {
+        size_t next = 0;
+        while (next < script_.size()) {
+            const int c = ::accept(listen_, nullptr, nullptr);
+            if (c < 0) return;
+            ++connections_;
+            std::string in;
+            bool open = true;
+            while (open && next < script_.size()) {
+                char buf[4096];
+                while (in.find("\r\n\r\n") == std::string::npos) {
+                    const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) {
+                        open = false;
+                        break;
+                    }
+                    in.append(buf, static_cast<size_t>(n));
+                }
+                if (!open) break;
+                in.erase(0, in.find("\r\n\r\n") + 4);
+                ++requests_;
+                const Reply& r = script_[next++];
+                if (!r.bytes.empty()) ::send(c, r.bytes.data(), r.bytes.size(), MSG_NOSIGNAL);
+                if (r.close) open = false;
+            }
+            ::shutdown(c, SHUT_RDWR);
+            ::close(c);
+        }
+    }
+
+    std::vector<Reply> script_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(HttpCurlClient, ARequestIsSentOnceEvenWhenAKeptConnectionDies) {
+    // The second request is read and then the connection is closed without a byte of answer: what
+    // a server that has applied the request and lost its answer looks like.
+    ScriptedServer server({ScriptedServer::answer("first"), ScriptedServer::hangUp(), ScriptedServer::answer("again")});
+    HttpCurlClient http;
+    const auto first = run(http, HttpMethod::Get, server.url("/a"), "n=1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->body, "first");
+    const auto second = run(http, HttpMethod::Get, server.url("/a"), "n=2");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->outcome, HttpOutcome::IoError);
+    EXPECT_EQ(server.requests(), 2);
+}
+
+TEST(HttpCurlClient, AnAnswerCutInsideItsHeaderBlockIsAnIoError) {
+    for (const char* cut : {"HTTP/1.1 200 OK\r\n", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n",
+                            "HTTP/1.1 200 OK\r\nConte"}) {
+        ScriptedServer server({ScriptedServer::hangUp(cut)});
+        HttpCurlClient http;
+        const auto r = run(http, HttpMethod::Get, server.url("/a"), "");
+        ASSERT_TRUE(r) << cut;
+        EXPECT_EQ(r->outcome, HttpOutcome::IoError) << cut;
+        EXPECT_FALSE(r->error.empty()) << cut;
+    }
+    // A complete header block with a body that runs to the close is an answer.
+    ScriptedServer server({ScriptedServer::hangUp("HTTP/1.1 200 OK\r\n\r\n{\"ret\":0}")});
+    HttpCurlClient http;
+    const auto r = run(http, HttpMethod::Get, server.url("/a"), "");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->outcome, HttpOutcome::Complete) << r->error;
+    EXPECT_EQ(r->body, "{\"ret\":0}");
+}
+
+TEST(HttpCurlClient, AnAnswerAboveTheSizeCapIsAnIoError) {
+    const std::string atCap(HttpClient::kMaxAnswerBytes, 'x');
+    ScriptedServer server({ScriptedServer::answer(atCap), ScriptedServer::answer(atCap + "y"),
+                           ScriptedServer::hangUp("HTTP/1.1 200 OK\r\n\r\n" + atCap + "y")});
+    HttpCurlClient http;
+    const auto fits = run(http, HttpMethod::Get, server.url("/a"), "");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->outcome, HttpOutcome::Complete) << fits->error;
+    EXPECT_EQ(fits->body.size(), atCap.size());
+    // Announced by its length, and running to the close without one.
+    for (int i = 0; i < 2; ++i) {
+        const auto big = run(http, HttpMethod::Get, server.url("/a"), "");
+        ASSERT_TRUE(big) << i;
+        EXPECT_EQ(big->outcome, HttpOutcome::IoError) << i;
+        EXPECT_TRUE(big->body.empty()) << i;
+        EXPECT_NE(big->error.find("large"), std::string::npos) << big->error;
+    }
+}
