@@ -2,6 +2,7 @@
 
 #include "RawClient.h"
 #include "engine/HttpCurlClient.h"
+#include "engine/Md5.h"
 #include "engine/Xml.h"
 #include "support/LocalServer.h"
 
@@ -44,6 +45,30 @@ TEST(TestServerFault, DropHangsUpWithoutAnAnswer) {
     EXPECT_FALSE(server.requests().back().ret);
     server.clearFaults();
     EXPECT_EQ(keepOnline(client, server).ret(), 0);  // the same client connects again
+}
+
+TEST(TestServerFault, DropAfterHandlesTheRequestThenHangsUp) {
+    LocalServer server;
+    RawClient client(server.port());
+    server.injectFault(Fault::dropAfter("register").hits(1));
+    const auto accounts = [&] { return engine::jlist(server.world(), "accounts").size(); };
+    const size_t before = accounts();
+    const auto registration = [&] {
+        return client.postSigned("platform",
+                                 with(common("register"), {{"name", "lostanswer"}, {"pwd", engine::md5Hex("secret1")},
+                                                           {"email", "lost@example.com"}, {"time", "1"}}),
+                                 server.defaultKey());
+    };
+    EXPECT_FALSE(registration().received);
+    // The account was made all the same: a second try finds the name taken.
+    EXPECT_EQ(accounts(), before + 1);
+    const auto log = server.requests("register");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].fault, "drop_after");
+    EXPECT_EQ(log[0].ret, 0);
+    EXPECT_EQ(log[0].signature, "ok");
+    EXPECT_EQ(registration().ret(), 110);
+    EXPECT_EQ(accounts(), before + 1);
 }
 
 TEST(TestServerFault, NoAnswerHoldsTheRequestUntilCleared) {

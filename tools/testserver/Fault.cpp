@@ -13,6 +13,7 @@ struct KindName {
 constexpr KindName kKinds[] = {
     {Fault::Kind::Delay, "delay"},         {Fault::Kind::NoAnswer, "no_answer"}, {Fault::Kind::Drop, "drop"},
     {Fault::Kind::Malformed, "malformed"}, {Fault::Kind::Answer, "answer"},
+    {Fault::Kind::DropAfter, "drop_after"},
 };
 
 Fault make(Fault::Kind kind, std::string action) {
@@ -42,6 +43,8 @@ Fault Fault::answer(std::string action, int ret, std::optional<std::string> msg)
     f.msg = std::move(msg);
     return f;
 }
+
+Fault Fault::dropAfter(std::string action) { return make(Kind::DropAfter, std::move(action)); }
 
 bool Fault::matches(const std::string& reqPath, const std::string& reqAction, const std::string& reqType) const {
     return (path.empty() || path == reqPath) && (action.empty() || action == reqAction) &&

@@ -14,6 +14,7 @@ struct Fault {
         Drop,       // hang up at once without answering
         Malformed,  // answer `body` (by default a cut-off JSON or XML text)
         Answer,     // answer {"ret": ret, "msg": msg}; without msg the member is left out
+        DropAfter,  // handle the request as usual (the world changes), then hang up without answering
     };
 
     // Which requests: each field that is not empty must equal the request's.
@@ -33,6 +34,7 @@ struct Fault {
     static Fault drop(std::string action);
     static Fault malformed(std::string action, std::optional<std::string> body = std::nullopt);
     static Fault answer(std::string action, int ret, std::optional<std::string> msg);
+    static Fault dropAfter(std::string action);
     Fault& onPath(std::string p) { path = std::move(p); return *this; }
     Fault& onType(std::string t) { type = std::move(t); return *this; }
     Fault& hits(int n) { times = n; return *this; }
@@ -40,7 +42,7 @@ struct Fault {
     bool matches(const std::string& reqPath, const std::string& reqAction, const std::string& reqType) const;
 
     // The control interface's form: {"path", "action", "type", "kind": "delay" | "no_answer" |
-    // "drop" | "malformed" | "answer", "ms", "ret", "msg", "body", "times"}.
+    // "drop" | "malformed" | "answer" | "drop_after", "ms", "ret", "msg", "body", "times"}.
     static std::optional<Fault> fromJson(const engine::Json& j, std::string* error = nullptr);
     engine::Json toJson() const;
 };

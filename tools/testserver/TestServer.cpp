@@ -414,6 +414,7 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
         }
     };
 
+    bool hangUpAfter = false;
     if (auto fault = takeFault(g)) {
         log_.update(seq, [&](LoggedRequest& e) { e.fault = faultKindName(fault->kind); });
         switch (fault->kind) {
@@ -436,12 +437,18 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
                 if (fault->msg) a["msg"] = *fault->msg;
                 return answer(Reply::json(a));
             }
+            case Fault::Kind::DropAfter: hangUpAfter = true; break;
         }
     }
 
     std::string signature;
     const Reply reply = process(g, sent, decodeFailed, signature);
     log_.update(seq, [&](LoggedRequest& e) { e.signature = signature; });
+    if (hangUpAfter) {
+        // Done as asked, and the answer lost on the way.
+        log_.update(seq, [&](LoggedRequest& e) { e.ret = reply.ret; });
+        return hangUp(req.remote_port);
+    }
     answer(reply);
 }
 
