@@ -7,6 +7,7 @@
 #include "data/MainData.h"
 #include "engine/Base64.h"
 #include "engine/SafeCall.h"
+#include "engine/Utf8.h"
 #include "manager/R.h"
 #include "utils/CommUtil.h"
 #include "utils/DebugManager.h"
@@ -122,10 +123,9 @@ void URLRequestOperation::onComplete(const std::string& text) {
 void URLRequestOperation::decodeJson(const std::string& text) {
     auto parsed = engine::parseJson(text);
     if (!parsed) {
-        const std::string payload = "解析json错误：" + text;
-        DebugManager::console().writeln(payload);
+        DebugManager::console().writeln("解析json错误：" + text);
         MainData::isPlaying = false;
-        EventManager::dispatchEvent(EventManager::TYPE_ERROR, payload);
+        EventManager::dispatchEvent(EventManager::TYPE_ERROR, "解析json错误：" + excerpt(text));
         return;
     }
     data_ = std::move(*parsed);
@@ -147,10 +147,9 @@ void URLRequestOperation::decodeXml(const std::string& text) {
     removeAll(cleaned, "</>");
     auto doc = std::make_unique<engine::XmlDocument>(engine::XmlDocument::parse(cleaned));
     if (!doc->ok()) {
-        const std::string payload = doc->error() + ":" + text;
-        DebugManager::console().writeln(payload);
+        DebugManager::console().writeln(doc->error() + ":" + text);
         MainData::isPlaying = false;
-        EventManager::dispatchEvent(EventManager::TYPE_ERROR, payload);
+        EventManager::dispatchEvent(EventManager::TYPE_ERROR, doc->error() + ":" + excerpt(text));
         return;
     }
     xml_ = std::move(doc);
@@ -181,13 +180,30 @@ void URLRequestOperation::fail() {
         case 114: EventManager::dispatchEvent(EventManager::TYPE_WARN, msg); break;
         case 119: EventManager::dispatchEvent(EventManager::TYPE_ACCOUNT_NOTICE, msg); break;
         case 1002:
-            if (Config::Platform == R::PLATFORM_WEB && HttpRequest::webRelogin) {
+            // The web host signs the player in again; elsewhere nobody does, so the player hears of
+            // the failure and the buttons are free again.
+            if (Config::Platform != R::PLATFORM_WEB) {
+                error(kServerErrorKey);
+            } else if (HttpRequest::webRelogin) {
                 engine::safeCall("webRelogin", HttpRequest::webRelogin);
             }
             break;
         case 1: EventManager::dispatchEvent(EventManager::TYPE_EXCHANGE_CLOSE, msg); break;
         default: error(kServerErrorKey); break;
     }
+}
+
+void URLRequestOperation::refuse(std::string_view missing) const {
+    DebugManager::console().writeln(url_ + ": answer without " + std::string(missing));
+    MainData::isPlaying = false;
+    EventManager::dispatchEvent(EventManager::TYPE_ERROR, LangManager::lang(kServerErrorKey));
+}
+
+std::string URLRequestOperation::excerpt(std::string_view text) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < text.size() && chars < kShownChars; ++chars) engine::decodeUtf8(text, at);
+    if (at >= text.size()) return std::string(text);
+    return std::string(text.substr(0, at)) + "……";
 }
 
 void URLRequestOperation::releaseLoadingUnit() {

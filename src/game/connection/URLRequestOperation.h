@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
@@ -36,6 +37,15 @@ public:
     bool isXml() const { return xml_ != nullptr; }
     // The answer's text as received.
     const std::string& answerText() const { return answer_; }
+
+    // For the reader of a success answer that lacks what it must carry: the answer has failed after
+    // all, as one without a warning of its own (the server-error notice); the console says what was
+    // missing.
+    void refuse(std::string_view missing) const;
+
+    // What a notice shows of an answer's text: at most kShownChars characters, then "……".
+    static constexpr std::size_t kShownChars = 200;
+    static std::string excerpt(std::string_view text);
 
     URLRequestOperation(std::string url, engine::Json params, std::string method, bool onlyRequest, bool counted,
                         Callback call);

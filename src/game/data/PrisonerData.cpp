@@ -39,7 +39,7 @@ void PrisonerData::userWarehouseData(Callback callback) {
     }
     DataBridge::getWarehouse([](const URLRequestOperation& answer) {
         const engine::Json& data = answer.data();
-        if (!engine::jset(data, "item")) return;
+        if (!engine::jset(data, "item")) return answer.refuse("item");
         const engine::Json& item = engine::jget(data, "item");
         auto record = std::make_shared<UserWarehouseModel>();
         record->id = record->user_id = engine::jint32(item, "user_id");

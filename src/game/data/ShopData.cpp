@@ -39,7 +39,7 @@ void ShopData::getShopInfo(Callback callback) {
 
 void ShopData::showCall(const URLRequestOperation& answer) {
     const engine::Json& data = answer.data();
-    if (!engine::jset(data, "item")) return;
+    if (!engine::jset(data, "item")) return answer.refuse("item");
     std::vector<std::shared_ptr<ShopBuyModel>> all;
     std::vector<std::shared_ptr<ShopBuyModel>> recharge;
     for (const engine::Json& row : engine::jlist(data, "item")) {

@@ -38,10 +38,8 @@ void SystemData::init(std::function<void()> callback) {
     initCallback_ = std::move(callback);
     DataBridge::getSystemDatas([](const URLRequestOperation& op) {
         const engine::Json& data = op.data();
-        if (!engine::jset(data, "item")) {
-            DebugManager::console().writeln("system settings: answer without item");
-            return;
-        }
+        // Nothing changes and the chain waits no more: the player hears of it.
+        if (!engine::jset(data, "item")) return op.refuse("item");
         systemDataModel = std::make_shared<SystemDataModel>(SystemDataModel::fromItem(engine::jget(data, "item")));
         // A copy: the callback may call init again.
         const auto call = initCallback_;

@@ -258,6 +258,9 @@ TEST_F(HttpRequestTest, Ret1002CallsTheWebHostOnlyInTheWebBuild) {
     HttpRequest::send("user", Json{{"format", "json"}}, counting());
     answer(R"({"ret":1002,"msg":"relogin"})");
     EXPECT_EQ(relogins, 0);
+    // Decided: with no host to sign in again, the player hears of the failure (and the notice frees the buttons).
+    EXPECT_EQ(events(), (Events{Bus{"error", LangManager::lang("error_server")}}));
+    clearEvents();
     Config::Platform = std::string(R::PLATFORM_WEB);
     HttpRequest::send("user", Json{{"format", "json"}}, counting());
     answer(R"({"ret":1002,"msg":"relogin"})");
@@ -265,6 +268,31 @@ TEST_F(HttpRequestTest, Ret1002CallsTheWebHostOnlyInTheWebBuild) {
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(MainData::isPlaying);
+}
+
+TEST_F(HttpRequestTest, ANoticeShowsOnlyTheStartOfALongAnswer) {
+    const auto failureOf = [&](const std::string& path, const std::string& format, const std::string& text) {
+        clearEvents();
+        HttpRequest::send(path, Json{{"format", format}, {"token", ""}}, counting());
+        answer(text);
+        return events().size() == 1 ? events()[0].data : std::string("no single event");
+    };
+    // Compared whole, printed short: a failure must not print a megabyte.
+    const auto same = [](const std::string& got, const std::string& want) {
+        return got == want ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << got.size() << " bytes: " << got.substr(0, 60) << "...";
+    };
+    const std::string longLine(1 << 20, 'x');
+    EXPECT_TRUE(same(failureOf("user", "json", longLine), "解析json错误：" + std::string(200, 'x') + "……"));
+    // Counted in characters, never cutting one.
+    std::string wide, shown;
+    for (int i = 0; i < 300; ++i) wide += "中";
+    for (int i = 0; i < 200; ++i) shown += "中";
+    EXPECT_TRUE(same(failureOf("user", "json", wide), "解析json错误：" + shown + "……"));
+    EXPECT_EQ(failureOf("user", "json", std::string(200, 'y')), "解析json错误：" + std::string(200, 'y'));
+    const std::string xml = failureOf("xml", "xml", "<data>" + longLine);
+    EXPECT_TRUE(xml.ends_with(":<data>" + std::string(194, 'x') + "……")) << xml.size() << " bytes";
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(HttpRequestTest, XmlAnswers) {

@@ -329,8 +329,11 @@ void Login::sendLogin(bool automatic) {
 }
 
 void Login::loginCall(const URLRequestOperation& op) {
+    // Without the account's id the server line would sign in nobody.
+    const std::string id = engine::jstr(op.data(), "id");
+    if (id.empty()) return op.refuse("id");
     signedIn_ = true;
-    Config::PartnerUserID = engine::jstr(op.data(), "id");
+    Config::PartnerUserID = id;
     LoginManager::status = LoginStatus::SERVICE_LIST;
     end();
     if (isKeepPwd) {

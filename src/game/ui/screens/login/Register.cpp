@@ -199,7 +199,10 @@ void Register::registerRequest() {
 }
 
 void Register::registerCall(const URLRequestOperation& op) {
-    Config::PartnerUserID = engine::jstr(op.data(), "id");
+    // Without the new account's id the server line would sign in nobody.
+    const std::string id = engine::jstr(op.data(), "id");
+    if (id.empty()) return op.refuse("id");
+    Config::PartnerUserID = id;
     fields_.setEditable(false);
     if (txtEmail) txtEmail->hide();
     std::weak_ptr<Register> weak = std::static_pointer_cast<Register>(shared_from_this());

@@ -167,6 +167,32 @@ TEST_F(LoginTest, ASuccessfulSignInMovesOnToTheServerLine) {
     EXPECT_EQ(remembered->userName, "");
 }
 
+TEST_F(LoginTest, ASuccessWithoutTheAccountIdIsRefused) {
+    for (const char* answer : {R"({"ret":0})", R"({"ret":0,"id":""})", R"({"ret":0,"id":null})"}) {
+        SCOPED_TRACE(answer);
+        answers["login"] = answer;
+        startRemembering("tester", kDigest, 0);
+        signInTap();
+        h().runFrames(2);
+        // The server line is not reached with nobody to sign in; the form stays for another try.
+        EXPECT_EQ(dialogText(), Misc::lang("error_server"));
+        EXPECT_EQ(Config::PartnerUserID, "");
+        EXPECT_EQ(LoginManager::status, LoginStatus::LOGIN);
+        ASSERT_NE(login(), nullptr);
+        EXPECT_EQ(h().currentScreen()->getChildByName("ServiceList"), nullptr);
+        ASSERT_TRUE(tapDialogButton());
+        EXPECT_NE(field("txtUserName"), nullptr);
+        TearDown();
+    }
+    // An automatic sign-in answered so lays out the form.
+    answers["login"] = R"({"ret":0})";
+    startRemembering("tester", kDigest, 1);
+    EXPECT_EQ(sent("login").size(), 1u);
+    ASSERT_NE(login(), nullptr);
+    EXPECT_TRUE(login()->initLayout);
+    EXPECT_EQ(LoginManager::status, LoginStatus::LOGIN);
+}
+
 TEST_F(LoginTest, AutomaticSignInSendsTheRememberedPairWithoutAForm) {
     startRemembering("tester", kDigest, 1);
     ASSERT_EQ(sent("login").size(), 1u);

@@ -199,6 +199,22 @@ TEST_F(RegisterTest, ARegisteredAccountGoesStraightToTheServerLine) {
     EXPECT_EQ(store().saves(), 0);
 }
 
+TEST_F(RegisterTest, ASuccessWithoutTheAccountIdIsRefused) {
+    answers["register"] = R"({"ret":0})";
+    ASSERT_TRUE(h().tapOn("bg_checkbox"));
+    fill("newplayer", "secret1", "secret1", "new@player.com");
+    EXPECT_EQ(registerTap(), "");
+    h().runFrames(1);
+    EXPECT_EQ(dialogText(), Misc::lang("error_server"));
+    EXPECT_EQ(Config::PartnerUserID, "");
+    ASSERT_TRUE(tapDialogButton());
+    h().runFrames(1);
+    EXPECT_EQ(LoginManager::status, LoginStatus::REGISTER);
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_TRUE(field("txtUserName")->editable());
+    EXPECT_EQ(h().currentScreen()->getChildByName("ServiceList"), nullptr);
+}
+
 TEST_F(RegisterTest, TheAgreementOpensInTheBrowserAndTheWayBackLeadsToSignIn) {
     ASSERT_TRUE(h().tapOn("tx_registerarg"));
     EXPECT_EQ(h().app().openedUrls(), std::vector<std::string>{Config::licenseURL});
