@@ -219,6 +219,7 @@ void Game::loginCall(const URLRequestOperation& answer) {
     UserData::userInfo.fill(data);
     MainData::md5_key = engine::jstr(data, "sig");
     team = decodeTeam(data);
+    chainUnderWay_ = true;
     SystemData::init(next(&Game::beforInitSystemData));
     container->dispatchEventWith(R::API_ACTION_ENTERGAME);
 }
@@ -265,6 +266,7 @@ void Game::getPrisoners() {
 
 void Game::gotoHomeScreen() {
     isGameStart = true;
+    chainUnderWay_ = false;
     clearBackground();
     MainData::gStatus = Config::testFX ? R::STATE_SCREEN_TESTFX : R::STATE_SCREEN_HOME;
     Misc::removeInfoDialog();
@@ -477,14 +479,19 @@ std::shared_ptr<GameScreen> shownScreen() {
 }  // namespace
 
 void Game::showWarnHandler(const std::string& key) {
+    // A hint fades away by itself: while loading, only a confirmation leads anywhere.
+    const auto hint = [this](const std::string& text) {
+        if (loadingStopsOnFailure()) showFailure(text);
+        else Misc::showHint(text);
+    };
     if (key == "not_register") {
         MainData::isTimeDelayed = false;
-        Misc::showConfirmationDialog(Misc::lang("pwd_error"));
+        showFailure(Misc::lang("pwd_error"));
     } else if (key == "forbidden_word") {
         MainData::isTimeDelayed = false;
-        Misc::showConfirmationDialog(StringUtil::replaceFirst(Misc::lang("forbidden_word"), "{txt}", " "));
+        showFailure(StringUtil::replaceFirst(Misc::lang("forbidden_word"), "{txt}", " "));
     } else if (key == "slave_not_exist") {
-        Misc::showHint(Misc::lang("slave_not_exist"));
+        hint(Misc::lang("slave_not_exist"));
         MainData::isTimeDelayed = false;
     } else if (key == "task_is_taken") {
         UserData::taskDatas.reset();
@@ -492,10 +499,10 @@ void Game::showWarnHandler(const std::string& key) {
         // With a task list window it reloads the tasks and frees the buttons when they arrive; there is
         // none yet, so nothing waits for that answer.
         MainData::isTimeDelayed = false;
-        Misc::showHint(Misc::lang("task_is_taken"));
+        hint(Misc::lang("task_is_taken"));
     } else {
         MainData::isTimeDelayed = false;
-        Misc::showConfirmationDialog(Misc::lang(key));
+        showFailure(Misc::lang(key));
     }
     Misc::removeInfoDialog();
 }
@@ -503,7 +510,7 @@ void Game::showWarnHandler(const std::string& key) {
 void Game::showErrorHandler(const std::string& text) {
     Misc::removeInfoDialog();
     MainData::isTimeDelayed = false;
-    Misc::showConfirmationDialog(text);
+    showFailure(text);
 }
 
 void Game::accountNoticeHandler(const std::string& message) {
@@ -516,15 +523,41 @@ void Game::accountNoticeHandler(const std::string& message) {
     } else if (message == "not_exist") {
         // The sign-in layer lays out its form again at its next update.
         Login::loginLost = true;
-        Misc::showConfirmationDialog(Misc::lang(message));
+        showFailure(Misc::lang(message));
     } else {
         MainData::isTimeDelayed = false;
-        Misc::showConfirmationDialog(Misc::lang(message), [] { Misc::removeInfoDialog(); });
+        showFailure(Misc::lang(message), [] { Misc::removeInfoDialog(); });
     }
     Misc::removeInfoDialog();
 }
 
-void Game::exchangeCloseHandler() { Misc::showHint(Misc::lang("exchangeclose")); }
+void Game::exchangeCloseHandler() {
+    if (loadingStopsOnFailure()) showFailure(Misc::lang("exchangeclose"));
+    else Misc::showHint(Misc::lang("exchangeclose"));
+}
+
+bool Game::loadingStopsOnFailure() const { return MainData::gStatus == R::STATE_SCREEN_LOAD || chainUnderWay_; }
+
+void Game::showFailure(const std::string& text, std::function<void()> ok) {
+    if (!loadingStopsOnFailure()) {
+        Misc::showConfirmationDialog(text, std::move(ok));
+        return;
+    }
+    dropConfirmation();
+    Misc::showConfirmationDialog(text, [ok = std::move(ok)] {
+        if (ok) ok();
+        if (Game::game) Game::game->restartSignIn();
+    });
+}
+
+void Game::dropConfirmation() {
+    if (auto screen = shownScreen()) {
+        if (auto old = std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(kConfirmationName))) {
+            old->close();
+            screen->removeChild(old);
+        }
+    }
+}
 
 void Game::networkErrorHandler() {
     Misc::clearNativeOverlay();
@@ -535,12 +568,7 @@ void Game::networkErrorHandler() {
     Misc::removeInfoDialog();
     // Its OK is the only way back from the sign-in and loading screens: it takes the place of any
     // confirmation already shown rather than being refused.
-    if (auto screen = shownScreen()) {
-        if (auto old = std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(kConfirmationName))) {
-            old->close();
-            screen->removeChild(old);
-        }
-    }
+    dropConfirmation();
     Misc::showConfirmationDialog(Misc::lang(R::NETWORK), [] {
         if (Game::game) Game::game->netWorkErrorBackFun();
     });
@@ -548,18 +576,23 @@ void Game::networkErrorHandler() {
 
 void Game::netWorkErrorBackFun() {
     const int state = MainData::gStatus;
-    if (state == R::STATE_SCREEN_LOGIN || state == R::STATE_SCREEN_LOAD) {
-        // A fresh sign-in screen two frames later; signing in again runs the loading chain again.
-        isLogin = false;
-        MainData::gStatus = -1;
-        lastState = -1;
-        const auto backToSignIn = [] { MainData::gStatus = R::STATE_SCREEN_LOGIN; };
-        if (app) app->juggler().delayCall(backToSignIn, 2.0 / 60);
-        else backToSignIn();
+    // The loading chain of a new player runs on the create-player screen.
+    if (state == R::STATE_SCREEN_LOGIN || loadingStopsOnFailure()) {
+        restartSignIn();
     } else if (state == R::STATE_SCREEN_BATTLE) {
         // A server-resolved battle sends its pending command again.
         if (HttpRequest::resendBattleAction) engine::safeCall("resend battle action", HttpRequest::resendBattleAction);
     }
+}
+
+void Game::restartSignIn() {
+    isLogin = false;
+    chainUnderWay_ = false;
+    MainData::gStatus = -1;
+    lastState = -1;
+    const auto backToSignIn = [] { MainData::gStatus = R::STATE_SCREEN_LOGIN; };
+    if (app) app->juggler().delayCall(backToSignIn, 2.0 / 60);
+    else backToSignIn();
 }
 
 void Game::keyboardHandler() {
@@ -635,6 +668,7 @@ void Game::resetting() {
     lastState = -1;
     isGameStart = false;
     isLogin = false;
+    chainUnderWay_ = false;
     isFirstLogin = false;
     updataEmailTimeOld = 0;
     freshBuyHeroreOldTime = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,9 @@ public:
     std::optional<engine::Json> team;
     // The loading picture while it is shown.
     std::shared_ptr<engine::Image> background;
+    // The login request or the loading chain is under way: a failure now ends the chain where it is,
+    // and its notice's OK leads back to a fresh sign-in (the network notice's way).
+    bool loadingStopsOnFailure() const;
     // The first keep-online tick has passed; the pending tick.
     bool onlineLoop = false;
     engine::TimerId onlineTimer = 0;
@@ -135,6 +139,12 @@ private:
     void showErrorHandler(const std::string& text);
     void networkErrorHandler();
     void netWorkErrorBackFun();
+    // A fresh sign-in screen two frames later, without the reset; signing in runs the chain again.
+    void restartSignIn();
+    // A confirmation with the failure's text; while loading its OK (after `ok`) restarts the sign-in,
+    // and it takes the place of a confirmation already shown, which would otherwise refuse it.
+    void showFailure(const std::string& text, std::function<void()> ok = {});
+    void dropConfirmation();
     void accountNoticeHandler(const std::string& message);
     void exchangeCloseHandler();
     void keyboardHandler();
@@ -165,6 +175,8 @@ private:
     void RefreshTimeBuyHero();
     void RefreshTimeHireHero();
 
+    // From the login answer until home: the steps of the loading chain run.
+    bool chainUnderWay_ = false;
     bool _canTouch = false;
     float _gameWidth = 0;
     float _gameHeight = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@
 #include "engine/Image.h"
 #include "manager/R.h"
 #include "support/GameHarness.h"
+#include "support/GameProbe.h"
 #include "ui/character/heroes/Hero.h"
+#include "ui/Misc.h"
+#include "ui/dialog/InfoDialog.h"
+#include "utils/LangManager.h"
 
 namespace {
 
@@ -232,6 +237,36 @@ TEST_F(LoadingChainTest, ANewPlayerGoesThroughTheCreatePlayerScreen) {
     EXPECT_EQ(game().lastState, R::STATE_SCREEN_WELCOME);
     ASSERT_TRUE(reach(R::STATE_SCREEN_HOME));
     EXPECT_EQ(UserData::team.length(), 2);
+}
+
+TEST_F(LoadingChainTest, OnTheCreatePlayerScreenOnlyAFailureOfTheChainLeadsBackToSignIn) {
+    answers["login"] = R"({"ret":119,"msg":"need_create_player"})";
+    game().loginGame();
+    ASSERT_TRUE(reach(R::STATE_SCREEN_WELCOME));
+    const auto welcome = h->currentScreen();
+    const auto createUser = [] {
+        HttpRequest::send("user", engine::Json{{"format", "json"}, {"token", ""}, {"action", "create_user"}},
+                          [](const URLRequestOperation& op) { Game::game->loginCall(op); }, "POST");
+    };
+    // A refused name: the player stays to choose another.
+    answers["create_user"] = R"({"ret":110,"msg":"name_exist"})";
+    createUser();
+    h->runFrames(2);
+    ASSERT_TRUE(testing_support::tapPrefixed(*h, "combtnok_"));
+    h->runFrames(5);
+    EXPECT_EQ(h->currentScreen(), welcome);
+    EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_WELCOME);
+
+    // The player is made, and the chain stops on a cut-off roster: OK leads to a fresh sign-in.
+    answers["create_user"] = kLogin;
+    answers["user_hero"] = R"({"ret":0,"item":[)";
+    createUser();
+    h->runFrames(5);
+    EXPECT_EQ(h->currentScreen(), welcome);
+    ASSERT_TRUE(testing_support::tapPrefixed(*h, "combtnok_"));
+    ASSERT_TRUE(reach(R::STATE_SCREEN_LOGIN, 10));
+    EXPECT_NE(h->currentScreen(), welcome);
+    EXPECT_FALSE(game().isLogin);
 }
 
 TEST_F(LoadingChainTest, TheDeveloperSettingEndsOnTheTestScreen) {
