@@ -34,6 +34,7 @@
 #include "manager/UserConfigManager.h"
 #include "ui/Misc.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/dialog/InfoDialog.h"
 #include "ui/dialog/SelectDialog.h"
 #include "ui/newbie/NewbieAction.h"
 #include "ui/screens/GameScreen.h"
@@ -204,6 +205,7 @@ engine::Json decodeTeam(const engine::Json& answer) {
 
 void Game::loginGame() {
     if (isLogin) return;
+    Misc::addInfoDialog(Misc::lang("game_initing"));
     initBackground();
     MainData::gStatus = R::STATE_SCREEN_LOAD;
     DataBridge::login([](const URLRequestOperation& answer) {
@@ -355,6 +357,13 @@ void Game::update(int state) {
 }
 
 void Game::createScreen(int state) {
+    // The game's login notice stays up while the loading screen takes the sign-in screen's place.
+    std::shared_ptr<InfoDialog> notice;
+    if (state == R::STATE_SCREEN_LOAD && currentScreen) {
+        notice = InfoDialog::existing();
+        if (notice && currentScreen->getChildByName(notice->name) == notice) currentScreen->removeRender(notice);
+        else notice.reset();
+    }
     if (currentScreen) {
         // Off the root now; released once the frame is over.
         if (currentScreen->container->parent() == container.get()) container->removeChild(currentScreen->container, false);
@@ -367,6 +376,7 @@ void Game::createScreen(int state) {
     currentScreen = screen;
     container->addChild(screen->container);
     lastState = state;
+    if (notice) screen->addChild(notice);
 }
 
 // The periodic refreshes, in their order: server clock, mail poll, the tavern's sale and rent

@@ -139,6 +139,48 @@ TEST_F(LoadingChainTest, LoginThenEveryStepInOrderEndsAtHome) {
     EXPECT_EQ(UserData::heroLevelTypeProperty->size(), 2);
 }
 
+TEST_F(LoadingChainTest, TheInitingNoticeShowsFromBeforeTheLoginUntilHome) {
+    const std::string initing = LangManager::lang("game_initing");
+    ASSERT_NE(initing, "game_initing");
+    // What the player sees when the login goes out; the login is then answered by hand.
+    std::optional<std::string> shownAtLogin;
+    engine::HttpId login = 0;
+    h->http()->setResponder([&](const engine::HttpFakeClient::Request& r) -> std::optional<engine::HttpResult> {
+        if (r.url.find("/xml") != std::string::npos) return std::nullopt;
+        const std::string name = nameOf(r);
+        sent.push_back(name);
+        if (name == "login") {
+            const auto notice = InfoDialog::existing();
+            shownAtLogin = notice && notice->line ? notice->line->text() : "";
+            login = r.id;
+            return std::nullopt;
+        }
+        const auto it = answers.find(name);
+        if (it == answers.end()) return std::nullopt;
+        return engine::HttpFakeClient::answer(it->second);
+    });
+    // The version check's notice is still up here (no version answer comes); the server line takes it away.
+    Misc::removeInfoDialog();
+    h->runFrames(1);
+    game().loginGame();
+    EXPECT_EQ(shownAtLogin, initing);
+    // It stays up over the loading picture while the loading screen takes the sign-in screen's place.
+    ASSERT_TRUE(reach(R::STATE_SCREEN_LOAD));
+    h->runFrames(5);
+    const auto notice = InfoDialog::existing();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->line->text(), initing);
+    EXPECT_EQ(h->currentScreen()->getChildByName(notice->name), notice);
+    EXPECT_GT(game().container->getChildIndex(h->currentScreen()->container.get()),
+              game().container->getChildIndex(game().background.get()));
+    EXPECT_TRUE(h->stage().saveScreenshot("loading_initing_notice.png"));
+
+    ASSERT_NE(login, 0u);
+    h->http()->complete(login, kLogin);
+    ASSERT_TRUE(reach(R::STATE_SCREEN_HOME));
+    EXPECT_EQ(InfoDialog::existing(), nullptr);
+}
+
 TEST_F(LoadingChainTest, KeepOnlineEvery180SecondsAfterHomeIsFirstReached) {
     game().loginGame();
     ASSERT_TRUE(reach(R::STATE_SCREEN_HOME));
