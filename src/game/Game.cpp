@@ -4,6 +4,7 @@
 
 #include "api/Qh360.h"
 #include "api/UC.h"
+#include "api/WebHost.h"
 
 #include <algorithm>
 #include <functional>
@@ -73,6 +74,7 @@ Game::~Game() {
     // The adapters take their listeners off the root while it is still the game's.
     uc.reset();
     qh360.reset();
+    webHost.reset();
     container->removeEventListener(addedListener_);
     if (app) {
         if (touchListener_) app->stage().removeEventListener(touchListener_);
@@ -145,6 +147,7 @@ void Game::initAPI() {
     DataBridge::raiseStoreEvent = [](std::string_view event, const engine::Json& data) {
         if (Game::game) Game::game->container->dispatchEventWith(event, false, data);
     };
+    if (Config::Platform == R::PLATFORM_WEB) webHost = std::make_unique<WebHost>();
     if (Config::API == R::API_UC) {
         uc = std::make_unique<UC>();
         Config::PartnerID = std::string(R::PARTNERID_UC);

@@ -21,6 +21,7 @@ class Sprite;
 class GameScreen;
 class Qh360;
 class UC;
+class WebHost;
 class NewbieAction;
 class TaskAction;
 class URLRequestOperation;
@@ -49,6 +50,8 @@ public:
     // The store SDK adapter of a store build (at most one of them).
     std::unique_ptr<UC> uc;
     std::unique_ptr<Qh360> qh360;
+    // The web build's link to its hosting page.
+    std::unique_ptr<WebHost> webHost;
 
     // One slot per screen state 0 to 7: the screen last built for that state.
     std::array<std::shared_ptr<GameScreen>, 8> childrens;
