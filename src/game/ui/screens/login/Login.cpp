@@ -115,7 +115,10 @@ void Login::onAdded() {
 
     if (!MainData::isReLogin) {
         std::weak_ptr<Login> weak = std::static_pointer_cast<Login>(shared_from_this());
-        DataBridge::getVertionInfo([weak](const URLRequestOperation& op) {
+        auto alive = std::make_shared<bool>(true);
+        versionAnswer_ = alive;
+        versionPending_ = true;
+        DataBridge::getVertionInfo([weak, alive](const URLRequestOperation& op) {
             if (auto s = weak.lock()) s->getVersionsCall(op);
         });
         return;
@@ -126,6 +129,7 @@ void Login::onAdded() {
 }
 
 void Login::getVersionsCall(const URLRequestOperation& op) {
+    versionPending_ = false;
     const auto local = Misc::analyseVersions(DataAssets::xml(Vertion));
     SystemData::version = local;
 
@@ -187,6 +191,12 @@ int Login::update() {
     if (autoPending_ && autoLogin_.expired()) {
         autoPending_ = false;
         if (!signedIn_ && !initLayout && !die) layout();
+    }
+    // A failed version answer goes on to the account step, as one that is no version document does;
+    // after a network failure the notice's OK builds the screen anew instead.
+    if (versionPending_ && versionAnswer_.expired()) {
+        versionPending_ = false;
+        if (!MainData::netError && !die) checkUser();
     }
     return GameScreen::update();
 }

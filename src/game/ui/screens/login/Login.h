@@ -81,6 +81,10 @@ private:
     // server refused and the form is laid out.
     std::weak_ptr<bool> autoLogin_;
     bool autoPending_ = false;
+    // The same for the version answer: one that failed (its notice is shown) does not keep the
+    // player from signing in.
+    std::weak_ptr<bool> versionAnswer_;
+    bool versionPending_ = false;
     bool signedIn_ = false;
 };
 

@@ -186,6 +186,25 @@ TEST_F(VersionCheckTest, AnAnswerThatIsNoVersionDocumentLetsThePlayerSignIn) {
     EXPECT_FALSE(anyFlag());
 }
 
+TEST_F(VersionCheckTest, AFailedVersionAnswerStillLetsThePlayerSignIn) {
+    for (const char* answer : {"<data><client update=\"0\">0.9", R"({"ret":777,"msg":"odd"})"}) {
+        SCOPED_TRACE(answer);
+        startWith(answer);
+        EXPECT_FALSE(dialogText().empty());
+        ASSERT_NE(login(), nullptr);
+        EXPECT_TRUE(login()->initLayout);
+        EXPECT_TRUE(MainData::isReLogin);
+        EXPECT_NE(field("txtUserName"), nullptr);
+        TearDown();
+    }
+    // A network failure: its notice's OK builds the sign-in screen anew, and no form is laid out meanwhile.
+    startWith("");
+    EXPECT_EQ(dialogText(), Misc::lang("network"));
+    ASSERT_NE(login(), nullptr);
+    EXPECT_FALSE(login()->initLayout);
+    EXPECT_FALSE(MainData::isReLogin);
+}
+
 TEST_F(VersionCheckTest, TheCheckRunsOncePerRun) {
     startWith(versionXml("0.9.3.6", "0", "0.9.2.5", kTables091));
     ASSERT_TRUE(MainData::isReLogin);
