@@ -1,13 +1,19 @@
 // Drawing the same 200 Chinese labels every frame: through the text cache against rendering each
 // label anew. The cached path must make at most one texture (one upload) per new label.
+// Then a megabyte of text without a break, laid out and shown in a dialog-sized box: its time, and the
+// bytes the layout keeps, which must stay a small multiple of the text.
 #include "engine/Application.h"
 #include "engine/Sprite.h"
 #include "engine/TextCache.h"
 #include "engine/TextField.h"
+#include "engine/TextLayout.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -69,6 +75,57 @@ Result runUncached(Application& app) {
     return {ms / kFrames, TextCache::instance().stats().renders};
 }
 
+// A megabyte without a line break, as a broken answer shown in a dialog would be: laid out once, then
+// shown in a dialog's message box and drawn. The layout must keep a few bytes a line, not the text.
+struct LongText {
+    const char* name;
+    std::string text;
+};
+
+std::vector<LongText> longTexts() {
+    std::string cjk, lt, amp;
+    while (cjk.size() < (1u << 20)) cjk += "齐天大圣";
+    return {{"latin", std::string(1u << 20, 'a')},
+            {"chinese", cjk},
+            {"angles", std::string(1u << 20, '<') + ">"},
+            {"ampersands", std::string(1u << 20, '&')}};
+}
+
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+bool runLongTexts(Application& app) {
+    bool ok = true;
+    for (const auto& c : longTexts()) {
+        TextFormat format;
+        format.size = 20;
+        const auto t0 = std::chrono::steady_clock::now();
+        const TextLayout layout = TextLayout::make(c.text, format, 400, 210);
+        const double layoutMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+
+        auto field = TextField::create(400, 210, c.text, "Verdana", 20, 0xffffff);
+        app.stage().addChild(field);
+        const auto t1 = std::chrono::steady_clock::now();
+        app.step();
+        app.render();
+        const double shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+        field->removeFromParent(true);
+
+        const bool linear = layout.bytesHeld() < 8 * c.text.size();
+        ok = ok && linear;
+        std::printf("long text %-10s bytes=%zu lines=%zu held_bytes=%zu layout_ms=%.1f shown_ms=%.1f %s\n", c.name,
+                    c.text.size(), layout.lines().size(), layout.bytesHeld(), layoutMs, shownMs,
+                    linear ? "PASS" : "FAIL");
+    }
+    std::printf("long text peak resident %ld kB\n", peakResidentKb());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,5 +146,6 @@ int main(int argc, char** argv) {
     std::printf("ratio uncached/cached: %.1f\n", fresh.msPerFrame / cached.msPerFrame);
     const bool ok = cached.renders <= static_cast<std::uint64_t>(kLabels);
     std::printf("%s: at most one render per new label\n", ok ? "PASS" : "FAIL");
-    return ok ? 0 : 1;
+    const bool longOk = runLongTexts(app);
+    return ok && longOk ? 0 : 1;
 }

@@ -110,6 +110,9 @@ bool Application::init() {
     transform_ = StageTransform(letterbox(r->outputWidth(), r->outputHeight(), settings_.stageWidth,
                                           settings_.stageHeight),
                                 settings_.stageWidth, settings_.stageHeight);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->sdl(), &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        TextField::setMaxTextureSide(std::min(info.max_texture_width, info.max_texture_height));
     renderer_ = std::move(r);
     TextureData::setDropPixelsAfterUpload(!settings_.handleLostContext);
     textInput_ = std::make_unique<TextInputSdl>(*this);

@@ -22,6 +22,13 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+std::uint64_t TextCache::Entry::pixels() const {
+    std::uint64_t n = 0;
+    for (const Tile& t : tiles)
+        if (t.texture) n += static_cast<std::uint64_t>(t.texture->width()) * static_cast<std::uint64_t>(t.texture->height());
+    return n;
+}
+
 TextCache& TextCache::instance() {
     static TextCache cache;
     return cache;
@@ -39,8 +46,7 @@ std::shared_ptr<const TextCache::Entry> TextCache::get(const std::string& text, 
     }
     ++stats_.renders;
     auto entry = std::make_shared<const Entry>(render());
-    const std::uint64_t pixels =
-        entry->texture ? static_cast<std::uint64_t>(entry->texture->width() * entry->texture->height()) : 0;
+    const std::uint64_t pixels = entry->pixels();
     lru_.push_front(key);
     map_.emplace(std::move(key), Slot{entry, pixels, lru_.begin()});
     pixels_ += pixels;

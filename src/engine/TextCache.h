@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,9 +18,14 @@ class Texture;
 // that no label holds are dropped oldest first once the cache passes its pixel budget.
 class TextCache {
 public:
+    // Text larger than the renderer's largest texture comes in several tiles.
+    struct Tile {
+        std::shared_ptr<Texture> texture;
+        float x = 0, y = 0;  // where the texture sits in the box
+    };
     struct Entry {
-        std::shared_ptr<Texture> texture;  // null when the text has no ink
-        float x = 0, y = 0;                // where the texture sits in the box
+        std::vector<Tile> tiles;  // none when the text has no ink
+        std::uint64_t pixels() const;
     };
     struct Stats {
         std::uint64_t renders = 0;  // texts rasterised (each one texture made and uploaded once)

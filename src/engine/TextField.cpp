@@ -69,23 +69,55 @@ Rect TextField::textBounds() const {
     return {x0, y0, std::max(0.f, x1 - x0), l.textHeight()};
 }
 
+namespace {
+
+int gMaxTextureSide = 4096;
+
+// The inked part of the box that is drawn: whole, unless it passes the pixel cap, in which case the
+// top of a tall text or the start of a long line is kept.
+Rect drawnPart(Rect ink, int side) {
+    const auto cap = static_cast<double>(TextField::kMaxPixels);
+    if (static_cast<double>(ink.width) * ink.height <= cap) return ink;
+    const float rows = std::min(ink.height, static_cast<float>(side));
+    if (ink.width * rows <= cap) {
+        ink.height = std::floor(static_cast<float>(cap / ink.width));
+    } else {
+        ink.height = rows;
+        ink.width = std::floor(static_cast<float>(cap / rows));
+    }
+    return ink;
+}
+
+}  // namespace
+
+void TextField::setMaxTextureSide(int pixels) { gMaxTextureSide = std::max(64, pixels); }
+
+int TextField::maxTextureSide() { return gMaxTextureSide; }
+
 void TextField::render(RenderSupport& support, const RenderState& state) {
     if (text_.empty() || boxWidth_ <= 0 || boxHeight_ <= 0) return;
     if (!rendered_) {
         rendered_ = TextCache::instance().get(text_, format_, boxWidth_, boxHeight_, [this] {
             TextCache::Entry e;
-            const TextBitmap bmp = renderTextLayout(layout(), boxWidth_, boxHeight_);
-            if (bmp.width > 0 && bmp.height > 0) {
-                e.texture = Texture::fromPixels(bmp.width, bmp.height, bmp.rgba);
-                e.x = static_cast<float>(bmp.x);
-                e.y = static_cast<float>(bmp.y);
+            const int side = maxTextureSide();
+            const Rect part = drawnPart(textInkBounds(layout(), boxWidth_, boxHeight_), side);
+            for (float ty = part.y; ty < part.bottom(); ty += side) {
+                for (float tx = part.x; tx < part.right(); tx += side) {
+                    const Rect tile{tx, ty, std::min(static_cast<float>(side), part.right() - tx),
+                                    std::min(static_cast<float>(side), part.bottom() - ty)};
+                    TextBitmap bmp = renderTextLayout(layout(), tile);
+                    if (bmp.width <= 0 || bmp.height <= 0) continue;
+                    e.tiles.push_back({Texture::fromPixels(bmp.width, bmp.height, std::move(bmp.rgba)),
+                                       static_cast<float>(bmp.x), static_cast<float>(bmp.y)});
+                }
             }
             return e;
         });
     }
-    if (!rendered_->texture || rendered_->texture->isEmpty()) return;
-    const Rect where{rendered_->x, rendered_->y, rendered_->texture->width(), rendered_->texture->height()};
-    support.drawImage(state, *rendered_->texture, where);
+    for (const auto& tile : rendered_->tiles) {
+        if (!tile.texture || tile.texture->isEmpty()) continue;
+        support.drawImage(state, *tile.texture, {tile.x, tile.y, tile.texture->width(), tile.texture->height()});
+    }
 }
 
 HAlign TextField::hAlignFromName(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "engine/TextCache.h"
 #include "engine/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,14 @@ public:
 
     // "center" and "right" by name; any other name is left.
     static HAlign hAlignFromName(const std::string& name);
+
+    // The largest texture side the renderer takes; text larger than that is drawn in tiles. The window
+    // sets it from its renderer; without one it stays at a size every renderer takes.
+    static void setMaxTextureSide(int pixels);
+    static int maxTextureSide();
+    // Pixels one text field draws at most; text beyond them (the end of an endless line, the bottom of
+    // a tall box) is not drawn.
+    static constexpr std::int64_t kMaxPixels = 16ll << 20;
 
 private:
     void changed();

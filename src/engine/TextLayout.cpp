@@ -6,41 +6,41 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace engine {
 
 namespace {
 
-struct Glyph {
-    std::uint32_t cp;
-    std::size_t span;
-    std::size_t byteStart, byteLength;
-    float width;
-};
-
-
 bool isCjk(std::uint32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+std::vector<std::uint32_t> sortedSet(std::u32string_view chars) {
+    std::vector<std::uint32_t> out(chars.begin(), chars.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // No line may begin with these.
 bool isClosing(std::uint32_t c) {
-    static const std::u32string set =
+    static const std::vector<std::uint32_t> set = sortedSet(
         U",.!?;:)]}%'\"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1B\uFF1A\uFF09\u300D\u300F\u3011\u3015\u3009"
         U"\u300B\u3017\u3019\u301B\uFF3D\uFF5D\uFF1E\u201D\u2019\u2026\u2025\u30FB\u3005\u30FC\uFF05\u2103"
         U"\u00B0\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3"
-        U"\u30E3\u30E5\u30E7\uFF5E\u301C";
-    return set.find(static_cast<char32_t>(c)) != std::u32string::npos;
+        U"\u30E3\u30E5\u30E7\uFF5E\u301C");
+    return std::binary_search(set.begin(), set.end(), c);
 }
 
 // No line may end with these.
 bool isOpening(std::uint32_t c) {
-    static const std::u32string set =
-        U"([{\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A\uFF08\uFF3B\uFF5B\uFF1C\u201C\u2018\uFF04\uFFE5";
-    return set.find(static_cast<char32_t>(c)) != std::u32string::npos;
+    static const std::vector<std::uint32_t> set = sortedSet(
+        U"([{\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A\uFF08\uFF3B\uFF5B\uFF1C\u201C\u2018\uFF04\uFFE5");
+    return std::binary_search(set.begin(), set.end(), c);
 }
 
 bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -51,114 +51,204 @@ bool breakBefore(std::uint32_t prev, std::uint32_t cur) {
     return isCjk(prev) || isCjk(cur);
 }
 
-float advance(TTF_Font* font, std::uint32_t cp) {
-    if (!font) return 0;
-    static std::unordered_map<const TTF_Font*, std::unordered_map<std::uint32_t, float>> cache;
-    auto& perFont = cache[font];
-    const auto it = perFont.find(cp);
-    if (it != perFont.end()) return it->second;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    const std::uint32_t shown = cp == '\t' ? ' ' : cp;
-    if (TTF_GlyphMetrics32(font, shown, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
-    perFont.emplace(cp, static_cast<float>(adv));
-    return static_cast<float>(adv);
+// Pen advances of one font, asked of the font once per character.
+class Advances {
+public:
+    explicit Advances(TTF_Font* font) : font_(font) { ascii_.fill(-1); }
+    float of(std::uint32_t cp) {
+        if (cp < ascii_.size()) {
+            float& a = ascii_[cp];
+            if (a < 0) a = measure(cp);
+            return a;
+        }
+        const auto it = other_.find(cp);
+        if (it != other_.end()) return it->second;
+        const float a = measure(cp);
+        other_.emplace(cp, a);
+        return a;
+    }
+
+private:
+    float measure(std::uint32_t cp) const {
+        if (!font_ || cp == '\n') return 0;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        const std::uint32_t shown = cp == '\t' ? ' ' : cp;
+        if (TTF_GlyphMetrics32(font_, shown, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+        return static_cast<float>(adv);
+    }
+    TTF_Font* font_;
+    std::array<float, 128> ascii_;
+    std::unordered_map<std::uint32_t, float> other_;
+};
+
+Advances& advancesOf(TTF_Font* font) {
+    static std::unordered_map<const TTF_Font*, std::unique_ptr<Advances>> cache;
+    auto& slot = cache[font];
+    if (!slot) slot = std::make_unique<Advances>(font);
+    return *slot;
 }
 
-TTF_Font* fontOf(const TextSpan& s) { return FontLibrary::instance().font(s.size, s.bold, s.italic); }
+TTF_Font* fontOf(const TextStyle& s) { return FontLibrary::instance().font(s.size, s.bold, s.italic); }
+
+// One look of the text at the size being tried.
+struct RunAt {
+    TextStyle style;
+    std::size_t begin, end;
+    TTF_Font* font;
+    Advances* advances;
+};
 
 struct Attempt {
     std::vector<TextLayout::Line> lines;
+    std::vector<TextLayout::Piece> pieces;
     float width = 0, height = 0;
     bool cutWord = false;
+    bool abandoned = false;  // stopped once it could no longer fit
 };
 
-Attempt layoutAt(const std::vector<TextSpan>& spans, float maxWidth, int baseSize) {
-    Attempt out;
-    std::vector<Glyph> glyphs;
-    for (std::size_t si = 0; si < spans.size(); ++si) {
-        TTF_Font* font = fontOf(spans[si]);
-        const std::string& t = spans[si].text;
-        for (std::size_t i = 0; i < t.size();) {
-            const std::size_t start = i;
-            const std::uint32_t cp = decodeUtf8(t, i);
-            glyphs.push_back({cp, si, start, i - start, cp == '\n' ? 0.f : advance(font, cp)});
-        }
+class LineBreaker {
+public:
+    LineBreaker(const std::string& text, const std::vector<RunAt>& runs, float maxWidth, int baseSize)
+        : text_(text), runs_(runs), maxWidth_(maxWidth) {
+        TTF_Font* baseFont = FontLibrary::instance().font(baseSize, false, false);
+        emptyHeight_ = baseFont ? static_cast<float>(TTF_FontHeight(baseFont)) : static_cast<float>(baseSize);
+        emptyAscent_ = baseFont ? static_cast<float>(TTF_FontAscent(baseFont)) : static_cast<float>(baseSize);
     }
-    TTF_Font* baseFont = FontLibrary::instance().font(baseSize, false, false);
-    const float emptyHeight = baseFont ? static_cast<float>(TTF_FontHeight(baseFont)) : static_cast<float>(baseSize);
-    const float emptyAscent = baseFont ? static_cast<float>(TTF_FontAscent(baseFont)) : static_cast<float>(baseSize);
 
-    auto emit = [&](std::size_t s, std::size_t e) {
-        TextLayout::Line line;
-        std::size_t end = e;
-        while (end > s && isSpace(glyphs[end - 1].cp)) --end;  // trailing blanks hang outside
-        float pen = 0;
-        std::size_t pieceSpan = 0;
-        for (std::size_t i = s; i < end; ++i) {
-            const Glyph& g = glyphs[i];
-            if (line.pieces.empty() || pieceSpan != g.span) {
-                TextLayout::Piece p;
-                p.style = spans[g.span];
-                p.style.text.clear();
-                p.x = pen;
-                line.pieces.push_back(std::move(p));
-                pieceSpan = g.span;
-            }
-            TextLayout::Piece& p = line.pieces.back();
-            p.text.append(spans[g.span].text, g.byteStart, g.byteLength);
-            p.width += g.width;
-            pen += g.width;
-        }
-        line.width = pen;
-        for (const auto& p : line.pieces) {
-            if (TTF_Font* f = fontOf(p.style)) {
-                line.height = std::max(line.height, static_cast<float>(TTF_FontHeight(f)));
-                line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(f)));
-            }
-        }
-        if (line.pieces.empty()) {
-            line.height = emptyHeight;
-            line.ascent = emptyAscent;
-        }
-        line.y = out.height;
-        out.height += line.height;
-        out.width = std::max(out.width, line.width);
-        out.lines.push_back(std::move(line));
-    };
-
-    const std::size_t n = glyphs.size();
-    std::size_t s = 0;
-    for (;;) {
-        float w = 0;
-        std::size_t i = s, lastBreak = 0;
-        bool soft = false;
-        std::size_t end = 0;
-        while (i < n && glyphs[i].cp != '\n') {
-            if (i > s && breakBefore(glyphs[i - 1].cp, glyphs[i].cp)) lastBreak = i;
-            const float cw = glyphs[i].width;
-            if (w + cw > maxWidth && i > s && !isSpace(glyphs[i].cp)) {
-                soft = true;
-                if (lastBreak > s) {
-                    end = lastBreak;
-                } else {
-                    end = i;  // one word wider than the line: cut it
-                    out.cutWord = true;
+    // Breaks the whole text into lines; with a height limit it stops as soon as the text is known not
+    // to fit (taller than the limit, or a word cut), since the caller then tries a smaller size.
+    Attempt run(float stopAboveHeight) {
+        const std::size_t n = text_.size();
+        std::size_t s = 0, sRun = 0;
+        for (;;) {
+            float w = 0;
+            std::size_t i = s, run = sRun;
+            std::uint32_t prev = 0;
+            std::size_t lastBreak = 0, lastBreakRun = 0;
+            bool soft = false;
+            std::size_t end = 0, endRun = 0;
+            while (i < n) {
+                while (runs_[run].end <= i) ++run;
+                std::size_t next = i;
+                const std::uint32_t cp = decodeUtf8(text_, next);
+                if (cp == '\n') break;
+                if (i > s && breakBefore(prev, cp)) {
+                    lastBreak = i;
+                    lastBreakRun = run;
                 }
+                const float cw = runs_[run].advances->of(cp);
+                if (w + cw > maxWidth_ && i > s && !isSpace(cp)) {
+                    soft = true;
+                    if (lastBreak > s) {
+                        end = lastBreak;
+                        endRun = lastBreakRun;
+                    } else {
+                        end = i;  // one word wider than the line: cut it
+                        endRun = run;
+                        out_.cutWord = true;
+                    }
+                    break;
+                }
+                w += cw;
+                prev = cp;
+                i = next;
+            }
+            if (soft) {
+                emit(s, end, sRun);
+                s = end;
+                sRun = endRun;
+                // The blanks at a soft break end the line before.
+                for (;;) {
+                    if (s >= n) break;
+                    std::size_t next = s;
+                    if (!isSpace(decodeUtf8(text_, next))) break;
+                    s = next;
+                }
+                if (s >= n) break;
+                if (tooTall(stopAboveHeight)) break;
+                continue;
+            }
+            emit(s, i, sRun);
+            if (i >= n) break;
+            s = i + 1;  // after an explicit line break; a break at the very end leaves an empty line
+            sRun = run;
+            if (tooTall(stopAboveHeight)) break;
+        }
+        return std::move(out_);
+    }
+
+private:
+    bool tooTall(float limit) {
+        if (limit < 0 || (out_.height <= limit && !out_.cutWord)) return false;
+        out_.abandoned = true;
+        return true;
+    }
+
+    // Trailing blanks hang outside the line: where the shown part of [s, e) ends.
+    std::size_t trimmedEnd(std::size_t s, std::size_t e) const {
+        while (e > s) {
+            const char c = text_[e - 1];
+            if (c == ' ' || c == '\t') {
+                --e;
+            } else if (e - s >= 3 && text_.compare(e - 3, 3, "\xE3\x80\x80") == 0) {  // U+3000
+                e -= 3;
+            } else {
                 break;
             }
-            w += cw;
-            ++i;
         }
-        if (soft) {
-            emit(s, end);
-            s = end;
-            while (s < n && isSpace(glyphs[s].cp)) ++s;
-            if (s >= n) break;
-            continue;
+        return e;
+    }
+
+    void emit(std::size_t s, std::size_t e, std::size_t run) {
+        TextLayout::Line line;
+        line.firstPiece = out_.pieces.size();
+        const std::size_t end = trimmedEnd(s, e);
+        float pen = 0;
+        for (std::size_t i = s; i < end;) {
+            while (runs_[run].end <= i) ++run;
+            const RunAt& r = runs_[run];
+            TextLayout::Piece p;
+            p.begin = i;
+            p.end = std::min(end, r.end);
+            p.style = r.style;
+            p.x = pen;
+            while (i < p.end) p.width += r.advances->of(decodeUtf8(text_, i));
+            p.end = i;  // a code point cut by the run's end stays whole
+            pen += p.width;
+            if (r.font) {
+                line.height = std::max(line.height, static_cast<float>(TTF_FontHeight(r.font)));
+                line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(r.font)));
+            }
+            out_.pieces.push_back(p);
         }
-        emit(s, i);
-        if (i >= n) break;
-        s = i + 1;  // after an explicit line break; a break at the very end leaves an empty line
+        line.pieceCount = out_.pieces.size() - line.firstPiece;
+        line.width = pen;
+        if (line.pieceCount == 0) {
+            line.height = emptyHeight_;
+            line.ascent = emptyAscent_;
+        }
+        line.y = out_.height;
+        out_.height += line.height;
+        out_.width = std::max(out_.width, line.width);
+        out_.lines.push_back(line);
+    }
+
+    const std::string& text_;
+    const std::vector<RunAt>& runs_;
+    float maxWidth_;
+    float emptyHeight_ = 0, emptyAscent_ = 0;
+    Attempt out_;
+};
+
+std::vector<RunAt> runsAt(const StyledText& styled, int size, int baseSize) {
+    std::vector<RunAt> out;
+    out.reserve(styled.runs.size());
+    for (const auto& r : styled.runs) {
+        TextStyle style = r.style;
+        if (size != baseSize)
+            style.size = std::max(1, static_cast<int>(std::lround(style.size * static_cast<double>(size) / baseSize)));
+        TTF_Font* font = fontOf(style);
+        out.push_back({style, r.begin, r.end, font, &advancesOf(font)});
     }
     return out;
 }
@@ -166,12 +256,12 @@ Attempt layoutAt(const std::vector<TextSpan>& spans, float maxWidth, int baseSiz
 }  // namespace
 
 TextLayout TextLayout::make(std::string_view text, const TextFormat& format, float boxWidth, float boxHeight) {
-    TextSpan base;
+    TextStyle base;
     base.colour = format.colour & 0xFFFFFF;
     base.size = std::max(1, format.size);
     base.bold = format.bold;
     base.italic = format.italic;
-    const std::vector<TextSpan> spans = parseTextMarkup(text, base);
+    StyledText styled = parseStyledText(text, base);
 
     const float maxWidth = std::max(1.f, boxWidth - 2 * kGutter);
     const float maxHeight = std::max(1.f, boxHeight - 2 * kGutter);
@@ -179,22 +269,23 @@ TextLayout TextLayout::make(std::string_view text, const TextFormat& format, flo
     int size = base.size;
     Attempt attempt;
     for (;;) {
-        std::vector<TextSpan> scaled = spans;
-        if (size != base.size) {
-            for (TextSpan& s : scaled) {
-                s.size = std::max(1, static_cast<int>(std::lround(s.size * static_cast<double>(size) / base.size)));
-            }
-        }
-        attempt = layoutAt(scaled, maxWidth, size);
-        result.fits_ = !attempt.cutWord && attempt.width <= maxWidth && attempt.height <= maxHeight;
         // Shrinking stops at 4 pixels, where text stops being readable anyway.
-        if (!format.autoScale || result.fits_ || size <= 4) break;
+        const bool last = !format.autoScale || size <= 4;
+        const std::vector<RunAt> runs = runsAt(styled, size, base.size);
+        attempt = LineBreaker(styled.text, runs, maxWidth, size).run(last ? -1.f : maxHeight);
+        result.fits_ =
+            !attempt.abandoned && !attempt.cutWord && attempt.width <= maxWidth && attempt.height <= maxHeight;
+        if (last || result.fits_) break;
         --size;
     }
+    result.text_ = std::move(styled.text);
     result.fontSize_ = size;
     result.textWidth_ = attempt.width;
     result.textHeight_ = attempt.height;
     result.lines_ = std::move(attempt.lines);
+    result.pieces_ = std::move(attempt.pieces);
+    result.lines_.shrink_to_fit();
+    result.pieces_.shrink_to_fit();
 
     float top = kGutter;
     if (format.vAlign == VAlign::Center) top = (boxHeight - result.textHeight_) / 2;
@@ -212,27 +303,42 @@ TextLayout TextLayout::make(std::string_view text, const TextFormat& format, flo
 
 float TextLayout::glyphAdvance(std::uint32_t codePoint, const TextFormat& format) {
     if (codePoint == '\n') return 0;
-    return advance(FontLibrary::instance().font(std::max(1, format.size), format.bold, format.italic), codePoint);
+    return advancesOf(FontLibrary::instance().font(std::max(1, format.size), format.bold, format.italic)).of(codePoint);
 }
 
 std::vector<std::string> TextLayout::lineTexts() const {
     std::vector<std::string> out;
+    out.reserve(lines_.size());
     for (const Line& l : lines_) {
         std::string s;
-        for (const Piece& p : l.pieces) s += p.text;
+        for (const Piece& p : pieces(l)) s += pieceText(p);
         out.push_back(std::move(s));
     }
     return out;
 }
 
-TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxHeight) {
-    TextBitmap bmp;
-    if (layout.lines().empty() || layout.textWidth() <= 0) return bmp;
+std::size_t TextLayout::bytesHeld() const {
+    return sizeof(*this) + text_.capacity() + lines_.capacity() * sizeof(Line) + pieces_.capacity() * sizeof(Piece);
+}
+
+namespace {
+
+// Ink may reach past a line's pen width (italic slant, overhanging glyphs).
+float overhang(const TextLayout::Line& line) { return line.height / 4 + 1; }
+
+// Code points rasterised together: short enough that a long line costs only what is drawn of it.
+constexpr std::size_t kChunkBytes = 256;
+
+}  // namespace
+
+Rect textInkBounds(const TextLayout& layout, float boxWidth, float boxHeight) {
+    if (layout.lines().empty() || layout.textWidth() <= 0) return {};
     float x0 = boxWidth, x1 = 0, y0 = boxHeight, y1 = 0;
     for (const auto& l : layout.lines()) {
-        if (l.pieces.empty()) continue;
+        if (l.pieceCount == 0) continue;
+        const bool italic = layout.pieces(l).back().style.italic;
         x0 = std::min(x0, l.x);
-        x1 = std::max(x1, l.x + l.width + (l.pieces.back().style.italic ? l.height / 4 : 0));
+        x1 = std::max(x1, l.x + l.width + (italic ? l.height / 4 : 0));
         y0 = std::min(y0, l.y);
         y1 = std::max(y1, l.y + l.height);
     }
@@ -240,11 +346,23 @@ TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxH
     const int by0 = std::max(0, static_cast<int>(std::floor(y0)));
     const int bx1 = std::min(static_cast<int>(std::ceil(boxWidth)), static_cast<int>(std::ceil(x1)) + 1);
     const int by1 = std::min(static_cast<int>(std::ceil(boxHeight)), static_cast<int>(std::ceil(y1)));
-    if (bx1 <= bx0 || by1 <= by0) return bmp;
-    bmp.x = bx0;
-    bmp.y = by0;
-    bmp.width = bx1 - bx0;
-    bmp.height = by1 - by0;
+    if (bx1 <= bx0 || by1 <= by0) return {};
+    return {static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1 - bx0),
+            static_cast<float>(by1 - by0)};
+}
+
+TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxHeight) {
+    return renderTextLayout(layout, textInkBounds(layout, boxWidth, boxHeight));
+}
+
+TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip) {
+    TextBitmap bmp;
+    if (clip.isEmpty()) return bmp;
+    bmp.x = static_cast<int>(std::floor(clip.x));
+    bmp.y = static_cast<int>(std::floor(clip.y));
+    bmp.width = static_cast<int>(std::ceil(clip.right())) - bmp.x;
+    bmp.height = static_cast<int>(std::ceil(clip.bottom())) - bmp.y;
+    if (bmp.width <= 0 || bmp.height <= 0) return {};
     bmp.rgba.assign(static_cast<std::size_t>(bmp.width) * bmp.height * 4, 0);
 
     // Straight-alpha "over": glyphs of neighbouring pieces may touch.
@@ -264,39 +382,57 @@ TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxH
         d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
     };
 
-    for (const auto& line : layout.lines()) {
-        for (const auto& piece : line.pieces) {
-            TTF_Font* font = FontLibrary::instance().font(piece.style.size, piece.style.bold, piece.style.italic);
-            if (!font || piece.text.empty()) continue;
-            const SDL_Color colour{static_cast<Uint8>(piece.style.colour >> 16), static_cast<Uint8>(piece.style.colour >> 8),
-                                   static_cast<Uint8>(piece.style.colour), 255};
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, piece.text.c_str(), colour);
-            if (!rendered) continue;
-            SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? rendered
-                                    : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                const int ox = static_cast<int>(std::lround(line.x + piece.x)) - bmp.x;
-                const int oy = static_cast<int>(std::lround(line.y + line.ascent - TTF_FontAscent(font))) - bmp.y;
-                SDL_LockSurface(argb);
-                for (int yy = 0; yy < argb->h; ++yy) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
-                    for (int xx = 0; xx < argb->w; ++xx) {
-                        const Uint32 p = row[xx];
-                        blend(ox + xx, oy + yy, static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                              static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
-                    }
+    auto draw = [&](TTF_Font* font, const TextStyle& style, const std::string& chunk, float chunkWidth, int ox, int oy) {
+        const SDL_Color colour{static_cast<Uint8>(style.colour >> 16), static_cast<Uint8>(style.colour >> 8),
+                               static_cast<Uint8>(style.colour), 255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, chunk.c_str(), colour);
+        if (!rendered) return;
+        SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? rendered
+                                : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            SDL_LockSurface(argb);
+            for (int yy = 0; yy < argb->h; ++yy) {
+                if (oy + yy < 0 || oy + yy >= bmp.height) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
+                for (int xx = 0; xx < argb->w; ++xx) {
+                    const Uint32 p = row[xx];
+                    blend(ox + xx, oy + yy, static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                          static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
                 }
-                if (piece.style.underline) {
-                    const int uy = oy + TTF_FontAscent(font) + 1;
-                    for (int xx = 0; xx < static_cast<int>(std::lround(piece.width)); ++xx) {
-                        blend(ox + xx, uy, colour.r, colour.g, colour.b, 255);
-                    }
-                }
-                SDL_UnlockSurface(argb);
-                if (argb != rendered) SDL_FreeSurface(argb);
             }
-            SDL_FreeSurface(rendered);
+            if (style.underline) {
+                const int uy = oy + TTF_FontAscent(font) + 1;
+                for (int xx = 0; xx < static_cast<int>(std::lround(chunkWidth)); ++xx)
+                    blend(ox + xx, uy, colour.r, colour.g, colour.b, 255);
+            }
+            SDL_UnlockSurface(argb);
+            if (argb != rendered) SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(rendered);
+    };
+
+    const std::string& text = layout.text();
+    const float left = static_cast<float>(bmp.x), right = static_cast<float>(bmp.x + bmp.width);
+    for (const auto& line : layout.lines()) {
+        if (line.y >= clip.bottom() || line.y + line.height <= clip.y) continue;
+        if (line.x >= right + overhang(line) || line.x + line.width + overhang(line) <= left) continue;
+        for (const auto& piece : layout.pieces(line)) {
+            TTF_Font* font = fontOf(piece.style);
+            if (!font || piece.end <= piece.begin) continue;
+            Advances& advances = advancesOf(font);
+            const int oy = static_cast<int>(std::lround(line.y + line.ascent - TTF_FontAscent(font))) - bmp.y;
+            float pen = line.x + piece.x;
+            for (std::size_t i = piece.begin; i < piece.end;) {
+                const std::size_t chunkStart = i;
+                const float chunkX = pen;
+                while (i < piece.end && i - chunkStart < kChunkBytes) pen += advances.of(decodeUtf8(text, i));
+                i = std::min(i, piece.end);
+                if (pen + overhang(line) <= left) continue;
+                if (chunkX >= right + overhang(line)) break;
+                draw(font, piece.style, text.substr(chunkStart, i - chunkStart), pen - chunkX,
+                     static_cast<int>(std::lround(chunkX)) - bmp.x, oy);
+            }
         }
     }
     return bmp;

@@ -1,7 +1,10 @@
 #pragma once
+#include "engine/Geometry.h"
 #include "engine/TextMarkup.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +29,24 @@ struct TextFormat {
 // Text (with markup) broken into lines inside a box. Lines wrap at spaces between Latin words and
 // between any two CJK characters, never before closing punctuation nor after opening punctuation;
 // a Latin word longer than a line is cut. Works without a renderer: measuring needs only the font.
+//
+// The layout holds its plain text once; lines and their pieces are byte ranges of it, so what it
+// keeps grows with the text and the number of lines, never with their product.
 class TextLayout {
 public:
     // A 2-pixel gutter runs round the inside of the box, as in the text fields the layouts were made for.
     static constexpr float kGutter = 2;
 
+    // A stretch of one line in one look.
     struct Piece {
-        std::string text;
-        TextSpan style;  // size already scaled by autoScale
-        float x = 0;     // from the line's left
+        std::size_t begin = 0, end = 0;  // bytes of text()
+        TextStyle style;                 // size already scaled by autoScale
+        float x = 0;                     // from the line's left
         float width = 0;
     };
     struct Line {
-        std::vector<Piece> pieces;
-        float x = 0, y = 0;  // top-left in the box
+        std::size_t firstPiece = 0, pieceCount = 0;  // in the layout's pieces
+        float x = 0, y = 0;                          // top-left in the box
         float width = 0, height = 0, ascent = 0;
     };
 
@@ -47,7 +54,15 @@ public:
     // How far one character of plain text moves the pen in that format (a tab as a space, 0 without a font).
     static float glyphAdvance(std::uint32_t codePoint, const TextFormat& format);
 
+    // The plain text (markup read, entities decoded) that the pieces cut up.
+    const std::string& text() const { return text_; }
     const std::vector<Line>& lines() const { return lines_; }
+    std::span<const Piece> pieces(const Line& line) const {
+        return std::span<const Piece>(pieces_).subspan(line.firstPiece, line.pieceCount);
+    }
+    std::string_view pieceText(const Piece& piece) const {
+        return std::string_view(text_).substr(piece.begin, piece.end - piece.begin);
+    }
     // Size of the laid-out text (without the gutter).
     float textWidth() const { return textWidth_; }
     float textHeight() const { return textHeight_; }
@@ -57,9 +72,13 @@ public:
     bool fits() const { return fits_; }
     // The plain text of each line, for tests and debugging.
     std::vector<std::string> lineTexts() const;
+    // The memory the layout keeps (its text, lines and pieces), in bytes.
+    std::size_t bytesHeld() const;
 
 private:
+    std::string text_;
     std::vector<Line> lines_;
+    std::vector<Piece> pieces_;
     float textWidth_ = 0, textHeight_ = 0;
     int fontSize_ = 0;
     bool fits_ = true;
@@ -72,6 +91,11 @@ struct TextBitmap {
     std::vector<std::uint8_t> rgba;
 };
 
+// Where the lines stand, cut to the box (whole pixels); empty when nothing is inked.
+Rect textInkBounds(const TextLayout& layout, float boxWidth, float boxHeight);
 TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxHeight);
+// Only the part of the text inside `clip` (box coordinates, whole pixels); the bitmap never exceeds it,
+// and lines or stretches of a line outside it are not rasterised at all.
+TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip);
 
 }  // namespace engine

@@ -19,8 +19,9 @@ std::string lower(std::string_view s) {
 
 // Decodes one entity at text[pos] == '&'; returns the characters consumed (0: not an entity).
 size_t decodeEntity(std::string_view text, size_t pos, std::string& out) {
-    const size_t semi = text.find(';', pos);
-    if (semi == std::string_view::npos || semi - pos > 10) return 0;
+    // The longest entity is short: looking further would make a run of "&" quadratic.
+    const size_t semi = text.substr(0, std::min(text.size(), pos + 11)).find(';', pos);
+    if (semi == std::string_view::npos) return 0;
     const std::string_view name = text.substr(pos + 1, semi - pos - 1);
     static const std::pair<const char*, const char*> named[] = {
         {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
@@ -128,11 +129,12 @@ int parseSize(const std::string& v, int current) {
 
 class Builder {
 public:
-    explicit Builder(const TextSpan& base) { stack_.push_back({"", base}); }
+    explicit Builder(const TextStyle& base) { stack_.push_back({"", base}); }
 
     void text(std::string_view raw) {
-        std::string decoded = decodeText(raw);
+        const std::string decoded = decodeText(raw);
         std::string normal;
+        normal.reserve(decoded.size());
         for (size_t i = 0; i < decoded.size(); ++i) {
             if (decoded[i] == '\r') {
                 normal.push_back('\n');
@@ -150,7 +152,7 @@ public:
             return;
         }
         if (t.closing) {
-            if (t.name == "p" && !spans_.empty()) paragraphEnded_ = true;  // breaks only if text follows
+            if (t.name == "p" && !out_.runs.empty()) paragraphEnded_ = true;  // breaks only if text follows
             for (size_t i = stack_.size(); i-- > 1;) {
                 if (stack_[i].first == t.name) {
                     stack_.resize(i);
@@ -159,8 +161,7 @@ public:
             }
             return;
         }
-        TextSpan style = stack_.back().second;
-        style.text.clear();
+        TextStyle style = stack_.back().second;
         if (t.name == "b") style.bold = true;
         else if (t.name == "i") style.italic = true;
         else if (t.name == "u") style.underline = true;
@@ -173,48 +174,63 @@ public:
         stack_.push_back({t.name, style});
     }
 
-    std::vector<TextSpan> finish() { return std::move(spans_); }
+    StyledText finish() { return std::move(out_); }
 
 private:
-    void append(const std::string& s) {
+    void append(std::string_view s) {
         if (s.empty()) return;
         if (paragraphEnded_) {
             paragraphEnded_ = false;
             append("\n");
         }
-        const TextSpan& style = stack_.back().second;
-        if (!spans_.empty()) {
-            TextSpan& last = spans_.back();
-            if (last.colour == style.colour && last.size == style.size && last.bold == style.bold &&
-                last.italic == style.italic && last.underline == style.underline) {
-                last.text += s;
-                return;
-            }
+        const TextStyle& style = stack_.back().second;
+        const std::size_t at = out_.text.size();
+        out_.text += s;
+        if (!out_.runs.empty() && out_.runs.back().style == style) {
+            out_.runs.back().end = out_.text.size();
+            return;
         }
-        TextSpan span = style;
-        span.text = s;
-        spans_.push_back(std::move(span));
+        out_.runs.push_back({style, at, out_.text.size()});
     }
 
-    std::vector<std::pair<std::string, TextSpan>> stack_;
-    std::vector<TextSpan> spans_;
+    std::vector<std::pair<std::string, TextStyle>> stack_;
+    StyledText out_;
     bool paragraphEnded_ = false;
 };
 
+// Linear in the text however many "<" it holds: the next "<" and ">" are found once each.
 template <typename OnText, typename OnTag>
 void scan(std::string_view text, OnText onText, OnTag onTag) {
     size_t i = 0, textStart = 0;
+    size_t nextOpen = 0, nextClose = 0;
+    bool openKnown = false, closeKnown = false;
     while (i < text.size()) {
-        if (text[i] == '<') {
-            const size_t close = text.find('>', i + 1);
-            Tag tag;
-            if (close != std::string_view::npos && parseTag(text.substr(i + 1, close - i - 1), tag)) {
-                if (i > textStart) onText(text.substr(textStart, i - textStart));
-                onTag(tag);
-                i = close + 1;
-                textStart = i;
-                continue;
-            }
+        if (!openKnown || nextOpen < i) {
+            nextOpen = text.find('<', i);
+            openKnown = true;
+        }
+        if (nextOpen == std::string_view::npos) break;
+        i = nextOpen;
+        if (!closeKnown || (nextClose != std::string_view::npos && nextClose <= i)) {
+            nextClose = text.find('>', i + 1);
+            closeKnown = true;
+        }
+        if (nextClose == std::string_view::npos) break;  // no tag can close any more
+        const size_t following = text.find('<', i + 1);
+        // A "<" followed by another before the ">" opens no tag: the later one may.
+        if (following != std::string_view::npos && following < nextClose) {
+            nextOpen = following;
+            i = following;
+            continue;
+        }
+        nextOpen = following;
+        Tag tag;
+        if (parseTag(text.substr(i + 1, nextClose - i - 1), tag)) {
+            if (i > textStart) onText(text.substr(textStart, i - textStart));
+            onTag(tag);
+            i = nextClose + 1;
+            textStart = i;
+            continue;
         }
         ++i;
     }
@@ -223,17 +239,27 @@ void scan(std::string_view text, OnText onText, OnTag onTag) {
 
 }  // namespace
 
-std::vector<TextSpan> parseTextMarkup(std::string_view text, const TextSpan& base) {
+StyledText parseStyledText(std::string_view text, const TextStyle& base) {
     Builder b(base);
     scan(text, [&](std::string_view t) { b.text(t); }, [&](const Tag& t) { b.tag(t); });
     return b.finish();
 }
 
-std::string stripTextMarkup(std::string_view text) {
-    TextSpan base;
-    std::string out;
-    for (const TextSpan& s : parseTextMarkup(text, base)) out += s.text;
+std::vector<TextSpan> parseTextMarkup(std::string_view text, const TextSpan& base) {
+    const StyledText styled = parseStyledText(text, base);
+    std::vector<TextSpan> out;
+    out.reserve(styled.runs.size());
+    for (const auto& run : styled.runs) {
+        TextSpan span;
+        static_cast<TextStyle&>(span) = run.style;
+        span.text = styled.text.substr(run.begin, run.end - run.begin);
+        out.push_back(std::move(span));
+    }
     return out;
+}
+
+std::string stripTextMarkup(std::string_view text) {
+    return parseStyledText(text, TextStyle{}).text;
 }
 
 }  // namespace engine

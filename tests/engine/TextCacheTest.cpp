@@ -10,7 +10,7 @@ TEST(TextCache, DropsOldestUnheldEntriesPastTheBudget) {
     cache.setPixelBudget(250);  // room for two 10 x 10 texts
     auto render = [] {
         TextCache::Entry e;
-        e.texture = Texture::fromPixels(10, 10, std::vector<std::uint8_t>(400, 255));
+        e.tiles.push_back({Texture::fromPixels(10, 10, std::vector<std::uint8_t>(400, 255))});
         return e;
     };
     TextFormat f;

@@ -1,6 +1,8 @@
 #include "engine/Quad.h"
+#include "engine/RenderSupport.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "support/TestStage.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +114,43 @@ TEST(TextField, ChinesePanelScreenshot) {
     EXPECT_NEAR(l.lines().front().y + l.textHeight() / 2, 95, 1);
 
     ASSERT_TRUE(t.saveScreenshot("text_panel.png"));
+}
+
+// A line longer than the renderer's largest texture (a long notice in the ticker) is drawn in tiles, none
+// of them larger than that, and its end is drawn too.
+TEST(TextField, ALongLineIsDrawnInTilesTheRendererTakes) {
+    TestStage t;
+    TextCache::instance().clear();
+    const int before = TextField::maxTextureSide();
+    TextField::setMaxTextureSide(256);
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "公告";
+    auto ticker = TextField::create(8010, 30, text, "Verdana", 20, 0xffffff);
+    ticker->setHAlign(HAlign::Left);
+    t.stage().addChild(ticker);
+    ASSERT_NEAR(ticker->textWidth(), 8000, 1);
+
+    RenderBatch batch;
+    RenderSupport support(batch);
+    support.renderTree(t.stage(), Matrix{});
+    int tiles = 0;
+    for (const auto& run : batch.runs()) {
+        if (!run.texture) continue;
+        EXPECT_LE(run.texture->width(), 256);
+        EXPECT_LE(run.texture->height(), 256);
+        ++tiles;
+    }
+    EXPECT_GE(tiles, 8000 / 256);
+
+    // The last characters, scrolled into view, carry ink.
+    ticker->setX(-7600);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(t.renderPixels(px, w, h));
+    int inked = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 400; ++x) inked += testing_support::pixelAt(px, w, x, y).r > 200;
+    EXPECT_GT(inked, 200);
+    TextField::setMaxTextureSide(before);
+    TextCache::instance().clear();
 }

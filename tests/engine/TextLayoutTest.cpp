@@ -70,9 +70,9 @@ TEST(TextLayout, ExplicitBreaksAndMarkup) {
 
     const TextLayout m = TextLayout::make("获得<font color='#ff0000'>金币</font>x<b>2</b>", f, 400, 400);
     ASSERT_EQ(m.lines().size(), 1u);
-    const auto& pieces = m.lines()[0].pieces;
+    const auto pieces = m.pieces(m.lines()[0]);
     ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(pieces[1].text, "金币");
+    EXPECT_EQ(m.pieceText(pieces[1]), "金币");
     EXPECT_EQ(pieces[1].style.colour, 0xff0000u);
     EXPECT_TRUE(pieces[3].style.bold);
     EXPECT_EQ(m.lineTexts()[0], "获得金币x2");
@@ -141,4 +141,67 @@ TEST(TextLayout, RendersInkInTheRunColours) {
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
     EXPECT_TRUE(renderTextLayout(TextLayout::make("", format(12), 10, 10), 10, 10).rgba.empty());
+}
+
+// An answer of a megabyte without a break, shown in a dialog's box: the layout keeps the text once and a
+// few bytes a line, not a copy of the text for every line it wraps into.
+TEST(TextLayout, AMegabyteWithoutBreaksIsHeldOnce) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool autoScale;
+    };
+    std::string cjk;
+    while (cjk.size() < (1u << 20)) cjk += "齐天大圣";
+    std::string marked;
+    while (marked.size() < (1u << 20)) marked += "<b>金</b><font color='#ff0000'>币</font>";
+    const Case cases[] = {
+        {"latin", std::string(1u << 20, 'a'), false},
+        {"chinese", cjk, false},
+        {"markup", marked, false},
+        {"latin, shrunk to fit", std::string(1u << 20, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        const TextLayout l = TextLayout::make(c.text, format(20, HAlign::Center, VAlign::Center, c.autoScale), 400, 210);
+        ASSERT_GT(l.lines().size(), 1000u) << c.name;
+        EXPECT_LE(l.text().size(), c.text.size()) << c.name;
+        std::size_t pieces = 0;
+        for (const auto& line : l.lines()) pieces += line.pieceCount;
+        EXPECT_LT(l.bytesHeld(), l.text().capacity() + l.lines().size() * sizeof(TextLayout::Line) +
+                                     pieces * sizeof(TextLayout::Piece) + 4096)
+            << c.name;
+        // Linear in the text: a few times its size, where a copy per line would be thousands of times.
+        EXPECT_LT(l.bytesHeld(), 8 * c.text.size()) << c.name;
+        std::string joined;
+        for (const auto& line : l.lineTexts()) joined += line;
+        EXPECT_EQ(joined, l.text()) << c.name << ": every character is on a line";
+        EXPECT_FALSE(l.fits()) << c.name;
+        if (c.autoScale) {
+            EXPECT_EQ(l.fontSize(), 4) << c.name;
+        }
+    }
+}
+
+// Only what is in the clip is drawn, and the bitmap never passes it.
+TEST(TextLayout, RendersOnlyTheClippedPart) {
+    const std::string text(1u << 20, 'a');
+    const TextLayout l = TextLayout::make(text, format(20), 400, 210);
+    const TextBitmap whole = renderTextLayout(l, 400, 210);
+    EXPECT_LE(whole.width, 400);
+    EXPECT_LE(whole.height, 210);
+    const TextBitmap part = renderTextLayout(l, Rect{100, 50, 64, 64});
+    EXPECT_EQ(part.x, 100);
+    EXPECT_EQ(part.y, 50);
+    EXPECT_EQ(part.width, 64);
+    EXPECT_EQ(part.height, 64);
+    int inked = 0;
+    for (std::size_t i = 3; i < part.rgba.size(); i += 4) inked += part.rgba[i] > 128;
+    EXPECT_GT(inked, 100);
+    // The same pixels as the whole box has there.
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            const int wx = part.x + x - whole.x, wy = part.y + y - whole.y;
+            ASSERT_EQ(part.rgba[(y * part.width + x) * 4 + 3], whole.rgba[(wy * whole.width + wx) * 4 + 3]) << x << "," << y;
+        }
+    }
 }

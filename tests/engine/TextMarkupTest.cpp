@@ -18,6 +18,7 @@ TEST(TextMarkup, StripsTagsAndDecodesEntities) {
         {"3 < 5 且 5>3", "3 < 5 且 5>3"},  // a "<" that opens no tag stays
         {"心<3", "心<3"},
         {"末尾<", "末尾<"},
+        {"a <b<b>粗</b>", "a <b粗"},  // a "<" with another before its ">" opens nothing; the later one may
         {"&unknown; & x", "&unknown; & x"},
         {"行\r\n行\r行", "行\n行\n行"},
     };
