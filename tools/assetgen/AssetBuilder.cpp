@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "assetgen/AtlasPacker.h"
 #include "assetgen/Painter.h"
@@ -32,17 +33,18 @@ std::string xmlEscape(const std::string& s) {
 }  // namespace
 
 bool AssetBuilder::validate(const Manifest& manifest, std::string& error) {
-    for (const auto& a : manifest.atlases)
-        for (const auto& p : a.pictures)
-            if (!Painter::hasLook(p.look)) {
-                error = "unknown look '" + p.look + "' of " + p.name;
-                return false;
-            }
-    for (const auto& b : manifest.bitmaps)
-        if (!Painter::hasLook(b.look)) {
-            error = "unknown look '" + b.look + "' of " + b.name;
+    const std::function<bool(const PictureSpec&)> known = [&](const PictureSpec& p) {
+        if (!Painter::hasLook(p.look)) {
+            error = "unknown look '" + p.look + "' of " + p.name;
             return false;
         }
+        return std::all_of(p.parts.begin(), p.parts.end(), known);
+    };
+    for (const auto& a : manifest.atlases)
+        for (const auto& p : a.pictures)
+            if (!known(p)) return false;
+    for (const auto& b : manifest.bitmaps)
+        if (!known(b)) return false;
     for (const auto& s : manifest.sounds)
         if (!SoundSynth::hasVoice(s.voice)) {
             error = "unknown voice '" + s.voice + "' of " + s.name;

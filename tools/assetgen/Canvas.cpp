@@ -30,6 +30,14 @@ void Canvas::blendPixel(int x, int y, const Colour& c, float coverage) {
     d[3] = oa;
 }
 
+void Canvas::draw(const Canvas& other, int x, int y) {
+    for (int j = 0; j < other.h_; ++j)
+        for (int i = 0; i < other.w_; ++i) {
+            const float* s = &other.px_[(static_cast<size_t>(j) * other.w_ + i) * 4];
+            if (s[3] > 0) blendPixel(x + i, y + j, {s[0], s[1], s[2], s[3]}, 1);
+        }
+}
+
 template <typename Sdf>
 void Canvas::fillSdf(float x0, float y0, float x1, float y1, const Colour& c, Sdf sdf) {
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);

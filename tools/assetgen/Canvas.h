@@ -40,6 +40,8 @@ public:
     void fillPolygon(const std::vector<Vec>& points, const Colour& c);
     void line(Vec a, Vec b, float thickness, const Colour& c);
     void verticalGradient(float x, float y, float w, float h, const Colour& top, const Colour& bottom);
+    // Another picture laid over this one with its top-left at (x, y).
+    void draw(const Canvas& other, int x, int y);
 
     // Text centred in a box, shrunk until it fits; an outline of the given colour when its alpha > 0.
     void text(const std::string& text, float x, float y, float w, float h, int size, const Colour& colour,

@@ -10,15 +10,16 @@ namespace assetgen {
 
 namespace {
 
-bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error) {
-    p.name = n.attribute("name").as_string();
+// A part may go without a name: it is then named after its picture and its place among the parts.
+bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error, const std::string& unnamed = {}) {
+    p.name = n.attribute("name").as_string(unnamed.c_str());
     p.width = n.attribute("w").as_int();
     p.height = n.attribute("h").as_int();
     p.look = n.attribute("look").as_string("panel");
     p.label = n.attribute("label").as_string();
     for (const pugi::xml_attribute a : n.attributes()) {
         const std::string k = a.name();
-        if (k == "name" || k == "w" || k == "h" || k == "look" || k == "label") continue;
+        if (k == "name" || k == "w" || k == "h" || k == "look" || k == "label" || k == "x" || k == "y") continue;
         if (k == "color") {
             std::string v = a.as_string();
             if (!v.empty() && v[0] == '#') v.erase(0, 1);
@@ -35,6 +36,17 @@ bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error) {
     if (p.name.empty() || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096) {
         error = "picture without name or with a bad size: '" + p.name + "'";
         return false;
+    }
+    for (const pugi::xml_node pn : n.children("part")) {
+        PictureSpec part;
+        if (!readPicture(pn, part, error, p.name + "/part" + std::to_string(p.parts.size() + 1))) return false;
+        part.x = pn.attribute("x").as_int();
+        part.y = pn.attribute("y").as_int();
+        if (part.x < 0 || part.y < 0 || part.x + part.width > p.width || part.y + part.height > p.height) {
+            error = part.name + " lies outside " + p.name;
+            return false;
+        }
+        p.parts.push_back(std::move(part));
     }
     return true;
 }

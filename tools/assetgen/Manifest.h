@@ -15,6 +15,10 @@ struct PictureSpec {
     std::string label;
     std::optional<std::uint32_t> colour;
     std::map<std::string, std::string> extra;  // look-specific attributes (dir, frame, variant)
+    // Pictures painted over this one, each at its place (x, y) inside it: the labels and slots of a
+    // panel that shows what stands where.
+    int x = 0, y = 0;
+    std::vector<PictureSpec> parts;
 };
 
 struct AtlasSpec {

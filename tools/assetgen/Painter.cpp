@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -36,15 +37,50 @@ struct Ctx {
     Colour colour;
 };
 
+// A panel is opaque: a dialog or a form drawn on one hides what lies behind it. The rectangle may run
+// on past the left or right edge (extra "open": left, right or both) for a piece that joins another:
+// the half of a panel drawn twice, once mirrored, or a cap and the middle of a stretched box. Nothing
+// but the flat fill and the straight top and bottom borders then reaches that edge, so pieces join
+// without a seam. Extra "radius" sets the corners' radius (a frame laid over a square backing wants
+// small ones).
 void panel(Ctx& x) {
-    const float r = std::min(12.f, std::min(x.w, x.h) / 5);
+    const float r = x.p.extra.count("radius") ? std::max(0.f, static_cast<float>(std::atof(x.p.extra.at("radius").c_str())))
+                                              : std::min(12.f, std::min(x.w, x.h) / 5);
     const float t = std::clamp(std::min(x.w, x.h) / 30.f, 1.f, 4.f);
-    x.c.fillRoundRect(0, 0, x.w, x.h, r, x.colour.withAlpha(0.94f));
-    x.c.strokeRoundRect(0, 0, x.w, x.h, r, t, x.colour.darker(0.55f));
-    if (x.w > 3 * t && x.h > 3 * t) x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - 2 * t, r - t, 1, x.colour.lighter(0.35f));
+    const std::string open = x.p.extra.count("open") ? x.p.extra.at("open") : "";
+    const float past = r + t + 2;
+    const float x0 = open == "left" || open == "both" ? -past : 0;
+    const float x1 = open == "right" || open == "both" ? x.w + past : x.w;
+    x.c.fillRoundRect(x0, 0, x1 - x0, x.h, r, x.colour);
+    x.c.strokeRoundRect(x0, 0, x1 - x0, x.h, r, t, x.colour.darker(0.55f));
+    if (x1 - x0 > 3 * t && x.h > 3 * t)
+        x.c.strokeRoundRect(x0 + t, t, x1 - x0 - 2 * t, x.h - 2 * t, std::max(0.f, r - t), 1, x.colour.lighter(0.35f));
     if (!x.p.label.empty())
         x.c.text(x.p.label, 6, 4, x.w - 12, std::min(x.h - 8, 60.f), fontFor(x.w, std::min(x.h, 60.f), 0.55f),
                  textOn(x.colour), outlineOn(x.colour));
+}
+
+// A sunken slot or track: where a bar fills up or a picture stands.
+void well(Ctx& x) {
+    const float r = std::min(8.f, std::min(x.w, x.h) / 3);
+    x.c.fillRoundRect(0, 0, x.w, x.h, r, x.colour.darker(0.35f));
+    x.c.fillRoundRect(1, 1, x.w - 2, x.h - 2, r, x.colour);
+    x.c.strokeRoundRect(0, 0, x.w, x.h, r, 1, x.colour.darker(0.6f));
+    x.c.fillRect(r, x.h - 1.5f, x.w - 2 * r, 1, x.colour.lighter(0.3f).withAlpha(0.6f));
+}
+
+// An ornament across a panel: a double rule with a diamond in its middle, on nothing.
+void trim(Ctx& x) {
+    const float cy = x.h / 2, m = std::min(12.f, x.w / 10);
+    const Colour line = x.colour, shade = x.colour.darker(0.55f);
+    x.c.fillRect(m, cy - 4, x.w - 2 * m, 2, shade);
+    x.c.fillRect(m, cy - 3, x.w - 2 * m, 1.5f, line);
+    x.c.fillRect(m, cy + 2, x.w - 2 * m, 2, shade);
+    x.c.fillRect(m, cy + 2.5f, x.w - 2 * m, 1.5f, line);
+    const float d = std::min(x.h / 2 - 2, 12.f);
+    x.c.fillPolygon({{x.w / 2, cy - d - 1}, {x.w / 2 + d * 1.6f + 1, cy}, {x.w / 2, cy + d + 1}, {x.w / 2 - d * 1.6f - 1, cy}}, shade);
+    x.c.fillPolygon({{x.w / 2, cy - d}, {x.w / 2 + d * 1.6f, cy}, {x.w / 2, cy + d}, {x.w / 2 - d * 1.6f, cy}}, line);
+    for (const float ex : {m, x.w - m}) x.c.fillCircle(ex, cy, 3.5f, line);
 }
 
 void background(Ctx& x) {
@@ -268,6 +304,7 @@ const std::map<std::string, std::function<void(Ctx&)>>& looks() {
         {"tab", tab}, {"label", label}, {"portrait", portrait}, {"icon", icon}, {"item", item}, {"frame", frame},
         {"bar", bar}, {"ground", ground}, {"effect", effect}, {"arrow", arrow}, {"tick", tick}, {"rays", rays},
         {"ring", ring}, {"star", star}, {"spinner", spinner}, {"cloud", cloud}, {"crane", crane},
+        {"well", well}, {"trim", trim},
     };
     return m;
 }
@@ -278,6 +315,8 @@ Colour defaultColour(const PictureSpec& p) {
     if (p.look == "panel") return Painter::nameColour(p.name, 0.35f, 0.42f);
     if (p.look == "portrait") return Painter::nameColour(p.name, 0.5f, 0.62f);
     if (p.look == "frame") return Colour::hex(0xe8d8a0);
+    if (p.look == "well") return Colour::hex(0x1c140e);
+    if (p.look == "trim") return Colour::hex(0xc9a45c);
     return Painter::nameColour(p.name);
 }
 
@@ -313,6 +352,7 @@ Canvas Painter::paint(const PictureSpec& spec) {
     const auto& m = looks();
     const auto it = m.find(spec.look);
     (it == m.end() ? m.at("panel") : it->second)(ctx);
+    for (const PictureSpec& part : spec.parts) canvas.draw(paint(part), part.x, part.y);
     return canvas;
 }
 

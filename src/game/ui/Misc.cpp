@@ -90,6 +90,8 @@ namespace {
 constexpr std::string_view kHintCap = "bg_tishikuang";
 constexpr std::string_view kHintMiddle = "bg_tishikuang2";
 constexpr std::string_view kLoginBottom = "bg_loginbox2";
+constexpr float kHintLine = 40;    // the text field of a one-line hint
+constexpr float kHintMargin = 10;  // between a hint's box and the stage's edge
 
 engine::Application* application() {
     return Game::game ? Game::game->app : nullptr;
@@ -203,32 +205,51 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     hint->setAlpha(0);
     container->addChild(hint);
 
-    const float textWidth = static_cast<float>(StringUtil::toUtf16(text).size()) * 30 + 13;
-    auto field = engine::TextField::create(textWidth, 40, text, std::string(R::FONT), R::FONT_SIZE_30,
-                                           R::FONT_COLOR_YELLOW);
-    field->setHAlign(engine::HAlign::Center);
-    field->setVAlign(engine::VAlign::Center);
-
     // The box: the left cap, the middle 60 % of the middle piece stretched to the text, the cap mirrored.
     auto left = getImage(kHintCap, R::ATLAS_UI_2);
     auto middle = getImage(kHintMiddle, R::ATLAS_UI_2);
     keepMiddle(*middle);
     auto right = getImage(kHintCap, R::ATLAS_UI_2);
     const float cap = left->width();
+
+    // A text too long for one line across the stage wraps, and the box grows down to hold its lines.
+    const float widest = R::SCREEN_WIDTH - 2 * (cap + kHintMargin);
+    const float textWidth =
+        std::min(static_cast<float>(StringUtil::toUtf16(text).size()) * 30 + 13, std::max(widest, 40.0f));
+    auto field = engine::TextField::create(textWidth, kHintLine, text, std::string(R::FONT), R::FONT_SIZE_30,
+                                           R::FONT_COLOR_YELLOW);
+    field->setHAlign(engine::HAlign::Center);
+    field->setVAlign(engine::VAlign::Center);
+    const float picture = std::max(left->height(), kHintLine);
+    const float padding = picture - kHintLine;  // what the box shows round one line
+    float textHeight = kHintLine;
+    if (field->layout().lines().size() > 1) {
+        const float tallest = R::SCREEN_HEIGHT - 2 * kHintMargin - padding;
+        textHeight = std::min(std::ceil(field->textHeight()) + 2 * engine::TextLayout::kGutter, tallest);
+        field->setBoxSize(textWidth, textHeight);
+    }
+    const float boxWidth = cap * 2 + textWidth;
+    const float boxHeight = textHeight + padding;
+
     middle->setX(cap);
     if (middle->width() > 0) middle->setWidth(textWidth);
     right->setScaleX(-1);
     right->setX(cap * 2 + textWidth);
-    const float boxWidth = cap * 2 + textWidth;
-    const float boxHeight = std::max(left->height(), 40.0f);
+    if (boxHeight > picture) {
+        for (const auto& piece : {left, middle, right})
+            if (piece->height() > 0) piece->setHeight(boxHeight);
+    }
     hint->addChild(left);
     hint->addChild(middle);
     hint->addChild(right);
-    field->setPosition((boxWidth - textWidth) / 2, (boxHeight - 40) / 2);
+    field->setPosition((boxWidth - textWidth) / 2, (boxHeight - textHeight) / 2);
     hint->addChild(field);
 
-    hint->setX(x != 0 ? static_cast<float>(x) : (R::SCREEN_WIDTH - boxWidth) / 2);
-    hint->setY(y != 0 ? static_cast<float>(y) : (R::SCREEN_HEIGHT - boxHeight) / 2);
+    // Placed where asked, but never past the stage's edges.
+    const float x0 = x != 0 ? static_cast<float>(x) : (R::SCREEN_WIDTH - boxWidth) / 2;
+    const float y0 = y != 0 ? static_cast<float>(y) : (R::SCREEN_HEIGHT - boxHeight) / 2;
+    hint->setX(std::clamp(x0, 0.0f, std::max(0.0f, R::SCREEN_WIDTH - boxWidth)));
+    hint->setY(std::clamp(y0, 0.0f, std::max(0.0f, R::SCREEN_HEIGHT - boxHeight)));
 
     fadeLife(hint, time, std::move(onDone));
 }

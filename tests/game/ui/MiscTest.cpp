@@ -113,6 +113,44 @@ TEST_F(MiscTest, AHintIsCentredUnlessPlacedAndFadesOnItsTimer) {
     EXPECT_EQ(done, 1);
 }
 
+// A hint longer than a line across the stage wraps inside it; its box grows down with the lines and,
+// wherever it is asked to stand, stays on the stage.
+TEST_F(MiscTest, ALongHintWrapsInsideTheStage) {
+    struct Case {
+        std::string text;
+        int x, y;
+    };
+    std::string sentence, endless;
+    for (int i = 0; i < 3; ++i) sentence += "强化装备可以大幅提升英雄的战斗力，";
+    for (int i = 0; i < 20000; ++i) endless += "体力";
+    const Case cases[] = {{sentence, 0, 0}, {sentence, 600, 900}, {endless, 0, 0}, {"短短", 630, 0}};
+    for (const auto& c : cases) {
+        for (const auto& h : hints()) h->removeFromParent(true);
+        Misc::showHint(c.text, nullptr, {}, c.x, c.y);
+        auto all = hints();
+        ASSERT_EQ(all.size(), 1u);
+        const auto box = all[0]->getBounds(screen()->container.get());
+        EXPECT_GE(box.x, 0) << c.x;
+        EXPECT_GE(box.y, 0) << c.y;
+        EXPECT_LE(box.right(), 640) << c.x;
+        EXPECT_LE(box.bottom(), 960) << c.y;
+        auto field = std::dynamic_pointer_cast<engine::TextField>(all[0]->children().back());
+        ASSERT_NE(field, nullptr);
+        const auto text = field->getBounds(screen()->container.get());
+        EXPECT_GE(text.x, box.x);
+        EXPECT_LE(text.right(), box.right());
+        EXPECT_GE(text.y, box.y);
+        EXPECT_LE(text.bottom(), box.bottom());
+        if (field->layout().lines().size() > 1) {
+            // The box holds every line that fits the stage, with the picture's margin round them.
+            EXPECT_GE(field->boxHeight(), std::min(field->textHeight(), 960.0f - 20 - 10)) << c.text.size();
+            EXPECT_FLOAT_EQ(box.height, field->boxHeight() + 10);
+        } else {
+            EXPECT_FLOAT_EQ(box.height, 50);
+        }
+    }
+}
+
 TEST_F(MiscTest, HintsOverlapAndLiveOnWithoutTheirScreen) {
     Misc::showHint("一");
     Misc::showHint("二");

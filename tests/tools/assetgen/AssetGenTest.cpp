@@ -7,6 +7,7 @@
 #include "assetgen/AssetBuilder.h"
 #include "assetgen/AtlasPacker.h"
 #include "assetgen/Manifest.h"
+#include "assetgen/Painter.h"
 #include "assetgen/SoundSynth.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
@@ -91,6 +92,101 @@ TEST_F(AssetGenTest, ManifestMistakesAreRefused) {
     ASSERT_TRUE(unknownLook);
     EXPECT_FALSE(AssetBuilder::validate(*unknownLook, error));
     EXPECT_NE(error.find("sparkle"), std::string::npos);
+
+    // A part must lie inside its picture and have a look that exists.
+    EXPECT_FALSE(Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="40" h="20">
+        <part look="label" x="30" y="0" w="20" h="20" label="金"/></pic></atlas></manifest>)", error));
+    EXPECT_NE(error.find("outside"), std::string::npos);
+    const auto unknownPart = Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="40" h="20">
+        <part look="sparkle" x="0" y="0" w="20" h="20"/></pic></atlas></manifest>)", error);
+    ASSERT_TRUE(unknownPart);
+    EXPECT_FALSE(AssetBuilder::validate(*unknownPart, error));
+}
+
+namespace {
+
+PictureSpec onlyPicture(const char* manifest) {
+    std::string error;
+    const auto m = Manifest::parse(manifest, error);
+    EXPECT_TRUE(m) << error;
+    return m ? m->atlases.at(0).pictures.at(0) : PictureSpec{};
+}
+
+struct Pixel {
+    int r, g, b, a;
+    bool operator==(const Pixel&) const = default;
+};
+
+// A painted picture's 8-bit pixels, read once.
+struct Painted {
+    explicit Painted(const Canvas& c) : w(c.width()), h(c.height()), px(c.rgba()) {}
+    int width() const { return w; }
+    int height() const { return h; }
+    int w, h;
+    std::vector<std::uint8_t> px;
+};
+
+Pixel at(const Painted& c, int x, int y) {
+    const std::uint8_t* p = &c.px[(static_cast<size_t>(y) * c.w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+// A dialog's box hides what lies behind it: its inside is fully opaque.
+TEST(Painter, APanelIsOpaque) {
+    const Painted c(Painter::paint(onlyPicture(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+        <pic name="bg_commombox" w="480" h="320" look="panel" label=""/></atlas></manifest>)")));
+    for (int y = 8; y < 312; y += 7)
+        for (int x = 8; x < 472; x += 9) ASSERT_EQ(at(c, x, y).a, 255) << x << "," << y;
+}
+
+// A half drawn twice, once mirrored, with the halves overlapping: on its open side nothing but the flat
+// fill and the straight top and bottom borders reaches the edge, so every row is one colour there and
+// the two halves meet without a seam, wherever they overlap.
+TEST(Painter, AnOpenSideJoinsWithoutASeam) {
+    struct Case {
+        const char* open;
+        bool left, right;
+    };
+    for (const Case c : {Case{"left", true, false}, Case{"right", false, true}, Case{"both", true, true}}) {
+        const std::string manifest = std::string(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+            <pic name="half" w="120" h="200" look="panel" label="" color="#4f6b46" open=")") + c.open +
+                                     R"("/></atlas></manifest>)";
+        const Painted half(Painter::paint(onlyPicture(manifest.c_str())));
+        const int reach = 24;  // as far in as the halves of the sign-in panel overlap, and more
+        for (int y = 0; y < half.height(); ++y) {
+            if (c.left) {
+                for (int x = 1; x < reach; ++x) ASSERT_EQ(at(half, x, y), at(half, 0, y)) << c.open << " " << x << "," << y;
+            }
+            if (c.right) {
+                const int edge = half.width() - 1;
+                for (int x = edge - reach; x < edge; ++x)
+                    ASSERT_EQ(at(half, x, y), at(half, edge, y)) << c.open << " " << x << "," << y;
+            }
+        }
+        // Opaque to the open edge, top to bottom.
+        const int x = c.left ? 0 : half.width() - 1;
+        for (int y = 0; y < half.height(); ++y) ASSERT_EQ(at(half, x, y).a, 255) << c.open << " row " << y;
+    }
+}
+
+// The parts of a picture are painted over it where they stand: the labels of the status bar's ground.
+TEST(Painter, PartsArePaintedInTheirPlaces) {
+    const Painted c(Painter::paint(onlyPicture(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+        <pic name="bar" w="200" h="60" look="panel" label="" color="#3a2a1c">
+          <part look="icon" x="140" y="10" w="40" h="40" label="" color="#f2b705">
+            <part look="well" x="10" y="10" w="20" h="20" color="#102030"/>
+          </part>
+          <part look="label" x="10" y="10" w="60" h="40" label="等级" color="#ffffff"/>
+        </pic></atlas></manifest>)")));
+    EXPECT_EQ(at(c, 145 + 2, 30), (Pixel{0xf2, 0xb7, 0x05, 255}));  // inside the badge, left of its well
+    EXPECT_EQ(at(c, 160, 30), (Pixel{0x10, 0x20, 0x30, 255}));      // the badge's own part
+    int white = 0;
+    for (int y = 10; y < 50; ++y)
+        for (int x = 10; x < 70; ++x) white += at(c, x, y) == Pixel{255, 255, 255, 255};
+    EXPECT_GT(white, 50);  // the words of the label
+    EXPECT_EQ(at(c, 100, 30), (Pixel{0x3a, 0x2a, 0x1c, 255}));  // and the ground between them
 }
 
 TEST(AtlasPacker, PlacesDoNotOverlapAndStayInsideThePage) {

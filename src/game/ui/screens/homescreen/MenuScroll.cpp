@@ -22,6 +22,10 @@ const bool kRelogin = ResetRegistry::atRelogin("MenuScroll", &zero);
 MenuScroll::MenuScroll() {
     itemHeight = 89;
     initX = 60;
+    // Six rows of 89 fit the list's window only 4 apart; the page counter stands above the list, beside
+    // the back button, where no row runs under it.
+    itemSpace = 4;
+    PageProportionY = 190;
     setListItemClass<MenuListItem>();
 }
 

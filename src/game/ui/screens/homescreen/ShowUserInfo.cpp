@@ -20,10 +20,28 @@ constexpr int kExpHeight = 13;
 constexpr int kEnergyWidth = 167;
 constexpr int kEnergyHeight = 12;
 
-// Where the bar's parts stand in the window layer (the ground "bg_top" is the home screen's).
-constexpr float kBarsX = 150;
-constexpr float kEnergyBarY = 96;
-constexpr float kExpBarY = 124;
+// Where the bar's parts stand in the window layer. The ground "bg_top" (the home screen's) carries a
+// label or an icon left of each text and a track under each bar, painted for these places; the two
+// currencies stand right of their badges, the premium one's being the home screen's recharge spot.
+constexpr float kBarsX = 200;
+constexpr float kEnergyBarY = 92;
+constexpr float kExpBarY = 120;
+
+struct Box {
+    float x, y, w, h;
+};
+constexpr Box kName{160, 10, 200, 30};
+constexpr Box kLevel{196, 46, 52, 30};
+constexpr Box kLeadership{298, 46, 68, 30};
+constexpr Box kGold{518, 24, 112, 30};
+constexpr Box kMoney{518, 70, 112, 30};
+constexpr Box kEnergy{374, 85, 86, 26};
+
+std::shared_ptr<engine::TextField> text(const std::shared_ptr<engine::Sprite>& into, const std::string& value,
+                                        const Box& box, int size, std::uint32_t colour,
+                                        std::string_view alignment = "left") {
+    return Misc::creatText(into, value, box.x, box.y, size, colour, box.w, box.h, alignment);
+}
 
 struct Pictures {
     std::shared_ptr<engine::Image> exp, energy, head;
@@ -62,19 +80,15 @@ void ShowUserInfo::draw(std::shared_ptr<engine::Sprite> target) {
     container = std::move(target);
     if (!container) return;
     const UserInfo& info = UserData::userInfo;
-    nameText = Misc::creatText(container, info.name, 150, 12, R::FONT_SIZE_20, R::FONT_COLOR_WHITE, 200, 30,
-                               "center");
-    userLevelText = Misc::creatText(container, std::to_string(info.level()), 150, 50, R::FONT_SIZE_20,
-                                    R::FONT_COLOR_YELLOWGREEN, 70, 30);
-    leadershipText = Misc::creatText(container, std::to_string(info.leadership), 230, 50, R::FONT_SIZE_20,
-                                     R::FONT_COLOR_YELLOWGREEN, 90, 30);
+    nameText = text(container, info.name, kName, R::FONT_SIZE_20, R::FONT_COLOR_WHITE, "center");
+    userLevelText = text(container, std::to_string(info.level()), kLevel, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN);
+    leadershipText =
+        text(container, std::to_string(info.leadership), kLeadership, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN);
     userGold = std::max(info.gold(), 0);
-    userGoldText = Misc::creatText(container, whole(userGold), 370, 18, R::FONT_SIZE_20, R::FONT_COLOR_YELLOW, 130,
-                                   30);
+    userGoldText = text(container, whole(userGold), kGold, R::FONT_SIZE_20, R::FONT_COLOR_YELLOW);
     userMoney = std::max(info.money(), 0);
-    userMoneyText = Misc::creatText(container, whole(userMoney), 370, 70, R::FONT_SIZE_20, R::FONT_COLOR_BLUE, 90,
-                                    30);
-    energyText = Misc::creatText(container, "", 330, 90, R::FONT_SIZE_18, R::FONT_COLOR_WHITE, 100, 26, "center");
+    userMoneyText = text(container, whole(userMoney), kMoney, R::FONT_SIZE_20, R::FONT_COLOR_BLUE);
+    energyText = text(container, "", kEnergy, R::FONT_SIZE_18, R::FONT_COLOR_WHITE, "center");
     userLevel = info.level();
     setEnergy(info.energy());
 }

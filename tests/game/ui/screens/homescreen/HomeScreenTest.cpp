@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/Xml.h"
+#include "manager/DataAssets.h"
+#include "manager/PageLayout.h"
 #include "manager/R.h"
 #include "manager/UserLevel.h"
 #include "support/GameProbe.h"
@@ -248,6 +252,91 @@ TEST_F(HomeScreenTest, TheStatusBarShowsTheAccountsFigures) {
     EXPECT_FLOAT_EQ(ShowUserInfo::expBar()->width(), 258);
     info.setCurrentExp(low - 100);
     EXPECT_FLOAT_EQ(ShowUserInfo::expBar()->width(), 0);
+}
+
+// The largest figures stand apart, each inside its box; the ground under them shows what each one is (a
+// label or an icon of "bg_top" just left of it on its row) and a track under each bar.
+TEST_F(HomeScreenTest, TheStatusBarsFiguresStandApartEachBesideWhatItIs) {
+    auto& info = UserData::userInfo;
+    info.name = "齐天大圣孙悟空美猴王";
+    info.leadership = 9999;
+    info.setGold(999999999);
+    info.setMoney(99999999);
+    info.setEnergy(120);
+    info.setLevel(99);
+    MainData::setWStatus(0);
+    openHome();
+    const auto& layer = home()->baseContainer;
+    ASSERT_EQ(ShowUserInfo::container, layer);
+    info.setLevel(999);
+
+    struct Figure {
+        const char* what;
+        std::shared_ptr<engine::TextField> field;
+    };
+    const Figure figures[] = {{"name", ShowUserInfo::nameText},         {"level", ShowUserInfo::userLevelText},
+                              {"leadership", ShowUserInfo::leadershipText}, {"gold", ShowUserInfo::userGoldText},
+                              {"money", ShowUserInfo::userMoneyText},      {"energy", ShowUserInfo::energyText}};
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (const auto& f : figures) {
+        ASSERT_TRUE(f.field) << f.what;
+        EXPECT_TRUE(f.field->layout().fits()) << f.what << ": " << f.field->text();
+        EXPECT_EQ(f.field->layout().lines().size(), 1u) << f.what;
+        boxes.emplace_back(f.what, f.field->getBounds(layer.get()));
+    }
+    const engine::Rect expBar{ShowUserInfo::expBar()->x(), ShowUserInfo::expBar()->y(), 258, 13};
+    const engine::Rect energyBar{ShowUserInfo::energyBar()->x(), ShowUserInfo::energyBar()->y(), 167, 12};
+    boxes.emplace_back("experience bar", expBar);
+    boxes.emplace_back("energy bar", energyBar);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_TRUE(boxes[i].second.intersection(boxes[j].second).isEmpty()) << boxes[i].first << " / " << boxes[j].first;
+
+    const auto doc = engine::XmlDocument::parse(DataAssets::readFile(DataAssets::assetDir() + "/art/manifest.xml"));
+    ASSERT_TRUE(doc.ok());
+    const pugi::xml_node ground =
+        doc.root().find_child_by_attribute("atlas", "name", "ui_2").find_child_by_attribute("pic", "name", "bg_top");
+    ASSERT_TRUE(ground);
+    const auto at = PageLayout::item(R::PAGE_HOME, "bg_top");
+    ASSERT_TRUE(at);
+    struct Part {
+        std::string look, label;
+        engine::Rect rect;
+    };
+    std::vector<Part> parts;
+    for (const pugi::xml_node p : ground.children("part"))
+        parts.push_back({p.attribute("look").as_string(), p.attribute("label").as_string(),
+                         {static_cast<float>(at->x + p.attribute("x").as_int()),
+                          static_cast<float>(at->y + p.attribute("y").as_int()),
+                          static_cast<float>(p.attribute("w").as_int()), static_cast<float>(p.attribute("h").as_int())}});
+    auto markBefore = [&](const engine::Rect& r) -> const Part* {
+        for (const auto& p : parts) {
+            const float middle = p.rect.y + p.rect.height / 2;
+            if ((p.look == "label" || p.look == "icon") && !p.label.empty() && p.rect.right() <= r.x &&
+                r.x - p.rect.right() <= 12 && middle > r.y && middle < r.bottom())
+                return &p;
+        }
+        return nullptr;
+    };
+    for (const char* what : {"level", "leadership", "gold", "money", "experience bar", "energy bar"}) {
+        const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == what; });
+        EXPECT_NE(markBefore(box->second), nullptr) << what << " has nothing saying what it is";
+    }
+    for (const engine::Rect& bar : {expBar, energyBar}) {
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+            return p.look == "well" && p.rect.intersection(bar) == bar;
+        })) << "no track under the bar at " << bar.x << "," << bar.y;
+    }
+    // The premium currency stands beside the recharge spot (465..515 x 65..105), right of it.
+    const engine::Rect money = boxes[4].second;
+    EXPECT_GE(money.x, 515);
+    EXPECT_LE(money.x - 515, 12);
+    EXPECT_TRUE(money.y < 85 && money.bottom() > 85);
+    // The energy figure goes with its bar: right of it, on its row.
+    const engine::Rect energy = boxes[5].second;
+    EXPECT_GE(energy.x, energyBar.right());
+    EXPECT_LE(energy.x - energyBar.right(), 12);
+    EXPECT_TRUE(energy.y < energyBar.bottom() && energy.bottom() > energyBar.y);
 }
 
 TEST_F(HomeScreenTest, WithoutAHomeScreenTheBarShowsNothingAndTheNextOneShowsTheValues) {

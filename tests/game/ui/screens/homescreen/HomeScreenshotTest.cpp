@@ -8,8 +8,11 @@
 #include "dataclass/MailModel.h"
 #include "dataclass/NoticeModel.h"
 #include "manager/R.h"
+#include "manager/UserLevel.h"
 #include "support/HomeTestEnv.h"
 #include "support/TestStage.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/character/heroes/HeroFactory.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ protected:
         info.setGold(25800);
         info.setMoney(320);
         info.setEnergy(57);
+        // Two thirds of the way through level 12.
+        const auto from = UserLevel::getLevelInfo(11), to = UserLevel::getLevelInfo(12);
+        if (from && to) info.setCurrentExp(from->exp + (to->exp - from->exp) * 2 / 3);
+        auto head = HeroFactory::standardHero("SonGoku");
+        head->code = "SonGoku";
+        head->u_id = "1";
+        UserData::team.addMember(head, 0);
         UserData::noticeDatas.emplace();
         auto notice = std::make_shared<NoticeModel>();
         notice->message = "新服开启，登录即送体力！";
@@ -37,7 +47,8 @@ protected:
 
 }  // namespace
 
-// For a person to look at: build/<kind>/screenshots/home_screen.png and more_menu.png.
+// For a person to look at: build/<kind>/screenshots/home_screen.png, status_bar_panel.png (the
+// player-level panel shown while a finger rests on the bar) and more_menu.png.
 TEST_F(HomeScreenshotTest, TheHomeScreenAndTheMoreMenu) {
     MainData::setWStatus(R::WINDOW_STATUS_HOME);
     openHome();
@@ -50,6 +61,11 @@ TEST_F(HomeScreenshotTest, TheHomeScreenAndTheMoreMenu) {
     ASSERT_TRUE(stage().renderPixels(rgba, w, h));
     const auto p = testing_support::pixelAt(rgba, w, 320, 500);
     EXPECT_GT(p.r + p.g + p.b, 0);
+
+    stage().press({300, 60});
+    seconds(0.3);
+    screenshot("status_bar_panel.png");
+    stage().release({300, 60});
 
     MainData::setWStatus(R::WINDOW_STATUS_HELP);
     seconds(1);

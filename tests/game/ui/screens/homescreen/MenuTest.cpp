@@ -54,13 +54,36 @@ TEST_F(MenuTest, TheOwnAccountsBuildListsSixEntriesAndStoreBuildsFive) {
     EXPECT_EQ(rows(*menu), (std::vector<std::string>{"2", "3", "4", "5", "6", "1"}));
     EXPECT_TRUE(stage().find("bg_4"));
     EXPECT_EQ(menu->getChildByName("btn_infobox"), menu->list);
-    // Rows 89 high, 8 apart, from x 60.
-    EXPECT_FLOAT_EQ(menu->list->itemArr[1]->y(), 235 + 97);
+    // Rows 89 high, 4 apart, from x 60.
+    EXPECT_FLOAT_EQ(menu->list->itemArr[1]->y(), 235 + 93);
     EXPECT_FLOAT_EQ(menu->list->itemArr[1]->x(), 60);
 
     Config::API = "uc";
     menu = openMenu();
     EXPECT_EQ(rows(*menu), (std::vector<std::string>{"2", "4", "5", "6", "1"}));
+}
+
+// Every row shows whole inside the list's window, and the page counter stands clear of the rows and of
+// the back button.
+TEST_F(MenuTest, EveryRowIsWholeAndThePageCounterStandsClear) {
+    auto menu = openMenu();
+    ASSERT_TRUE(menu && menu->list);
+    const auto& list = *menu->list;
+    const auto window = list.maskLayer->clipRect();
+    ASSERT_TRUE(window);
+    const auto counter = list.labPageInfo;
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->text().find("1/1") != std::string::npos, true) << counter->text();
+    const auto counterBox = counter->getBounds(list.topContainer.get());
+    for (const auto& row : list.itemArr) {
+        const auto bounds = row->getBounds(list.maskLayer.get());
+        EXPECT_GE(bounds.y, window->y) << row->name();
+        EXPECT_LE(bounds.bottom(), window->bottom()) << row->name() << " is cut off";
+        EXPECT_TRUE(row->getBounds(list.topContainer.get()).intersection(counterBox).isEmpty()) << row->name();
+    }
+    const auto back = stage().find(std::string(R::UI_BUTTION_BACK));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->getBounds(list.topContainer.get()).intersection(counterBox).isEmpty());
 }
 
 TEST_F(MenuTest, ATapOnARowOpensItsWindowAfterTheLeaveAnimation) {
@@ -136,8 +159,8 @@ TEST_F(MenuTest, TheBackButtonReturnsToTheHub) {
 
 TEST_F(MenuTest, AFreshMenuReopensTheListWhereTheLastOneLeftIt) {
     auto first = openMenu(R::WINDOW_STATUS_HELP);
-    // Six rows measure 576 px: the list scrolls by a little.
-    ASSERT_EQ(first->list->pannelHeight, 6 * 89 + 5 * 8);
+    // Six rows measure 554 px: the list scrolls by a little.
+    ASSERT_EQ(first->list->pannelHeight, 6 * 89 + 5 * 4);
     stage().press({300, 500});
     stage().move({300, 497});
     stage().move({300, 494});
