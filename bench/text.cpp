@@ -122,6 +122,22 @@ bool runLongTexts(Application& app) {
                     c.text.size(), layout.lines().size(), layout.bytesHeld(), layoutMs, shownMs,
                     linear ? "PASS" : "FAIL");
     }
+    // The notice ticker lays a notice out on one line as wide as the text, and draws it in tiles.
+    std::string notice;
+    while (notice.size() < (1u << 20)) notice += "新服开启，登录即送体力！";
+    auto ticker = TextField::create(static_cast<float>(notice.size()) * 20, 30, notice, "Verdana", 20, 0xffffff);
+    ticker->setHAlign(HAlign::Left);
+    const auto t0 = std::chrono::steady_clock::now();
+    ticker->setBoxSize(ticker->textWidth() + 10, 30);
+    const double layoutMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    app.stage().addChild(ticker);
+    const auto t1 = std::chrono::steady_clock::now();
+    app.step();
+    app.render();
+    const double shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    ticker->removeFromParent(true);
+    std::printf("long text ticker     bytes=%zu width=%.0f layout_ms=%.1f shown_ms=%.1f\n", notice.size(),
+                ticker->boxWidth(), layoutMs, shownMs);
     std::printf("long text peak resident %ld kB\n", peakResidentKb());
     return ok;
 }

@@ -101,15 +101,9 @@ void TextField::render(RenderSupport& support, const RenderState& state) {
             TextCache::Entry e;
             const int side = maxTextureSide();
             const Rect part = drawnPart(textInkBounds(layout(), boxWidth_, boxHeight_), side);
-            for (float ty = part.y; ty < part.bottom(); ty += side) {
-                for (float tx = part.x; tx < part.right(); tx += side) {
-                    const Rect tile{tx, ty, std::min(static_cast<float>(side), part.right() - tx),
-                                    std::min(static_cast<float>(side), part.bottom() - ty)};
-                    TextBitmap bmp = renderTextLayout(layout(), tile);
-                    if (bmp.width <= 0 || bmp.height <= 0) continue;
-                    e.tiles.push_back({Texture::fromPixels(bmp.width, bmp.height, std::move(bmp.rgba)),
-                                       static_cast<float>(bmp.x), static_cast<float>(bmp.y)});
-                }
+            for (TextBitmap& bmp : renderTextTiles(layout(), part, side)) {
+                e.tiles.push_back({Texture::fromPixels(bmp.width, bmp.height, std::move(bmp.rgba)),
+                                   static_cast<float>(bmp.x), static_cast<float>(bmp.y)});
             }
             return e;
         });

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -356,19 +358,33 @@ TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxH
 }
 
 TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip) {
-    TextBitmap bmp;
-    if (clip.isEmpty()) return bmp;
-    bmp.x = static_cast<int>(std::floor(clip.x));
-    bmp.y = static_cast<int>(std::floor(clip.y));
-    bmp.width = static_cast<int>(std::ceil(clip.right())) - bmp.x;
-    bmp.height = static_cast<int>(std::ceil(clip.bottom())) - bmp.y;
-    if (bmp.width <= 0 || bmp.height <= 0) return {};
-    bmp.rgba.assign(static_cast<std::size_t>(bmp.width) * bmp.height * 4, 0);
+    std::vector<TextBitmap> tiles = renderTextTiles(layout, clip, std::numeric_limits<int>::max());
+    return tiles.empty() ? TextBitmap{} : std::move(tiles.front());
+}
+
+std::vector<TextBitmap> renderTextTiles(const TextLayout& layout, const Rect& clip, int side) {
+    std::vector<TextBitmap> tiles;
+    if (clip.isEmpty() || side <= 0) return tiles;
+    const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+    const int width = static_cast<int>(std::ceil(clip.right())) - x0;
+    const int height = static_cast<int>(std::ceil(clip.bottom())) - y0;
+    if (width <= 0 || height <= 0) return tiles;
+    const int cols = (width - 1) / side + 1, rows = (height - 1) / side + 1;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            TextBitmap t;
+            t.x = x0 + c * side;
+            t.y = y0 + r * side;
+            t.width = std::min(side, width - c * side);
+            t.height = std::min(side, height - r * side);
+            t.rgba.assign(static_cast<std::size_t>(t.width) * t.height * 4, 0);
+            tiles.push_back(std::move(t));
+        }
+    }
 
     // Straight-alpha "over": glyphs of neighbouring pieces may touch.
-    auto blend = [&](int px, int py, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-        if (a == 0 || px < 0 || py < 0 || px >= bmp.width || py >= bmp.height) return;
-        std::uint8_t* d = &bmp.rgba[(static_cast<std::size_t>(py) * bmp.width + px) * 4];
+    auto blend = [](std::uint8_t* d, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        if (a == 0) return;
         if (d[3] == 0 || a == 255) {
             d[0] = r, d[1] = g, d[2] = b, d[3] = a;
             return;
@@ -381,6 +397,30 @@ TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip) {
         d[0] = mix(r, d[0]), d[1] = mix(g, d[1]), d[2] = mix(b, d[2]);
         d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
     };
+    // Lays straight ARGB pixels, w x h with the given pitch, at (ox, oy) of the clip onto every tile
+    // they reach.
+    auto stamp = [&](const Uint32* pixels, int pitch, int w, int h, int ox, int oy) {
+        const int cx0 = std::max(0, ox), cy0 = std::max(0, oy);
+        const int cx1 = std::min(width, ox + w), cy1 = std::min(height, oy + h);
+        if (cx1 <= cx0 || cy1 <= cy0) return;
+        for (int r = cy0 / side; r <= (cy1 - 1) / side; ++r) {
+            for (int c = cx0 / side; c <= (cx1 - 1) / side; ++c) {
+                TextBitmap& t = tiles[static_cast<std::size_t>(r) * cols + c];
+                const int tx = c * side, ty = r * side;
+                for (int y = std::max(cy0, ty); y < std::min(cy1, ty + t.height); ++y) {
+                    const Uint32* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) +
+                                                                        static_cast<std::ptrdiff_t>(y - oy) * pitch);
+                    std::uint8_t* out = &t.rgba[static_cast<std::size_t>(y - ty) * t.width * 4];
+                    for (int x = std::max(cx0, tx); x < std::min(cx1, tx + t.width); ++x) {
+                        const Uint32 p = row[x - ox];
+                        blend(out + static_cast<std::size_t>(x - tx) * 4, static_cast<std::uint8_t>(p >> 16),
+                              static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                              static_cast<std::uint8_t>(p >> 24));
+                    }
+                }
+            }
+        }
+    };
 
     auto draw = [&](TTF_Font* font, const TextStyle& style, const std::string& chunk, float chunkWidth, int ox, int oy) {
         const SDL_Color colour{static_cast<Uint8>(style.colour >> 16), static_cast<Uint8>(style.colour >> 8),
@@ -392,36 +432,30 @@ TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip) {
                                 : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) {
             SDL_LockSurface(argb);
-            for (int yy = 0; yy < argb->h; ++yy) {
-                if (oy + yy < 0 || oy + yy >= bmp.height) continue;
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
-                for (int xx = 0; xx < argb->w; ++xx) {
-                    const Uint32 p = row[xx];
-                    blend(ox + xx, oy + yy, static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                          static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
-                }
-            }
-            if (style.underline) {
-                const int uy = oy + TTF_FontAscent(font) + 1;
-                for (int xx = 0; xx < static_cast<int>(std::lround(chunkWidth)); ++xx)
-                    blend(ox + xx, uy, colour.r, colour.g, colour.b, 255);
-            }
+            stamp(static_cast<const Uint32*>(argb->pixels), argb->pitch, argb->w, argb->h, ox, oy);
             SDL_UnlockSurface(argb);
+            if (style.underline) {
+                const int w = static_cast<int>(std::lround(chunkWidth));
+                const Uint32 line = 0xFF000000u | (style.colour & 0xFFFFFFu);
+                const std::vector<Uint32> underline(static_cast<std::size_t>(std::max(0, w)), line);
+                if (w > 0) stamp(underline.data(), w * 4, w, 1, ox, oy + TTF_FontAscent(font) + 1);
+            }
             if (argb != rendered) SDL_FreeSurface(argb);
         }
         SDL_FreeSurface(rendered);
     };
 
     const std::string& text = layout.text();
-    const float left = static_cast<float>(bmp.x), right = static_cast<float>(bmp.x + bmp.width);
+    const float left = static_cast<float>(x0), right = static_cast<float>(x0 + width);
+    const float top = static_cast<float>(y0), bottom = static_cast<float>(y0 + height);
     for (const auto& line : layout.lines()) {
-        if (line.y >= clip.bottom() || line.y + line.height <= clip.y) continue;
+        if (line.y >= bottom || line.y + line.height <= top) continue;
         if (line.x >= right + overhang(line) || line.x + line.width + overhang(line) <= left) continue;
         for (const auto& piece : layout.pieces(line)) {
             TTF_Font* font = fontOf(piece.style);
             if (!font || piece.end <= piece.begin) continue;
             Advances& advances = advancesOf(font);
-            const int oy = static_cast<int>(std::lround(line.y + line.ascent - TTF_FontAscent(font))) - bmp.y;
+            const int oy = static_cast<int>(std::lround(line.y + line.ascent - TTF_FontAscent(font))) - y0;
             float pen = line.x + piece.x;
             for (std::size_t i = piece.begin; i < piece.end;) {
                 const std::size_t chunkStart = i;
@@ -431,11 +465,11 @@ TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip) {
                 if (pen + overhang(line) <= left) continue;
                 if (chunkX >= right + overhang(line)) break;
                 draw(font, piece.style, text.substr(chunkStart, i - chunkStart), pen - chunkX,
-                     static_cast<int>(std::lround(chunkX)) - bmp.x, oy);
+                     static_cast<int>(std::lround(chunkX)) - x0, oy);
             }
         }
     }
-    return bmp;
+    return tiles;
 }
 
 }  // namespace engine

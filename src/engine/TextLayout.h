@@ -97,5 +97,8 @@ TextBitmap renderTextLayout(const TextLayout& layout, float boxWidth, float boxH
 // Only the part of the text inside `clip` (box coordinates, whole pixels); the bitmap never exceeds it,
 // and lines or stretches of a line outside it are not rasterised at all.
 TextBitmap renderTextLayout(const TextLayout& layout, const Rect& clip);
+// The same cut into tiles of at most side x side pixels, row by row from the top-left, in one pass:
+// each stretch of text is rasterised once, whatever number of tiles it crosses.
+std::vector<TextBitmap> renderTextTiles(const TextLayout& layout, const Rect& clip, int side);
 
 }  // namespace engine

@@ -44,10 +44,12 @@ struct Ctx {
 // without a seam. Extra "radius" sets the corners' radius (a frame laid over a square backing wants
 // small ones).
 void panel(Ctx& x) {
-    const float r = x.p.extra.count("radius") ? std::max(0.f, static_cast<float>(std::atof(x.p.extra.at("radius").c_str())))
-                                              : std::min(12.f, std::min(x.w, x.h) / 5);
-    const float t = std::clamp(std::min(x.w, x.h) / 30.f, 1.f, 4.f);
     const std::string open = x.p.extra.count("open") ? x.p.extra.at("open") : "";
+    // Pieces that join have borders as thick as their common height makes them, whatever their widths.
+    const float span = open.empty() ? std::min(x.w, x.h) : x.h;
+    const float r = x.p.extra.count("radius") ? std::max(0.f, static_cast<float>(std::atof(x.p.extra.at("radius").c_str())))
+                                              : std::min({12.f, x.w / 5, x.h / 5});
+    const float t = std::clamp(span / 30.f, 1.f, 4.f);
     const float past = r + t + 2;
     const float x0 = open == "left" || open == "both" ? -past : 0;
     const float x1 = open == "right" || open == "both" ? x.w + past : x.w;

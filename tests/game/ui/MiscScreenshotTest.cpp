@@ -54,3 +54,13 @@ TEST_F(MiscScreenshotTest, AHintAndFloatingNumbers) {
     EXPECT_FLOAT_EQ(heal->x(), 400);
     save("hint_and_popup_text.png");
 }
+
+// A hint too long for one line, wrapped inside the stage in a box as tall as its lines
+// (build/<kind>/screenshots/hint_wrapped.png).
+TEST_F(MiscScreenshotTest, AWrappedHint) {
+    if (!useBuiltArt()) GTEST_SKIP() << "no built art";
+    screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
+    Misc::showHint("小提示：体力每5分钟恢复1点，强化装备可以大幅提升英雄战斗力，俘虏可以在俘虏营中出售换取金币。");
+    stage().runSeconds(0.5);
+    save("hint_wrapped.png");
+}

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/TextLayout.h"
 #include "engine/Xml.h"
+#include "manager/DataAssets.h"
+
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -126,4 +130,33 @@ TEST_F(LangManagerTest, ShippedLanguageFile) {
     EXPECT_NE(LangManager::lang("skill_buff_helpdamage").find("{name}"), std::string::npos);
     const std::string warning = LangManager::lang("game_warning");
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '&'), 2);
+}
+
+// Every text of the shipped file, its placeholders filled with long values, fits the message box of the
+// common dialog (480 x 320 less its insets, 20-point text) without a word cut; the texts of the
+// one-line information overlay stay on its one line across the stage at 32 points.
+TEST_F(LangManagerTest, ShippedTextsFitWhereTheyAreShown) {
+    const auto doc = engine::XmlDocument::parse(DataAssets::readFile(DataAssets::assetDir() + "/lang.xml"));
+    ASSERT_TRUE(doc.ok());
+    engine::TextFormat dialog;
+    dialog.size = 20;
+    int texts = 0;
+    const std::regex placeholder("\\{[^}]*\\}");
+    for (const pugi::xml_node item : doc.root().children("item")) {
+        const std::string key = item.attribute("key").as_string();
+        const std::string text = std::regex_replace(std::string(item.text().as_string()), placeholder, "99999");
+        const auto layout = engine::TextLayout::make(text, dialog, 400, 210);
+        EXPECT_TRUE(layout.fits()) << key << ": " << text;
+        ++texts;
+    }
+    EXPECT_GT(texts, 100);
+
+    ASSERT_TRUE(LangManager::init());
+    engine::TextFormat overlay;
+    overlay.size = 32;
+    for (const char* key : {"game_initing", "load_ver", "battle_initing"}) {
+        const auto layout = engine::TextLayout::make(LangManager::lang(key), overlay, 640, 40);
+        EXPECT_EQ(layout.lines().size(), 1u) << key;
+        EXPECT_LE(layout.textWidth(), 640 - 2 * engine::TextLayout::kGutter) << key;
+    }
 }

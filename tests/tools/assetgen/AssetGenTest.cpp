@@ -169,6 +169,13 @@ TEST(Painter, AnOpenSideJoinsWithoutASeam) {
         const int x = c.left ? 0 : half.width() - 1;
         for (int y = 0; y < half.height(); ++y) ASSERT_EQ(at(half, x, y).a, 255) << c.open << " row " << y;
     }
+
+    // Pieces of one height but other widths (a hint's cap and its middle) meet row for row.
+    const Painted cap(Painter::paint(onlyPicture(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+        <pic name="cap" w="40" h="64" look="panel" label="" color="#3a2946" open="right"/></atlas></manifest>)")));
+    const Painted middle(Painter::paint(onlyPicture(R"(<manifest><atlas name="a" bitmap="b" xml="c">
+        <pic name="middle" w="100" h="64" look="panel" label="" color="#3a2946" open="both"/></atlas></manifest>)")));
+    for (int y = 0; y < 64; ++y) ASSERT_EQ(at(cap, cap.width() - 1, y), at(middle, 0, y)) << "row " << y;
 }
 
 // The parts of a picture are painted over it where they stand: the labels of the status bar's ground.

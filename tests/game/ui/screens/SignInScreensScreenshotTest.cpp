@@ -1,5 +1,5 @@
-// The sign-in, registration, server-line and create-player screens in the game's built art, saved for a
-// person to look at.
+// The sign-in (with a dialog over it), registration, server-line and create-player screens in the game's
+// built art, saved for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include "data/MainData.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
+#include "ui/Misc.h"
+#include "ui/dialog/BaseDialog.h"
 #include "support/SignInTestEnv.h"
 #include "ui/screens/login/LoginManager.h"
 #include "utils/LoginStatus.h"
@@ -39,6 +41,12 @@ TEST_F(SignInScreensScreenshot, SignInRegistrationServerLineAndCreatePlayer) {
     type("txtPassWord", "tester123");
     ASSERT_TRUE(h().tapOn("bg_checkbox"));
     shoot("screen_login");
+
+    // A refusal over the form: the dialog's box hides the form behind it.
+    Misc::showConfirmationDialog(Misc::lang("network"));
+    shoot("screen_login_dialog");
+    BaseDialog::clearAll();
+    h().runFrames(1);
 
     LoginManager::status = LoginStatus::REGISTER;
     h().runFrames(1);
