@@ -115,6 +115,29 @@ void keepMiddle(engine::Image& picture) {
     picture.setTexture(engine::Texture::fromTexture(tex, {tex->width() * 0.2f, 0, tex->width() * 0.6f, tex->height()}));
 }
 
+// A piece of a box made taller than its picture: the picture's top and bottom thirds stay as drawn and
+// only its middle band, where nothing changes from row to row, is stretched, so the borders of pieces
+// side by side stay level. The pieces keep the image's place, width and mirroring.
+std::shared_ptr<engine::Sprite> tallPiece(const engine::Image& picture, float height) {
+    auto piece = engine::Sprite::create();
+    piece->setPosition(picture.x(), picture.y());
+    piece->setScaleX(picture.scaleX());
+    const auto& tex = picture.texture();
+    if (!tex || tex->isEmpty()) return piece;
+    const float w = tex->width(), h = tex->height();
+    const float edge = std::floor(h / 3);
+    const struct {
+        float from, rows, y, shown;
+    } bands[] = {{0, edge, 0, edge}, {edge, h - 2 * edge, edge, height - 2 * edge}, {h - edge, edge, height - edge, edge}};
+    for (const auto& b : bands) {
+        auto band = engine::Image::create(engine::Texture::fromTexture(tex, {0, b.from, w, b.rows}));
+        band->setY(b.y);
+        band->setHeight(b.shown);
+        piece->addChild(band);
+    }
+    return piece;
+}
+
 // The life of a hint or banner: 0.3 s in; `ms` after the call (not after the fade-in) 0.3 s out, then
 // off its parent (if it still has one) and onDone.
 void fadeLife(const std::shared_ptr<engine::Sprite>& box, int ms, Misc::Callback onDone) {
@@ -214,7 +237,7 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
 
     // A text too long for one line across the stage wraps, and the box grows down to hold its lines.
     const float widest = R::SCREEN_WIDTH - 2 * (cap + kHintMargin);
-    const float textWidth =
+    float textWidth =
         std::min(static_cast<float>(StringUtil::toUtf16(text).size()) * 30 + 13, std::max(widest, 40.0f));
     auto field = engine::TextField::create(textWidth, kHintLine, text, std::string(R::FONT), R::FONT_SIZE_30,
                                            R::FONT_COLOR_YELLOW);
@@ -225,6 +248,8 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     float textHeight = kHintLine;
     if (field->layout().lines().size() > 1) {
         const float tallest = R::SCREEN_HEIGHT - 2 * kHintMargin - padding;
+        // As wide as its longest line: the lines break where they did.
+        textWidth = std::min(textWidth, std::ceil(field->textWidth()) + 2 * engine::TextLayout::kGutter + 1);
         textHeight = std::min(std::ceil(field->textHeight()) + 2 * engine::TextLayout::kGutter, tallest);
         field->setBoxSize(textWidth, textHeight);
     }
@@ -235,13 +260,10 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     if (middle->width() > 0) middle->setWidth(textWidth);
     right->setScaleX(-1);
     right->setX(cap * 2 + textWidth);
-    if (boxHeight > picture) {
-        for (const auto& piece : {left, middle, right})
-            if (piece->height() > 0) piece->setHeight(boxHeight);
+    for (const std::shared_ptr<engine::Image>& piece : {left, middle, right}) {
+        if (boxHeight > picture && piece->height() > 0) hint->addChild(tallPiece(*piece, boxHeight));
+        else hint->addChild(piece);
     }
-    hint->addChild(left);
-    hint->addChild(middle);
-    hint->addChild(right);
     field->setPosition((boxWidth - textWidth) / 2, (boxHeight - textHeight) / 2);
     hint->addChild(field);
 

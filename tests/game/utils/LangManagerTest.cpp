@@ -7,7 +7,6 @@
 #include "manager/DataAssets.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace {
 
@@ -132,6 +131,20 @@ TEST_F(LangManagerTest, ShippedLanguageFile) {
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '&'), 2);
 }
 
+namespace {
+
+// Every "{name}" of a text replaced by a long number.
+std::string filled(std::string text) {
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        text.replace(open, close - open + 1, "99999");
+    }
+    return text;
+}
+
+}  // namespace
+
 // Every text of the shipped file, its placeholders filled with long values, fits the message box of the
 // common dialog (480 x 320 less its insets, 20-point text) without a word cut; the texts of the
 // one-line information overlay stay on its one line across the stage at 32 points.
@@ -141,10 +154,9 @@ TEST_F(LangManagerTest, ShippedTextsFitWhereTheyAreShown) {
     engine::TextFormat dialog;
     dialog.size = 20;
     int texts = 0;
-    const std::regex placeholder("\\{[^}]*\\}");
     for (const pugi::xml_node item : doc.root().children("item")) {
         const std::string key = item.attribute("key").as_string();
-        const std::string text = std::regex_replace(std::string(item.text().as_string()), placeholder, "99999");
+        const std::string text = filled(item.text().as_string());
         const auto layout = engine::TextLayout::make(text, dialog, 400, 210);
         EXPECT_TRUE(layout.fits()) << key << ": " << text;
         ++texts;
