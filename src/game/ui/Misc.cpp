@@ -1893,4 +1893,19 @@ int Misc::compareOut(const BattleObject& a, const BattleObject& b) {
     if (const int row = first(a.locY(), b.locY(), true)) return row;
     if (const int key = first(outKey(a.locX()), outKey(b.locX()), true)) return key;
     return first(a.locX(), b.locX(), true);
+// ---- arena titles
+
+std::string Misc::getChallengeName(std::string_view colour) {
+    static const std::pair<std::string_view, std::string_view> kNames[] = {
+        {R::WHITE, R::UI_CHALLENGE_WHITE},   {R::GREEN, R::UI_CHALLENGE_GREEN},
+        {R::BLUE, R::UI_CHALLENGE_BLUE},     {R::PURPLE, R::UI_CHALLENGE_PURPLE},
+        {R::ORANGE, R::UI_CHALLENGE_ORANGE}, {R::GOLDEN, R::UI_CHALLENGE_GOLDEN},
+    };
+    for (const auto& [word, name] : kNames)
+        if (colour == word) return std::string(name);
+    return "";
+}
+
+std::string Misc::getTitleName(std::string_view name, std::string_view colour) {
+    return std::string(name) + "【" + getChallengeName(colour) + "】";
 }

@@ -538,6 +538,13 @@ public:
     // within a row the columns 2, 1, 3, 0, 4, 5.
     static int compareOut(const BattleObject& a, const BattleObject& b);
 
+    // --- arena titles (the other arena and formation helpers come with the arena windows)
+
+    // The name of an arena colour word ("white" .. "golden"): "白色" .. "金色"; "" for any other word.
+    static std::string getChallengeName(std::string_view colour);
+    // The title of an arena: the name, "【", the colour's name and "】".
+    static std::string getTitleName(std::string_view name, std::string_view colour);
+
 private:
     static void noteTaken(const std::string& name, int column, int row);
 };

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "manager/R.h"
+#include "ui/screens/homescreen/ChangeNickName.h"
+#include "ui/screens/homescreen/DeveloperLogo.h"
+#include "ui/screens/homescreen/GameStrategy.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/NetNotice.h"
+#include "ui/screens/homescreen/SystemSet.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "utils/ResetRegistry.h"
 
@@ -70,8 +75,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
     {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", nullptr},
-    {R::WINDOW_STATUS_SYSTEMSET, "SystemSet", nullptr},
-    {R::WINDOW_STATUS_DEVELOPERLOGO, "DeveloperLogo", nullptr},
+    {R::WINDOW_STATUS_SYSTEMSET, "SystemSet", make<SystemSet>},
+    {R::WINDOW_STATUS_DEVELOPERLOGO, "DeveloperLogo", make<DeveloperLogo>},
     {R::STATE_EQUIPILLUSTRATED, "EquipIllustrated", nullptr},
     {R::STATE_MONSTERILLUSTRATED, "MonsterIllustrated", nullptr},
     {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", nullptr},
@@ -81,15 +86,15 @@ const Row kWindows[] = {
     {R::STATE_AWARDLIFESTONE, "AwardLifeStone", nullptr},
     {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", nullptr},
     {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", nullptr},
-    {R::STATE_GAMESTRATEGY, "GameStrategy", nullptr},
+    {R::STATE_GAMESTRATEGY, "GameStrategy", make<GameStrategy>},
     {R::STATE_EQUIPMATERIAL, "EquipMaterial", nullptr},
     {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", nullptr},
     {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", nullptr},
     {R::STATE_RECHARGE, "Recharge", nullptr},
-    {R::STATE_NETNOTICE, "NetNotice", nullptr},
+    {R::STATE_NETNOTICE, "NetNotice", make<NetNotice>},
     {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
     {R::STATE_HEROMISSION, "HeroMission", nullptr},
-    {R::STATE_CHANGENICKNAME, "ChangeNickName", nullptr},
+    {R::STATE_CHANGENICKNAME, "ChangeNickName", make<ChangeNickName>},
     {R::STATE_SOCIETYEVENT, "SocietyEvent", nullptr},
     {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
     {R::STATE_SOCIETYFORMATION, "SocietyFormation", nullptr},
