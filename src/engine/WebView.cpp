@@ -39,7 +39,7 @@ void WebView::build() {
     panel_->addChild(frame_);
     address_ = TextField::create(1, 1, location_, "", 20, kInk);
     address_->setHAlign(HAlign::Center);
-    address_->setVAlign(VAlign::Center);
+    address_->setVAlign(VAlign::Bottom);
     address_->setTouchable(false);
     panel_->addChild(address_);
     captionText_ = TextField::create(1, 1, caption_, "", 18, kFrame);
@@ -69,10 +69,12 @@ void WebView::place() {
         frame_->addChild(edge);
     }
     const float inner = std::max(w - 4 * kEdge, 0.f);
-    address_->setBoxSize(inner, h / 2);
+    // The address just above the middle, what a tap does just below it.
+    const float gap = std::min(10.f, h / 4);
+    address_->setBoxSize(inner, std::max(h / 2 - gap, 0.f));
     address_->setPosition(2 * kEdge, 0);
-    captionText_->setBoxSize(inner, h / 2);
-    captionText_->setPosition(2 * kEdge, h / 2);
+    captionText_->setBoxSize(inner, std::max(h / 2 - gap, 0.f));
+    captionText_->setPosition(2 * kEdge, h / 2 + gap);
 }
 
 void WebView::setViewPort(const Rect& devicePixels) {

@@ -1,6 +1,8 @@
 #include "ui/screens/homescreen/GameStrategy.h"
 
 #include "data/MainData.h"
+#include "engine/Quad.h"
+#include "engine/Sprite.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
@@ -23,6 +25,12 @@ void GameStrategy::onAddedToStage() {
     if (back) back->clickHandler = [] {
         if (MainData::wStatus() != R::WINDOW_STATUS_HELP) Misc::redirect(R::WINDOW_STATUS_HELP);
     };
+    // A dark ground under the guide, so that its text reads over the home picture.
+    auto ground = engine::Quad::create(600, 566, 0x000000);
+    ground->setAlpha(0.55f);
+    ground->setPosition(20, 229);
+    ground->setTouchable(false);
+    container->addChild(ground);
     list = GameStrategyScroll::create(std::string(R::UI_BG_PAGE_GROUND), item(R::UI_BG_PAGE_GROUND), container,
                                       childrens, layoutInfo, [] {});
 }

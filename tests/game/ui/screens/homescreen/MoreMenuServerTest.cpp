@@ -1,0 +1,242 @@
+// The more menu's windows and the rename end to end: the whole game, headless, signed in as the test
+// server's fixture player over loopback with the real request road.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "engine/CredentialStore.h"
+#include "engine/HttpClient.h"
+#include "engine/Md5.h"
+#include "engine/TextField.h"
+#include "engine/TextInput.h"
+#include "engine/WebView.h"
+#include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
+#include "support/GameProbe.h"
+#include "support/LocalServer.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/homescreen/ChangeNickName.h"
+#include "ui/screens/homescreen/DeveloperLogo.h"
+#include "ui/screens/homescreen/GameStrategy.h"
+#include "ui/screens/homescreen/GameStrategyScroll.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/NetNotice.h"
+#include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/homescreen/SystemSet.h"
+#include "utils/LangManager.h"
+#include "utils/StringUtil.h"
+
+namespace {
+
+using engine::Json;
+using testserver::Fault;
+using testsupport::LocalServer;
+
+class MoreMenuServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { server = std::make_unique<LocalServer>(); }
+    void TearDown() override {
+        h.reset();
+        server.reset();
+    }
+
+    // A new game process signed in as the fixture player, on its home screen with nothing waiting.
+    void signIn() {
+        h.reset();
+        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        int id = 0;
+        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
+                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
+        ASSERT_TRUE(runUntil([&] { return id != 0; }));
+        Config::PartnerUserID = std::to_string(id);
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+        settle();
+    }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
+    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
+    // No request is open and no wait dialog shows, for half a second of game time.
+    void settle() {
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            auto screen = home();
+            const bool still = screen && MainData::loadingNum == 0 &&
+                               !screen->getChildByName(HttpRequest::kLoadDialogName);
+            quiet = still ? quiet + 1 : 0;
+            return quiet >= 30;
+        }));
+    }
+    template <class Window>
+    std::shared_ptr<Window> shown() {
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
+    }
+    template <class Window>
+    void tapAndWaitFor(const std::string& name) {
+        ASSERT_TRUE(h->tapOn(name)) << name;
+        ASSERT_TRUE(runUntil([&] { return shown<Window>() != nullptr; })) << name;
+        h->runSeconds(0.5);
+    }
+    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
+        auto screen = home();
+        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
+        return d && !d->isClosed() ? d : nullptr;
+    }
+    void tapDialog(const std::string& name, std::string_view prefix) {
+        auto d = dialog(name);
+        ASSERT_TRUE(d) << name;
+        for (const auto& child : d->childrens.values())
+            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+                ASSERT_TRUE(h->tapOn(child->name));
+                h->runFrames(1);
+                return;
+            }
+        FAIL() << "no button " << prefix << " in " << name;
+    }
+    std::shared_ptr<ChangeNickName> openRename() {
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        h->runFrames(2);
+        MainData::setWStatus(R::STATE_CHANGENICKNAME);
+        h->runFrames(2);
+        return shown<ChangeNickName>();
+    }
+    // Types the name and confirms its price.
+    void rename(const std::string& name) {
+        auto field = HomeScreen::textInput;
+        ASSERT_TRUE(field);
+        while (!field->text().empty()) field->playerBackspace();
+        field->playerInsert(name);
+        ASSERT_TRUE(h->tapOn(std::string(R::UI_CHANGE_NICKNAME)));
+        h->runFrames(1);
+        tapDialog("selectDialog", "combtnok_");
+    }
+    Json serverUser() {
+        const Json world = server->world();
+        for (const Json& p : engine::jlist(world, "players")) {
+            const Json& u = engine::jget(p, "user");
+            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<testing_support::GameHarness> h;
+};
+
+}  // namespace
+
+TEST_F(MoreMenuServerTest, TheMoreMenusWindowsOpenAndLeave) {
+    signIn();
+    tapAndWaitFor<Menu>(std::string(R::UI_BUTTON_HELP));
+
+    tapAndWaitFor<SystemSet>("bg_5");
+    ASSERT_TRUE(h->tapOn("btn1"));
+    EXPECT_FALSE(UserData::bgMusic);
+    EXPECT_EQ(UserConfigManager::getMusicInfo()->backmusic, "0");
+    ASSERT_TRUE(h->tapOn("btn1"));
+    EXPECT_TRUE(UserData::bgMusic);
+    tapAndWaitFor<Menu>(std::string(R::UI_BUTTION_BACK));
+
+    tapAndWaitFor<NetNotice>("bg_3");
+    auto notice = shown<NetNotice>();
+    ASSERT_TRUE(notice->webView() && notice->webView()->attached());
+    EXPECT_EQ(notice->webView()->location(), Config::noticeURL);
+    tapAndWaitFor<Menu>(std::string(R::UI_BUTTION_BACK));
+    EXPECT_FALSE(h->find("webView"));
+
+    tapAndWaitFor<GameStrategy>("bg_4");
+    EXPECT_EQ(shown<GameStrategy>()->list->itemArr.size(), 1u);
+    tapAndWaitFor<Menu>(std::string(R::UI_BUTTION_BACK));
+
+    tapAndWaitFor<DeveloperLogo>("bg_6");
+    // Signed in with the game's own accounts: the version check read the embedded file.
+    EXPECT_TRUE(h->find(std::string(R::MENU_DEVELOPER_LOGO)));
+    tapAndWaitFor<Menu>(std::string(R::UI_BUTTION_BACK));
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+}
+
+TEST_F(MoreMenuServerTest, ARenameHoldsAtTheNextSignIn) {
+    signIn();
+    ASSERT_EQ(UserData::userInfo.name, "测试玩家");
+    ASSERT_EQ(UserData::userInfo.money(), 100);
+    ASSERT_TRUE(openRename());
+    rename("齐天大圣");
+    ASSERT_TRUE(runUntil([] { return UserData::userInfo.name == "齐天大圣"; }));
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+    EXPECT_EQ(ShowUserInfo::nameText->text(), "齐天大圣");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(engine::jstr(serverUser(), "name"), "齐天大圣");
+    EXPECT_EQ(engine::jint(serverUser(), "money"), 0);
+
+    signIn();
+    EXPECT_EQ(UserData::userInfo.name, "齐天大圣");
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+    ASSERT_TRUE(ShowUserInfo::nameText);
+    EXPECT_EQ(ShowUserInfo::nameText->text(), "齐天大圣");
+}
+
+TEST_F(MoreMenuServerTest, EveryFailedRenameFreesTheButtonAndChangesNothing) {
+    signIn();
+    // A request the server holds ends with the client's time-out.
+    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(800)});
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        const char* typed;
+        std::string message;  // how the dialog's text begins
+    };
+    const Case cases[] = {
+        {"forbidden word", std::nullopt, "客服小王", StringUtil::replaceFirst(LangManager::lang("forbidden_word"), "{txt}", " ")},
+        {"110", Fault::answer("change_name", 110, "not_enough_money").onPath("user"), "悟空", LangManager::lang("not_enough_money")},
+        {"no answer", Fault::noAnswer("change_name").onPath("user"), "悟空", LangManager::lang(R::NETWORK)},
+        {"drop", Fault::drop("change_name").onPath("user"), "悟空", LangManager::lang(R::NETWORK)},
+        {"malformed", Fault::malformed("change_name").onPath("user"), "悟空", "解析json错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearFaults();
+        if (c.fault) server->injectFault(*c.fault);
+        ASSERT_TRUE(openRename());
+        rename(c.typed);
+        ASSERT_TRUE(MainData::isTimeDelayed);
+        // The refusal is shown in the request layer's words, and the button is free again.
+        ASSERT_TRUE(runUntil([&] {
+            return dialog("confirmationDialog") && !MainData::isTimeDelayed && MainData::loadingNum == 0;
+        }));
+        EXPECT_TRUE(testing_support::dialogMessage(home(), "confirmationDialog").starts_with(c.message))
+            << testing_support::dialogMessage(home(), "confirmationDialog");
+        EXPECT_EQ(UserData::userInfo.name, "测试玩家");
+        EXPECT_EQ(UserData::userInfo.money(), 100);
+        EXPECT_EQ(engine::jstr(serverUser(), "name"), "测试玩家");
+        tapDialog("confirmationDialog", "combtnok_");
+        server->clearFaults();
+        settle();
+    }
+    EXPECT_EQ(server->requests("change_name").size(), std::size(cases));
+
+    // A slow answer still renames, and the latch holds until it comes.
+    server->injectFault(Fault::delay("change_name", 400).onPath("user"));
+    ASSERT_TRUE(openRename());
+    rename("悟空");
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    ASSERT_TRUE(runUntil([] { return UserData::userInfo.name == "悟空"; }));
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+}
