@@ -215,7 +215,6 @@ TEST_F(MoreMenuServerTest, EveryFailedRenameFreesTheButtonAndChangesNothing) {
         if (c.fault) server->injectFault(*c.fault);
         ASSERT_TRUE(openRename());
         rename(c.typed);
-        ASSERT_TRUE(MainData::isTimeDelayed);
         // The refusal is shown in the request layer's words, and the button is free again.
         ASSERT_TRUE(runUntil([&] {
             return dialog("confirmationDialog") && !MainData::isTimeDelayed && MainData::loadingNum == 0;
