@@ -1893,6 +1893,8 @@ int Misc::compareOut(const BattleObject& a, const BattleObject& b) {
     if (const int row = first(a.locY(), b.locY(), true)) return row;
     if (const int key = first(outKey(a.locX()), outKey(b.locX()), true)) return key;
     return first(a.locX(), b.locX(), true);
+}
+
 // ---- arena titles
 
 std::string Misc::getChallengeName(std::string_view colour) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/TextLayout.h"
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
@@ -153,9 +155,12 @@ TEST_F(LangManagerTest, ShippedTextsFitWhereTheyAreShown) {
     ASSERT_TRUE(doc.ok());
     engine::TextFormat dialog;
     dialog.size = 20;
+    // Texts shown in a window of their own, not in a dialog: the strategy pages scroll their text.
+    const std::set<std::string> shownElsewhere = {"gameStrategy", "gameStrategyTwo", "gameStrategyThree"};
     int texts = 0;
     for (const pugi::xml_node item : doc.root().children("item")) {
         const std::string key = item.attribute("key").as_string();
+        if (shownElsewhere.count(key)) continue;
         const std::string text = filled(item.text().as_string());
         const auto layout = engine::TextLayout::make(text, dialog, 400, 210);
         EXPECT_TRUE(layout.fits()) << key << ": " << text;
