@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 #include "engine/Log.h"
 #include "engine/detail/SdlGpu.h"
@@ -14,59 +16,105 @@ namespace {
 std::uint64_t nextTextureId = 1;
 bool dropPixelsAfterUpload = false;
 
-std::vector<std::uint8_t> decodePng(const std::string& path, int& w, int& h) {
-    std::vector<std::uint8_t> out;
-    w = h = 0;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return out;
-    w = rgba->w;
-    h = rgba->h;
-    out.resize(static_cast<size_t>(w) * h * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < h; ++row) {
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-        std::copy(src, src + static_cast<size_t>(w) * 4, out.begin() + static_cast<size_t>(row) * w * 4);
+// Pixels as a decoder left them, owned by whatever made them.
+struct Decoded {
+    std::shared_ptr<std::uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+Decoded decodeFile(const std::string& path) {
+    Decoded out;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return out;
+    // An RGBA PNG decodes straight into the layout we keep: the decoder's buffer is adopted as it is.
+    // Other layouts (palette, grey, RGB) are converted once.
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->pitch != s->w * 4 || SDL_MUSTLOCK(s)) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = c;
+        if (!s) return out;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    std::shared_ptr<SDL_Surface> owner(s, SDL_FreeSurface);
+    if (s->w <= 0 || s->h <= 0 || s->pitch != s->w * 4 || SDL_MUSTLOCK(s)) return out;
+    out.pixels = std::shared_ptr<std::uint8_t>(owner, static_cast<std::uint8_t*>(s->pixels));
+    out.width = s->w;
+    out.height = s->h;
     return out;
+}
+
+// The size a PNG file states in its header, without decoding it; false for anything else.
+bool pngSize(const std::string& path, int& w, int& h) {
+    std::ifstream f(path, std::ios::binary);
+    unsigned char b[24];
+    if (!f.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto word = [&b](int i) {
+        return std::uint32_t(b[i]) << 24 | std::uint32_t(b[i + 1]) << 16 | std::uint32_t(b[i + 2]) << 8 | b[i + 3];
+    };
+    // Larger than any texture a renderer takes; also keeps width * height * 4 well inside size_t.
+    constexpr std::uint32_t kMaxSide = 1u << 15;
+    const std::uint32_t pw = word(16), ph = word(20);
+    if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
 }
 }  // namespace
 
 TextureData::TextureData(int width, int height, std::vector<std::uint8_t> rgba, std::string sourcePath)
-    : id_(nextTextureId++),
-      width_(std::max(0, width)),
-      height_(std::max(0, height)),
-      pixels_(std::move(rgba)),
-      sourcePath_(std::move(sourcePath)) {}
+    : id_(nextTextureId++), width_(std::max(0, width)), height_(std::max(0, height)), sourcePath_(std::move(sourcePath)) {
+    adopt(std::move(rgba));
+}
 
 TextureData::~TextureData() { detail::releaseGpu(gpu_); }
 
-const std::vector<std::uint8_t>& TextureData::pixels() {
-    keepPixels_ = true;
-    if (pixels_.empty() && !sourcePath_.empty() && !renderTarget_) {
-        int w = 0, h = 0;
-        auto px = decodePng(sourcePath_, w, h);
-        if (w == width_ && h == height_) pixels_ = std::move(px);
+void TextureData::adopt(std::vector<std::uint8_t> rgba) {
+    if (rgba.empty()) {
+        pixels_.reset();
+        size_ = 0;
+        return;
     }
-    return pixels_;
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(std::move(rgba));
+    size_ = owner->size();
+    pixels_ = std::shared_ptr<std::uint8_t>(owner, owner->data());
+}
+
+bool TextureData::decode() {
+    Decoded d = decodeFile(sourcePath_);
+    if (!d.pixels || d.width != width_ || d.height != height_) {
+        decodeFailed_ = true;
+        log(LogLevel::Warn, "picture unreadable: " + sourcePath_);
+        return false;
+    }
+    pixels_ = std::move(d.pixels);
+    size_ = static_cast<std::size_t>(width_) * height_ * 4;
+    return true;
+}
+
+std::span<const std::uint8_t> TextureData::pixels() {
+    keepPixels_ = true;
+    return pixelsForUpload();
+}
+
+std::span<const std::uint8_t> TextureData::pixelsForUpload() {
+    if (size_ == 0 && !sourcePath_.empty() && !renderTarget_ && !decodeFailed_) decode();
+    return {pixels_.get(), size_};
 }
 
 void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_ = std::move(rgba);
+    adopt(std::move(rgba));
     sourcePath_.clear();  // no longer what the file holds
+    decodeFailed_ = false;
     ++contentVersion_;
 }
 
 void TextureData::uploaded() {
     if (dropPixelsAfterUpload && !keepPixels_ && !sourcePath_.empty()) {
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        pixels_.reset();
+        size_ = 0;
     }
 }
 
@@ -85,12 +133,17 @@ Texture::Texture(std::shared_ptr<TextureData> data, Rect region, std::optional<R
 
 std::shared_ptr<Texture> Texture::fromFile(const std::string& path) {
     int w = 0, h = 0;
-    auto px = decodePng(path, w, h);
-    if (px.empty()) {
+    if (!pngSize(path, w, h)) {
+        // Not a PNG: measured by decoding it; its pixels are decoded again when first needed.
+        Decoded d = decodeFile(path);
+        w = d.width;
+        h = d.height;
+    }
+    if (w <= 0 || h <= 0) {
         log(LogLevel::Warn, "picture not found or unreadable: " + path);
         return empty();
     }
-    auto data = std::make_shared<TextureData>(w, h, std::move(px), path);
+    auto data = std::make_shared<TextureData>(w, h, std::vector<std::uint8_t>{}, path);
     return std::make_shared<Texture>(data, Rect{0, 0, float(w), float(h)});
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,11 @@
 namespace engine {
 
 // The pixels behind one or more textures: a whole bitmap (a PNG file, a text line, an atlas page) or a
-// render target. CPU pixels are kept while a filter or a headless run may need them; the GPU copy is
-// made lazily by the renderer that draws it. Straight (not premultiplied) RGBA, 4 bytes a pixel.
+// render target. A picture of a file knows its size from the file's header and decodes its pixels when
+// they are first needed (its first upload, or a filter reading them), so an atlas nobody draws costs
+// nothing. After an upload the CPU copy of a file's pixels is dropped when the policy allows and
+// nothing has read them back; pixels made in memory are always kept. The GPU copy is made lazily by the
+// renderer that draws it. Straight (not premultiplied) RGBA, 4 bytes a pixel, rows without padding.
 class TextureData {
 public:
     TextureData(int width, int height, std::vector<std::uint8_t> rgba, std::string sourcePath = {});
@@ -27,9 +31,10 @@ public:
     std::uint64_t contentVersion() const { return contentVersion_; }
     bool isRenderTarget() const { return renderTarget_; }
 
-    // CPU pixels, reloaded from the source file if they were dropped; empty when unavailable.
-    const std::vector<std::uint8_t>& pixels();
-    bool hasPixels() const { return !pixels_.empty(); }
+    // CPU pixels, decoded from the source file when absent; empty when unavailable. Whoever asks here
+    // reads them back (a filter), so they are kept from then on.
+    std::span<const std::uint8_t> pixels();
+    bool hasPixels() const { return size_ != 0; }
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     // Renderer side (see detail/SdlGpu.h); opaque here.
@@ -40,6 +45,8 @@ public:
         int width = 0, height = 0;
     };
     Gpu& gpu() { return gpu_; }
+    // The pixels to upload: decoded when absent, without marking them as read back.
+    std::span<const std::uint8_t> pixelsForUpload();
     // After an upload: drop the CPU copy when it can be read again from its file and the policy allows.
     void uploaded();
 
@@ -48,13 +55,19 @@ public:
     static void setDropPixelsAfterUpload(bool drop);
 
 private:
+    bool decode();
+    void adopt(std::vector<std::uint8_t> rgba);
+
     std::uint64_t id_;
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    // The pixels and what owns them: a vector made in memory, or the decoder's own buffer.
+    std::shared_ptr<std::uint8_t> pixels_;
+    std::size_t size_ = 0;
     std::string sourcePath_;
     std::uint64_t contentVersion_ = 1;
     bool renderTarget_ = false;
-    bool keepPixels_ = false;  // set once a filter needed them
+    bool keepPixels_ = false;     // set once something read them back
+    bool decodeFailed_ = false;   // the file no longer gives this picture: not tried again
     Gpu gpu_;
 };
 
@@ -66,7 +79,8 @@ public:
     Texture(std::shared_ptr<TextureData> data, Rect region, std::optional<Rect> frame = {});
     virtual ~Texture() = default;
 
-    // Decodes a PNG (SDL2_image). A file that cannot be read gives the empty texture.
+    // A picture file (PNG; SDL2_image). A PNG is only measured here and decoded when first needed; a file
+    // that cannot be read gives the empty texture.
     static std::shared_ptr<Texture> fromFile(const std::string& path);
     // A texture over an RGBA buffer of width * height * 4 bytes (a shorter buffer gives the empty texture).
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/RenderSupport.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
+#include "support/TestStage.h"
 
 using namespace engine;
+using testing_support::pixelAt;
 
 namespace {
 std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
@@ -34,6 +39,32 @@ std::filesystem::path tempDir() {
 void writePng(const std::filesystem::path& p, int w, int h) {
     ASSERT_TRUE(savePng(p.string(), w, h, solid(w, h, 10, 20, 30)));
 }
+
+// Draws the images at the top left of a software renderer and reads the frame back.
+std::vector<std::uint8_t> drawn(SdlRenderer& renderer, const std::vector<std::shared_ptr<Texture>>& textures) {
+    Stage stage(64, 16);
+    float x = 0;
+    for (const auto& t : textures) {
+        auto img = Image::create(t);
+        img->setX(x);
+        x += 16;
+        stage.addChild(img);
+    }
+    RenderBatch batch;
+    RenderSupport support(batch);
+    support.renderTree(stage, Matrix{});
+    renderer.drawFrame(batch);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.readPixels(px, w, h));
+    return px;
+}
+
+// Windowed runs drop what they uploaded; the policy is put back for the other tests.
+struct DropAfterUpload {
+    explicit DropAfterUpload(bool drop) { TextureData::setDropPixelsAfterUpload(drop); }
+    ~DropAfterUpload() { TextureData::setDropPixelsAfterUpload(false); }
+};
 }  // namespace
 
 TEST(Texture, SubTexturesFramesAndUv) {
@@ -77,6 +108,73 @@ TEST(Texture, MissingPictureIsTheEmptyTexture) {
     EXPECT_EQ(t, Texture::empty());
     EXPECT_EQ(t->width(), 0);
     EXPECT_EQ(t->height(), 0);
+}
+
+TEST(Texture, APictureFileIsMeasuredAtOnceAndDecodedWhenFirstNeeded) {
+    auto dir = tempDir();
+    ASSERT_TRUE(savePng((dir / "p.png").string(), 3, 2, solid(3, 2, 200, 100, 50, 128)));
+    auto t = Texture::fromFile((dir / "p.png").string());
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->data()->hasPixels());
+    const auto px = t->data()->pixels();
+    ASSERT_EQ(px.size(), 3u * 2 * 4);
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[1], 100);
+    EXPECT_EQ(px[2], 50);
+    EXPECT_EQ(px[23], 128);
+    EXPECT_TRUE(t->data()->hasPixels());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Texture, UploadDropsAFilesPixelsUnlessSomethingReadsThemBack) {
+    auto dir = tempDir();
+    ASSERT_TRUE(savePng((dir / "a.png").string(), 16, 16, solid(16, 16, 255, 0, 0)));
+    ASSERT_TRUE(savePng((dir / "b.png").string(), 16, 16, solid(16, 16, 0, 255, 0)));
+    auto renderer = SdlRenderer::offscreen(64, 16);
+    ASSERT_NE(renderer, nullptr);
+    DropAfterUpload policy(true);
+
+    auto dropped = Texture::fromFile((dir / "a.png").string());
+    auto readBack = Texture::fromFile((dir / "b.png").string());
+    ASSERT_FALSE(readBack->data()->pixels().empty());  // as a filter reads them
+    auto inMemory = Texture::fromPixels(16, 16, solid(16, 16, 0, 0, 255));
+    auto px = drawn(*renderer, {dropped, readBack, inMemory});
+    EXPECT_EQ(pixelAt(px, 64, 8, 8).r, 255);
+    EXPECT_EQ(pixelAt(px, 64, 24, 8).g, 255);
+    EXPECT_EQ(pixelAt(px, 64, 40, 8).b, 255);
+    EXPECT_FALSE(dropped->data()->hasPixels());
+    EXPECT_TRUE(readBack->data()->hasPixels());
+    EXPECT_TRUE(inMemory->data()->hasPixels());  // nothing to read it again from
+
+    // A new renderer needs a new upload: the file is decoded again, and dropped again.
+    auto second = SdlRenderer::offscreen(64, 16);
+    px = drawn(*second, {dropped});
+    EXPECT_EQ(pixelAt(px, 64, 8, 8).r, 255);
+    EXPECT_FALSE(dropped->data()->hasPixels());
+
+    // Keeping them for a lost graphics device: nothing is dropped.
+    TextureData::setDropPixelsAfterUpload(false);
+    auto kept = Texture::fromFile((dir / "a.png").string());
+    drawn(*second, {kept});
+    EXPECT_TRUE(kept->data()->hasPixels());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Texture, APictureThatNoLongerDecodesIsNotDrawn) {
+    auto dir = tempDir();
+    const auto path = dir / "cut.png";
+    ASSERT_TRUE(savePng(path.string(), 16, 16, solid(16, 16, 255, 255, 255)));
+    std::filesystem::resize_file(path, 40);  // the header stays, the pixels are gone
+    auto t = Texture::fromFile(path.string());
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_TRUE(t->data()->pixels().empty());
+    auto renderer = SdlRenderer::offscreen(64, 16);
+    ASSERT_NE(renderer, nullptr);
+    auto px = drawn(*renderer, {t});
+    EXPECT_EQ(pixelAt(px, 64, 8, 8).r, 0);  // the black of the cleared frame
+    EXPECT_EQ(renderer->failedCalls(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextureAtlas, LookupByNameAndPrefixInNameOrderFromFiles) {

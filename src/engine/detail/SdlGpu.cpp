@@ -52,10 +52,10 @@ SDL_Texture* gpuTexture(TextureData& data) {
         fresh = true;
     }
     if (!data.isRenderTarget() && gpu.version != data.contentVersion()) {
-        const auto& px = data.pixels();
-        if (px.size() >= static_cast<size_t>(data.width()) * data.height() * 4) {
-            SDL_UpdateTexture(static_cast<SDL_Texture*>(gpu.texture), nullptr, px.data(), data.width() * 4);
-        }
+        const auto px = data.pixelsForUpload();
+        // Without its pixels (a file that no longer decodes) the picture is not drawn at all.
+        if (px.size() < static_cast<size_t>(data.width()) * data.height() * 4) return nullptr;
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(gpu.texture), nullptr, px.data(), data.width() * 4);
         gpu.version = data.contentVersion();
         data.uploaded();
     } else if (fresh && data.isRenderTarget()) {
