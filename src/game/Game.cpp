@@ -171,10 +171,10 @@ void Game::initGame() {
     TimerManager::setTimers(&app->timers());
     SystemData::setClock(&app->clock());
     frameLoop_ = true;
-    // Until the sounds are loaded the state stays -1: frames run, no screen is built, the splash stays.
-    SoundManager::loadMp3([] {
-        if (Game::game) Game::game->gotoLoginScreen();
-    });
+    // The sounds load a few a frame behind the sign-in screen rather than before it; one played
+    // before its turn is loaded as it is played.
+    SoundManager::loadMp3();
+    gotoLoginScreen();
     newbieAction_ = std::make_unique<NewbieAction>();
     taskAction_ = std::make_unique<TaskAction>();
 }

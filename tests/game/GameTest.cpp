@@ -75,19 +75,18 @@ protected:
 
 }  // namespace
 
-TEST_F(GameTest, StartUpWaitsForTheSoundsThenShowsTheSignInState) {
+TEST_F(GameTest, StartUpShowsTheSignInStateWhileTheSoundsLoad) {
     GameHarness h;
     Game* game = h.game();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(Game::game, game);
-    EXPECT_EQ(MainData::gStatus, -1);
     EXPECT_EQ(game->currentScreen, nullptr);
-    // Every embedded sound was queued; the store finishes loading on its next poll.
+    // Every embedded sound was queued; the store is still loading them, and the sign-in state is set.
     EXPECT_TRUE(h.sound().has("click"));
     EXPECT_TRUE(h.sound().has("start"));
-    h.runFrames(1);
+    EXPECT_LT(h.sound().progress(), 1.0);
     EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_LOGIN);
-    ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN, 2));
+    ASSERT_TRUE(h.runUntilScreen(R::STATE_SCREEN_LOGIN, 1));
     EXPECT_EQ(MainData::gLastStatus, -1);
     EXPECT_EQ(game->childrens[R::STATE_SCREEN_LOGIN], game->currentScreen);
     EXPECT_EQ(game->container->numChildren(), 1);
