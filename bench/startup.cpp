@@ -1,0 +1,189 @@
+// Start-up and memory of the game as a person runs it. Prints three lines:
+//   startup first_frame_ms=M          `quendal --headless --frames 1`, the whole process, median of 5 runs
+//   window signin_ms=M open_ms=O ...  a real window (offscreen video, opengl renderer) from start until the
+//                                     sign-in screen is built and drawn, with the real sound mixer; O of it
+//                                     opens the window and its renderer
+//   window rss_mb=R peak_mb=P ...     resident memory once every atlas and bitmap has been drawn in it
+// The window figures come from a child process each (so memory is the game's alone); the second window
+// line is repeated with HandleLostContext on, which keeps every texture's pixels.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "Main.h"
+#include "connection/HttpRequest.h"
+#include "data/Config.h"
+#include "engine/Application.h"
+#include "engine/HttpFakeClient.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+#include "manager/Assets.h"
+#include "manager/R.h"
+#include "manager/SoundManager.h"
+
+extern char** environ;
+
+namespace {
+
+double nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string selfDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+// Runs a program with its output thrown away; its exit status, or -1.
+int runQuiet(const std::vector<std::string>& args, bool keepStdout = false) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!keepStdout) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A field of /proc/self/status in MB.
+double statusMb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
+    return 0;
+}
+
+int firstFrame() {
+    const std::string quendal = selfDir() + "/quendal";
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        const double t0 = nowMs();
+        if (runQuiet({quendal, "--headless", "--frames", "1"}) != 0) {
+            std::fprintf(stderr, "startup: %s failed\n", quendal.c_str());
+            return 1;
+        }
+        ms.push_back(nowMs() - t0);
+    }
+    std::printf("startup first_frame_ms=%.1f (median of 5, headless)\n", median(ms));
+    std::fflush(stdout);
+    return 0;
+}
+
+// The game in a real window, as main() starts it, without a server (requests stay unanswered).
+int windowRun(bool handleLostContext) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const double t0 = nowMs();
+    std::vector<std::string> problems;
+    Config::fromArgs({}, &problems);
+    engine::AppSettings settings;
+    settings.renderDriver = "opengl";
+    settings.vsync = false;
+    settings.handleLostContext = handleLostContext;
+    engine::Application app(settings);
+    if (!app.init()) {
+        std::fprintf(stderr, "startup: no window\n");
+        return 1;
+    }
+    auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
+    const double opened = nowMs() - t0;
+    HttpRequest::install(app, std::make_shared<engine::HttpFakeClient>());
+    app.setFrameRoutine(&Main::frame);
+    {
+        Main entry(app);
+        entry.start();
+        int frames = 0;
+        for (; frames < 600; ++frames) {
+            Game* g = entry.game();
+            if (g && g->lastState == R::STATE_SCREEN_LOGIN && g->currentScreen) break;
+            app.step();
+            app.render();
+            renderer.present();
+        }
+        app.render();
+        renderer.present();
+        renderer.finish();
+        const double signin = nowMs() - t0;
+        const char* mode = handleLostContext ? " (HandleLostContext)" : "";
+        if (!handleLostContext)
+            std::printf("window signin_ms=%.1f open_ms=%.1f frames=%d sounds_loaded=%.0f%%\n", signin, opened,
+                        frames + 1, SoundManager::assets().progress() * 100);
+
+        // Every atlas and bitmap drawn once, small: each is decoded and uploaded whole.
+        auto layer = engine::Sprite::create();
+        app.stage().addChild(layer);
+        std::vector<std::shared_ptr<engine::Texture>> pictures;
+        for (const auto& row : Assets::atlases()) pictures.push_back(Assets::getAtlas(row.name)->texture());
+        for (auto name : {Assets::Background, Assets::initImage, Assets::logo2Image})
+            pictures.push_back(Assets::getTexture(name));
+        int drawnCount = 0;
+        for (const auto& t : pictures) {
+            if (!t || t->isEmpty()) continue;
+            auto img = engine::Image::create(t);
+            img->setWidth(8);
+            img->setHeight(8);
+            img->setX(float(drawnCount % 60) * 10);
+            layer->addChild(img);
+            ++drawnCount;
+        }
+        for (int f = 0; f < 3; ++f) {
+            app.step();
+            app.render();
+            renderer.present();
+        }
+        renderer.finish();
+        double cpuMb = 0;
+        for (const auto& t : pictures)
+            if (t && t->data()->hasPixels()) cpuMb += double(t->data()->width()) * t->data()->height() * 4 / (1 << 20);
+        std::printf("window rss_mb=%.0f peak_mb=%.0f pictures=%d cpu_pixels_mb=%.0f%s\n", statusMb("VmRSS:"),
+                    statusMb("VmHWM:"), drawnCount, cpuMb, mode);
+        std::fflush(stdout);
+        app.stage().removeChild(layer, true);
+    }
+    SoundManager::reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return windowRun(false);
+    if (argc > 1 && std::strcmp(argv[1], "--window-keep") == 0) return windowRun(true);
+    int rc = firstFrame();
+    const std::string self = selfDir() + "/bench_startup";
+    for (const char* mode : {"--window", "--window-keep"})
+        if (runQuiet({self, mode}, true) != 0) {
+            std::fprintf(stderr, "startup: %s run failed\n", mode);
+            rc = 1;
+        }
+    return rc;
+}
