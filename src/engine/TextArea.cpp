@@ -92,7 +92,7 @@ int TextArea::linesThatFit(const TextFormat& format, float height) {
 }
 
 TextArea::TextArea(float width, float height, TextFormat format)
-    : format_(paneFormat(std::move(format))), width_(width), height_(height) {
+    : format_(paneFormat(std::move(format))), width_(width) {
     lineHeight_ = lineHeightOf(format_);
     visibleLines_ = linesThatFit(format_, height);
     // The touch area: quads are hit at alpha 0.

@@ -116,7 +116,7 @@ private:
     std::string text_;
     std::vector<std::size_t> starts_{0};  // byte offset of each displayed line
     TextFormat format_;
-    float width_, height_;
+    float width_;
     float lineHeight_ = 12;
     int visibleLines_ = 1;
     int scrollV_ = 1;
