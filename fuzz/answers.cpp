@@ -1,11 +1,18 @@
 // Server answers: every data manager that reads an answer gets the fuzzed text as the body of each
 // request it sends, through the real request layer (decoding, routing by ret, the managers' readers).
+// Then the whole game, headless, signs in and takes the text as every answer: the sign-in screen's, the
+// login answer and the loading chain after it, and the dialogs that show an answer's message.
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Game.h"
+#include "Main.h"
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
 #include "data/CharacterBaseData.h"
@@ -16,9 +23,16 @@
 #include "data/MterialData.h"
 #include "data/SystemData.h"
 #include "data/VitData.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/HttpFakeClient.h"
+#include "engine/SoundNull.h"
+#include "manager/R.h"
+#include "manager/SoundManager.h"
+#include "manager/UserConfigManager.h"
+#include "utils/FileManager.h"
 #include "utils/ResetRegistry.h"
+#include "utils/TimerManager.h"
 
 namespace {
 
@@ -50,6 +64,56 @@ struct World {
     }
 };
 
+// The game as the program starts it, with a scripted transport that answers everything with the input.
+void playGame(const std::string& body) {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quendal-fuzz-answers-" + std::to_string(::getpid()));
+    ResetRegistry::fresh();
+    FileManager::setFolders(dir / "private", dir / "install");
+    UserConfigManager::setCredentialStore(nullptr);
+    SoundManager::install(std::make_shared<engine::SoundNull>());
+    auto clock = std::make_shared<engine::FakeClock>(0, 1'700'000'000'000);
+    engine::AppSettings settings;
+    settings.headless = true;
+    auto app = std::make_unique<engine::Application>(settings, clock);
+    app->init();
+    auto http = std::make_shared<engine::HttpFakeClient>();
+    HttpRequest::install(*app, http);
+    app->setFrameRoutine(&Main::frame);
+    auto entry = std::make_unique<Main>(*app);
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->advance(17);
+            app->step();
+            app->render();
+        }
+    };
+    const auto answerOpen = [&] {
+        for (auto id : http->openIds()) http->complete(id, body);
+    };
+    entry->start();
+    frames(2);
+    if (Game::game) {
+        answerOpen();  // the sign-in screen's own requests
+        frames(2);
+        Game::game->loginGame();
+        for (int round = 0; round < 16; ++round) {
+            answerOpen();
+            frames(2);
+        }
+        // Loading notices, time-outs and the dialogs' own timers.
+        clock->advance(40'000);
+        frames(30);
+    }
+    entry.reset();
+    TimerManager::setTimers(nullptr);
+    HttpRequest::setTimers(nullptr);
+    app.reset();
+    SoundManager::reset();
+    UserConfigManager::reset();
+    FileManager::setFolders({}, {});
+}
+
 const std::vector<std::function<void()>>& scenarios() {
     static const std::vector<std::function<void()>> list = {
         [] { DataBridge::login(); },
@@ -77,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start();
         world.answerAll(body);
     }
+    playGame(body);
     ResetRegistry::fresh();
     return 0;
 }
