@@ -40,6 +40,7 @@
 #include "ui/newbie/NewbieAction.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/homescreen/TaskScroll.h"
 #include "ui/screens/login/Login.h"
 #include "ui/screens/login/LoginManager.h"
 #include "ui/task/TaskAction.h"
@@ -509,9 +510,10 @@ void Game::showWarnHandler(const std::string& key) {
     } else if (key == "task_is_taken") {
         UserData::taskDatas.reset();
         UserData::userTask.reset();
-        // With a task list window it reloads the tasks and frees the buttons when they arrive; there is
-        // none yet, so nothing waits for that answer.
-        MainData::isTimeDelayed = false;
+        // A task list on the screen reloads the tasks and frees the buttons when they arrive; with
+        // none nothing waits for that answer.
+        if (auto list = TaskScroll::_this.lock()) list->updateTaskDatas();
+        else MainData::isTimeDelayed = false;
         hint(Misc::lang("task_is_taken"));
     } else {
         MainData::isTimeDelayed = false;

@@ -35,6 +35,8 @@ void HomeTestEnv::SetUp() {
     SystemData::serverTime = 1'700'000'000'000;
     // This sign-in's notices are fetched and there are none: no ticker, no notice request.
     UserData::noticeDatas.emplace();
+    // The task list is loaded and empty: the hub's badge step asks nothing for it.
+    UserData::taskDatas.emplace();
     stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
         const auto& t = static_cast<engine::TouchEvent&>(e).touch();
         const auto target = t.targetObject();

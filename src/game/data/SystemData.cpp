@@ -5,6 +5,7 @@
 
 #include "connection/DataBridge.h"
 #include "connection/URLRequestOperation.h"
+#include "data/TaskData.h"
 #include "data/UserData.h"
 #include "engine/SafeCall.h"
 #include "utils/DebugManager.h"
@@ -64,6 +65,7 @@ void SystemData::getTime(std::function<void()> callback) {
         }
         serverTime = static_cast<std::int64_t>(time);
         syncSystemTime();
+        TaskData::preTaskDate = getDateSystem();
         auto call = std::move(timeCallback_);
         timeCallback_ = nullptr;
         engine::safeCall("SystemData::getTime", call);

@@ -1,16 +1,13 @@
 #include "ui/task/TaskAction.h"
 
 #include "data/MainData.h"
+#include "data/TaskData.h"
+#include "data/UserData.h"
 
 int TaskAction::update() {
-    if (MainData::taskType > 0 && isTaskListLoaded()) {
-        openTask(MainData::taskCode);
+    if (MainData::taskType > 0) {
+        if (UserData::taskDatas) TaskData::openTask(MainData::taskCode);
         MainData::taskType = 0;
     }
     return 1;
 }
-
-// The player's task list is not kept yet, so no trigger can be opened.
-bool TaskAction::isTaskListLoaded() const { return false; }
-
-void TaskAction::openTask(const std::string&) {}

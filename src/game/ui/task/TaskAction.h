@@ -1,15 +1,11 @@
 #pragma once
-#include <string>
 
-// The task reactor: the game root updates it on every frame, after the tutorial reactor. A pending
-// task trigger (MainData::taskType above 0) opens the task of MainData::taskCode and is cleared;
-// while the task list is not loaded the trigger waits. It is not part of the display tree.
+// The task-trigger consumer: the game root updates it on every frame and every screen, after the
+// tutorial's dispatcher. A code waiting in the slot of MainData (taskType above 0) is opened once
+// (TaskData::openTask: the task turns claimable with its banner) and the slot is emptied whatever
+// came of it: while no task list is loaded the trigger is lost.
 class TaskAction {
 public:
     virtual ~TaskAction() = default;
     virtual int update();
-
-protected:
-    virtual bool isTaskListLoaded() const;
-    virtual void openTask(const std::string& code);
 };

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
+#include "data/TaskData.h"
 #include "data/UserData.h"
 #include "dataclass/MailModel.h"
 #include "dataclass/TaskModel.h"
@@ -234,11 +235,14 @@ void Home::fly() {
 // ---------------------------------------------------------------- badges and the data chain
 
 void Home::startDataChain() {
-    // The server clock, then the mailbox and the tasks once their managers exist; each step answers
+    // The server clock, then the mailbox once its manager exists, then the tasks; each step answers
     // from its cache when loaded, and a failed step ends the chain (no badges for this hub).
     std::weak_ptr<GameObject> self = weak_from_this();
     SystemData::getTime([self] {
-        if (auto hub = std::static_pointer_cast<Home>(self.lock())) hub->showStatusNew();
+        if (!self.lock()) return;
+        TaskData::getTaskDatas([self] {
+            if (auto hub = std::static_pointer_cast<Home>(self.lock())) hub->showStatusNew();
+        });
     });
 }
 

@@ -11,6 +11,10 @@
 #include "ui/screens/homescreen/Menu.h"
 #include "ui/screens/homescreen/NetNotice.h"
 #include "ui/screens/homescreen/SystemSet.h"
+#include "ui/screens/homescreen/Achievement.h"
+#include "ui/screens/homescreen/TaskDaily.h"
+#include "ui/screens/homescreen/TaskNewbie.h"
+#include "ui/screens/homescreen/TaskNormal.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "utils/ResetRegistry.h"
 
@@ -39,7 +43,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
     {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", nullptr},
     {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
-    {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", nullptr},
+    {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", make<TaskNewbie>},
     {R::WINDOW_STATUS_MAILBOX, "MailBox", nullptr},
     {R::WINDOW_STATUS_EDITMAIL, "EditMail", nullptr},
     {R::WINDOW_STATUS_READMAIL, "ReadMail", nullptr},
@@ -53,7 +57,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_EQUIPJOIN, "EquipJoin", nullptr},
     {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", nullptr},
     {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", nullptr},
-    {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", nullptr},
+    {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", make<Achievement>},
     {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", nullptr},
     {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", nullptr},
     {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", nullptr},
@@ -88,8 +92,8 @@ const Row kWindows[] = {
     {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", nullptr},
     {R::STATE_GAMESTRATEGY, "GameStrategy", make<GameStrategy>},
     {R::STATE_EQUIPMATERIAL, "EquipMaterial", nullptr},
-    {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", nullptr},
-    {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", nullptr},
+    {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", make<TaskDaily>},
+    {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", make<TaskNormal>},
     {R::STATE_RECHARGE, "Recharge", nullptr},
     {R::STATE_NETNOTICE, "NetNotice", make<NetNotice>},
     {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
