@@ -10,6 +10,7 @@
 //                "counts": {"normal": "1:1,", "elite": "", "hero": ""}}
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -59,6 +60,7 @@ Reply battleResult(HandlerContext& c) {
         Json& max = missions(c)["max"];
         if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
         if (engine::jint(max, "normal") < mission) max["normal"] = mission;
+        completeTask(*c.player(), "newbie_battle");
     }
     return Reply::ok();
 }

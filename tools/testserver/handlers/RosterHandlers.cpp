@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -208,6 +209,7 @@ Reply buyHero(HandlerContext& c) {
                                  engine::jint(e, "level_type", 1), -1));
         pieces += std::to_string(id) + ":" + code + ",";
     }
+    completeTask(player, "newbie_buy_hero");
     return Reply::ok({{"item", {{"hero_id", pieces}}}});
 }
 
@@ -240,6 +242,7 @@ Reply hireHero(HandlerContext& c) {
         }
         pieces += std::to_string(id) + ":" + code + ":" + std::to_string(level) + ":" + std::to_string(levelType) + ",";
     }
+    completeTask(player, "newbie_rent_hero");
     return Reply::ok({{"id", pieces}});
 }
 
