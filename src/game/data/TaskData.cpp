@@ -60,7 +60,8 @@ void runOnce(TaskData::Callback& stored, const char* where) {
 
 std::vector<Task> TaskData::readTable() {
     std::vector<Task> tasks;
-    for (const engine::Json& row : engine::asList(TableRows::fromFile(DataAssets::TaskXml))) {
+    const engine::Json table = TableRows::fromFile(DataAssets::TaskXml);
+    for (const engine::Json& row : engine::asList(table)) {
         auto task = std::make_shared<TaskModel>();
         task->id = TableRows::integer(row, "id");
         task->type = TableRows::integer(row, "type");
