@@ -39,6 +39,8 @@ std::vector<ListRecord> records(const std::vector<TaskScroll::Task>& rows) {
 TaskScroll::TaskScroll() {
     itemHeight = 124;
     itemSpace = 12;
+    // The list ends above the page number.
+    maskHeight = 526;
     setListItemClass<TaskListItem>();
 }
 
