@@ -307,3 +307,4 @@ TEST_F(TaskWindowsTest, Screenshots) {
     seconds(0.3);
     screenshot("achievement.png");
 }
+
