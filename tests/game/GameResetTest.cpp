@@ -37,6 +37,8 @@
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/homescreen/TaskScroll.h"
+#include "data/TaskData.h"
 #include "ui/screens/login/LoginManager.h"
 #include "utils/LoginStatus.h"
 #include "utils/ResetRegistry.h"
@@ -173,6 +175,31 @@ const std::vector<Holder>& holders() {
          [] {
              EXPECT_TRUE(HomeScreen::isFirstLoader);
              EXPECT_TRUE(HomeScreen::isLoadEnergy);
+         }},
+        {"TaskData",
+         [] {
+             TaskData::normal = 3;
+             TaskData::elite = 2;
+             TaskData::hero = 1;
+             TaskData::isFirstResume = true;
+             TaskData::preTaskDate = 17;
+         },
+         [] {
+             EXPECT_EQ(TaskData::normal + TaskData::elite + TaskData::hero, 0);
+             EXPECT_FALSE(TaskData::isFirstResume);
+             EXPECT_EQ(TaskData::preTaskDate, 17);  // kept: set again only by the next time fetch
+         }},
+        {"TaskScroll",
+         [] {
+             static auto list = std::make_shared<TaskScroll>();
+             TaskScroll::_this = list;
+             TaskScroll::newbiePanel = TaskScroll::keepCurrentPanel = TaskScroll::normalPanel = 1;
+             TaskScroll::newbiePrevY = TaskScroll::keepPrevY = TaskScroll::normalPrevY = -50;
+         },
+         [] {
+             EXPECT_TRUE(TaskScroll::_this.expired());
+             EXPECT_EQ(TaskScroll::newbiePanel + TaskScroll::keepCurrentPanel + TaskScroll::normalPanel, 0);
+             EXPECT_EQ(TaskScroll::newbiePrevY + TaskScroll::keepPrevY + TaskScroll::normalPrevY, 0);
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

@@ -210,8 +210,8 @@ TEST_F(GameTest, FrameOrder) {
     EXPECT_EQ(MainData::touchPhase, "");
     EXPECT_EQ(MainData::touch, nullptr);
     EXPECT_EQ(MainData::newbieType, 0);
-    // No task list yet: the trigger waits.
-    EXPECT_EQ(MainData::taskType, 1);
+    // The task trigger is consumed in the same frame (lost here: no task list).
+    EXPECT_EQ(MainData::taskType, 0);
 
     h.stage().release({150, 150});
     EXPECT_EQ(seen.back().phase, "ended");
