@@ -21,7 +21,9 @@
 #include "data/EquipMaterialData.h"
 #include "data/MissionData.h"
 #include "data/MterialData.h"
+#include "data/ShopData.h"
 #include "data/SystemData.h"
+#include "data/TaskData.h"
 #include "data/VitData.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -127,6 +129,10 @@ const std::vector<std::function<void()>>& scenarios() {
         [] { MissionData::initUserMissionState([](auto&&...) {}); },
         [] { MissionData::getMissionInfo([](auto&&...) {}); },
         [] { MissionData::getActivityMissionInfo([](auto&&...) {}); },
+        [] { ShopData::getShopInfo([] {}); },
+        [] { ShopData::lottery(10, [](const ShopData::Prizes&) {}); },
+        [] { ShopData::lotteryFriend(1, [](const ShopData::Prizes&) {}); },
+        [] { TaskData::getTaskDatas([] {}); },
     };
     return list;
 }

@@ -254,3 +254,22 @@ TEST_F(TaskDataTest, AnAnswerWithoutStatesLeavesEveryTaskInHand) {
             EXPECT_EQ(t->isComplete, 0) << t->code;
         }
 }
+
+TEST_F(TaskDataTest, TheServerTimeAnswerSetsTheTaskDay) {
+    SystemData::serverTime = 0;
+    TaskData::preTaskDate = 0;
+    bool known = false;
+    SystemData::getTime([&] { known = true; });
+    // 2023-11-20 12:00 UTC: the day of the month in this machine's zone.
+    ASSERT_TRUE(http().complete(http().last()->id, R"({"ret":0,"time":1700481600000})"));
+    frames(1);
+    ASSERT_TRUE(known);
+    const std::time_t seconds = 1'700'481'600;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    EXPECT_EQ(TaskData::preTaskDate, local.tm_mday);
+    // A clock already known asks nothing and leaves the day alone.
+    TaskData::preTaskDate = 3;
+    SystemData::getTime();
+    EXPECT_EQ(TaskData::preTaskDate, 3);
+}
