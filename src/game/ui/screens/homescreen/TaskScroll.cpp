@@ -39,8 +39,9 @@ std::vector<ListRecord> records(const std::vector<TaskScroll::Task>& rows) {
 TaskScroll::TaskScroll() {
     itemHeight = 124;
     itemSpace = 12;
-    // The list ends above the page number.
-    maskHeight = 526;
+    // Four whole rows, the page number below them.
+    maskHeight = 538;
+    PageProportionY = 775;
     setListItemClass<TaskListItem>();
 }
 
