@@ -510,16 +510,22 @@ void Game::showWarnHandler(const std::string& key) {
     } else if (key == "task_is_taken") {
         UserData::taskDatas.reset();
         UserData::userTask.reset();
-        // A task list on the screen reloads the tasks and frees the buttons when they arrive; with
-        // none nothing waits for that answer.
-        if (auto list = TaskScroll::_this.lock()) list->updateTaskDatas();
-        else MainData::isTimeDelayed = false;
+        // A task list on the screen reloads (below) and frees the buttons when the tasks arrive;
+        // with none nothing waits for that answer.
+        MainData::isTimeDelayed = false;
         hint(Misc::lang("task_is_taken"));
     } else {
         MainData::isTimeDelayed = false;
         showFailure(Misc::lang(key));
     }
     Misc::removeInfoDialog();
+    // After the wait dialog of the refused claim is gone, so the reload keeps its own.
+    if (key == "task_is_taken") {
+        if (auto list = TaskScroll::_this.lock()) {
+            MainData::isTimeDelayed = true;
+            list->updateTaskDatas();
+        }
+    }
 }
 
 void Game::showErrorHandler(const std::string& text) {

@@ -297,23 +297,11 @@ void ShopData::simpleConfirm(Simple kind) {
 
 namespace {
 
-// A picture of the atlas centred in the token's 96-point cell, shifted by (dx, dy), over what is
-// drawn already; null when the atlas lacks it.
-std::shared_ptr<engine::Image> drawInCell(BattleObject& token, std::string_view picture, std::string_view atlas,
-                                          float dx = 0, float dy = 0) {
-    auto image = Misc::getImage(picture, atlas);
-    if (image->name().empty()) return nullptr;
-    image->setPosition((R::GRID_SIZE - image->width()) / 2 + dx, (R::GRID_SIZE - image->height()) / 2 + dy);
-    token.container->addChild(image);
-    return image;
-}
-
 // A hero's picture standing on the cell background: its bottom 5 points above the background's.
 void drawStanding(BattleObject& token, std::string_view picture, float groundHeight) {
-    auto image = drawInCell(token, picture, R::ATLAS_HERO);
-    if (!image) return;
-    const float groundBottom = (R::GRID_SIZE + groundHeight) / 2;
-    image->setY(groundBottom - 5 - image->height());
+    auto image = token.draw(picture, R::ATLAS_HERO);
+    // The holder stands at the middle of the cell, where the ground's middle is.
+    if (image) image->setY(groundHeight / 2 - 5 - image->height());
 }
 
 std::vector<std::string> split(std::string_view text, char sep) {
@@ -381,7 +369,7 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
         const std::string& code = fields[1];
         const std::string placed = code + "_" + std::to_string(place);
         auto token = std::make_shared<BattleObject>();
-        auto ground = drawInCell(*token, R::MATERIAL_GROUND, R::ATLAS_UI_2);
+        auto ground = token->draw(R::MATERIAL_GROUND, R::ATLAS_UI_2);
         const float groundHeight = ground ? ground->height() : 0;
 
         if (field(0) == 0) {
@@ -391,7 +379,7 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
                 const std::string good = lower(code);
                 if (good != "exp")
                     if (int* count = UserData::userWarehouseDatas->count(good)) *count += 1;
-                drawInCell(*token, code, R::ATLAS_HERO);
+                token->draw(code, R::ATLAS_HERO);
                 token->name = code;
                 tokens.push_back(token);
             });
@@ -401,12 +389,12 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
         if (!use) continue;
         if (*use == -2) {
             if (code == R::TX_OMNIPOTENT) {
-                drawInCell(*token, R::UI_OMNIPOTENT, R::ATLAS_UI_1);
+                token->draw(R::UI_OMNIPOTENT, R::ATLAS_UI_1);
             } else {
                 const auto prototype = HeroData::pubHeros.get(code);
                 if (!prototype) break;
                 drawStanding(*token, prototype->characterTexture, groundHeight);
-                drawInCell(*token, R::MATERIAL, R::ATLAS_HERO);
+                token->draw(R::MATERIAL, R::ATLAS_HERO);
             }
             token->name = placed;
             Misc::addHeroMeterial(code, 1);
@@ -427,7 +415,7 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
                              std::to_string(*id), placed);
             HeroData::clubAddHero(hero);
             drawStanding(*token, hero->characterTexture, groundHeight);
-            drawInCell(*token, R::UI_TEXT_ALWAY, R::ATLAS_UI_1, 20, 20);
+            token->draw(R::UI_TEXT_ALWAY, R::ATLAS_UI_1, false, 20, 20);
         } else {
             // Battles stack only onto a rented hero of the same kind, never onto an owned one.
             for (const auto& held : *UserData::heroDatas) {
@@ -445,7 +433,7 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
                 HeroData::clubAddHero(hero);
             }
             drawStanding(*token, hero->characterTexture, groundHeight);
-            drawInCell(*token, R::UI_TEXT_HIRE_1, R::ATLAS_UI_1, 20, 20);
+            token->draw(R::UI_TEXT_HIRE_1, R::ATLAS_UI_1, false, 20, 20);
         }
         tokens.push_back(token);
     }

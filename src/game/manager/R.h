@@ -848,7 +848,7 @@ struct R {
     static constexpr std::string_view UI_COMMON_WINDOW_2 = "bg_commombox2";
     static constexpr std::string_view UI_COMMON_SALE = "tx_chushou";
     static constexpr std::string_view UI_COMMON_SWALLOW = "tx_shengji";
-    static constexpr std::string_view UI_TASK_COMPLETE = "task_complete";
+    static constexpr std::string_view UI_TASK_COMPLETE = "奖励达成";
     static constexpr std::string_view UI_COMMON_EXPAND = "tx_kuochongrongliang";
     static constexpr std::string_view UI_COMMON_PAYMONEY = "tx_chongzhimiddle";
     static constexpr std::string_view UI_LOAD_IMAGE = "bg_loadimage";

@@ -57,7 +57,9 @@ protected:
     }
     static std::vector<std::string> pictures(const BattleObject& token) {
         std::vector<std::string> names;
-        for (int i = 0; i < token.container->numChildren(); ++i) names.push_back(token.container->getChildAt(i)->name());
+        if (!token.handleCenter) return names;
+        const auto& holder = *token.handleCenter;
+        for (int i = 0; i < holder.numChildren(); ++i) names.push_back(holder.getChildAt(i)->name());
         return names;
     }
     static std::shared_ptr<Hero> rosterHero(size_t i) {
@@ -109,10 +111,12 @@ TEST_F(ShopLotteryTest, EachKindOfEntryBecomesItsPrizeAndOneToken) {
     EXPECT_EQ(UserData::FragmentDatasArr->back()->count, 1);
 
     // The hero stands on the cell ground: its bottom 5 points above the ground's bottom.
-    const auto ground = tokens[1]->container->getChildAt(0);
-    const auto hero = tokens[1]->container->getChildAt(1);
+    ASSERT_TRUE(tokens[1]->handleCenter);
+    const auto ground = tokens[1]->handleCenter->getChildAt(0);
+    const auto hero = tokens[1]->handleCenter->getChildAt(1);
     EXPECT_FLOAT_EQ(hero->y() + hero->height(), ground->y() + ground->height() - 5);
-    EXPECT_FLOAT_EQ(ground->x(), (96 - ground->width()) / 2);
+    // Centred on the cell: the holder stands at its middle.
+    EXPECT_FLOAT_EQ(tokens[1]->handleCenter->x() + ground->x(), (96 - ground->width()) / 2);
 }
 
 TEST_F(ShopLotteryTest, RentedPrizesStackOnlyOntoRentedHeroes) {

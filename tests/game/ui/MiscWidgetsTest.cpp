@@ -24,7 +24,7 @@ class MiscWidgetsTest : public testing_support::ScreenTestEnv {
 protected:
     void SetUp() override {
         ScreenTestEnv::SetUp();
-        installAtlas("ui_1", {{"task_complete", 400, 90},
+        installAtlas("ui_1", {{"奖励达成", 400, 90},
                               {"bg_bottomempty", 640, 136},
                               {"btn_bg", 120, 50},
                               {"tx_ok", 60, 20},
