@@ -9,6 +9,7 @@
 
 #include "engine/Xml.h"
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/DataTables.h"
 #include "testserver/TestServer.h"
 
 namespace testserver {
@@ -94,5 +95,10 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
 });
 
 }  // namespace
+
+Json tableRows(HandlerContext& c, std::string_view table, std::string_view file) {
+    if (const Json* given = replacement(c, table)) return engine::asList(*given);
+    return assetRows(file);
+}
 
 }  // namespace testserver

@@ -15,6 +15,12 @@
 #include "ui/screens/homescreen/TaskDaily.h"
 #include "ui/screens/homescreen/TaskNewbie.h"
 #include "ui/screens/homescreen/TaskNormal.h"
+#include "ui/screens/homescreen/EquipBag.h"
+#include "ui/screens/homescreen/EquipJoin.h"
+#include "ui/screens/homescreen/Home.h"
+#include "ui/screens/homescreen/Menu.h"
+#include "ui/screens/homescreen/SelectEquip.h"
+#include "ui/screens/homescreen/SellEquip.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "utils/ResetRegistry.h"
 
@@ -51,10 +57,10 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_HIREHERO, "HireHero", nullptr},
     {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", nullptr},
     {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", nullptr},
-    {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", nullptr},
+    {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", make<EquipBag>},
     {R::WINDOW_STATUS_SELECTHERO, "SelectHero", nullptr},
-    {R::WINDOW_STATUS_SELECTEQUIP, "SelectEquip", nullptr},
-    {R::WINDOW_STATUS_EQUIPJOIN, "EquipJoin", nullptr},
+    {R::WINDOW_STATUS_SELECTEQUIP, "SelectEquip", make<SelectEquip>},
+    {R::WINDOW_STATUS_EQUIPJOIN, "EquipJoin", make<EquipJoin>},
     {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", nullptr},
     {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", nullptr},
     {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", make<Achievement>},
@@ -74,7 +80,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", nullptr},
     {R::WINDOW_STATUS_MYTEAM, "MyTeam", nullptr},
     {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", nullptr},
-    {R::WINDOW_STATUS_SellEQUIP, "SellEquip", nullptr},
+    {R::WINDOW_STATUS_SellEQUIP, "SellEquip", make<SellEquip>},
     {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
