@@ -230,7 +230,9 @@ void EquipBagScroll::open(std::shared_ptr<engine::Sprite> windowContainer, GameO
     std::weak_ptr<GameObject> self = weak_from_this();
     EquipData::getUserEquipDatas([self] {
         auto later = [self] {
-            if (auto list = std::static_pointer_cast<EquipBagScroll>(self.lock())) list->start();
+            auto list = std::static_pointer_cast<EquipBagScroll>(self.lock());
+            // A window that has left meanwhile gets no rows.
+            if (list && list->windowContainer_ && list->windowContainer_->stage()) list->start();
         };
         if (auto* app = runtime())
             app->setTimeout(R::TIMEDELAYED, later);

@@ -151,3 +151,34 @@ TEST_F(EquipBagTest, TheBagShowsTheBottomMenuAndItsOwnTabAsAPicture) {
     MainData::setWStatus(R::WINDOW_STATUS_EQUIPBAG);
     EXPECT_EQ(home()->lastState, R::WINDOW_STATUS_EQUIPBAG);
 }
+
+// Each window with an empty bag, one page and three pages; once left, it is released and the frame
+// clock holds what it held before.
+TEST_F(EquipBagTest, EachWindowIsReleasedWhenLeft) {
+    const std::vector<std::vector<testing_support::Held>> bags = {
+        {}, {{4, "Bar", 2}, {7, "Sword", 1}}, {{1, "Eyebrow", 20}, {2, "Leather", 20}, {3, "Kam", 5}}};
+    const int states[] = {R::WINDOW_STATUS_EQUIPBAG, R::WINDOW_STATUS_SellEQUIP, R::WINDOW_STATUS_SELECTEQUIP,
+                          R::WINDOW_STATUS_EQUIPJOIN};
+    constexpr int kPlain = R::WINDOW_STATUS_SHOP;  // a stand-in with nothing that moves
+    for (const auto& held : bags) {
+        for (int state : states) {
+            SCOPED_TRACE("state " + std::to_string(state) + ", pieces in " + std::to_string(held.size()) + " kinds");
+            closeHome();
+            testing_support::setBag(held);
+            selection().clear();
+            if (!held.empty() && state == R::WINDOW_STATUS_EQUIPJOIN) selection() = {held.front().id};
+            MainData::setWStatus(kPlain);
+            openHome();
+            seconds(1);
+            const size_t before = stage().juggler().size();
+            MainData::setWStatus(state);
+            seconds(1.5);
+            std::weak_ptr<BaseWindow> shown = home()->currentWindow;
+            ASSERT_EQ(home()->lastState, state);
+            MainData::setWStatus(kPlain);
+            seconds(1.5);
+            EXPECT_TRUE(shown.expired());
+            EXPECT_EQ(stage().juggler().size(), before);
+        }
+    }
+}
