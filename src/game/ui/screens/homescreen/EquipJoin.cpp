@@ -103,7 +103,8 @@ void resetChoice() {
 
 int EquipJoin::successRate(int copies, double p) {
     const double percent = copies * p * 100;
-    if (!(percent < 100)) return 100;
+    if (std::isnan(percent)) return 0;
+    if (percent >= 100) return 100;
     return static_cast<int>(std::trunc(percent));
 }
 
