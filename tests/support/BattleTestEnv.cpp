@@ -6,6 +6,8 @@
 #include "ui/Misc.h"
 #include "ui/ParticleHost.h"
 #include "ui/character/CharacterBuff.h"
+#include "ui/character/monsters/Barrier.h"
+#include "ui/character/monsters/Boss.h"
 #include "ui/screens/GameScreen.h"
 #include "utils/Rnd.h"
 
@@ -23,6 +25,13 @@ void BattleTestEnv::SetUp() {
     BattleState::beginScreen();
     BattleState::beginCharacterLayer();
 
+    // Bottom to top as on the battle screen: pattern, pickups, characters, particles.
+    patternLayer_ = std::make_shared<GameObject>();
+    patternLayer_->name = "patternLayer";
+    patternLayer_->container->setTouchable(false);
+    screen()->addChild(patternLayer_);
+    assetsLayer_ = std::make_shared<AssetsLayer>();
+    screen()->addChild(assetsLayer_);
     characterLayer_ = std::make_shared<GameObject>();
     characterLayer_->name = "characterLayer";
     screen()->addChild(characterLayer_);
@@ -30,10 +39,41 @@ void BattleTestEnv::SetUp() {
     particleLayer_->name = "particleLayer";
     screen()->addChild(particleLayer_);
     ParticleHost::set(particleLayer_);
+    fillSlots();
+}
+
+void BattleTestEnv::fillSlots() {
+    BattleState::assetsLayer = assetsLayer_;
+    BattleState::patternContainer = patternLayer_->container;
+    BattleState::clearPattern = [this] { patternLayer_->container->removeChildren(); };
+    BattleState::setPatternTarget = [this](const std::shared_ptr<Character>& unit) { patternTarget_ = unit; };
+    BattleState::shake = [this] { ++shakes_; };
+    BattleState::setAssetDeps = [this](int mode) {
+        assetDeps_.push_back(mode);
+        const int units = screen()->container->getChildIndex(characterLayer_->container.get());
+        const int pickups = screen()->container->getChildIndex(assetsLayer_->container.get());
+        if ((mode == 1) == (pickups < units)) screen()->container->swapChildren(assetsLayer_->container.get(), characterLayer_->container.get());
+    };
+    BattleState::sendDonAction = [this](std::string_view action, const std::shared_ptr<Character>& hero,
+                                        std::string_view kind, const Cell& cell) {
+        pickUpReports_.push_back({std::string(action), hero ? hero->name : "", std::string(kind), cell});
+    };
+    BattleState::getGoldPos = [] { return kGoldPos; };
+    BattleState::getMoneyPos = [] { return kMoneyPos; };
+    BattleState::showMonsterInfo = [this](const std::shared_ptr<Character>& unit) {
+        monsterInfos_.push_back(unit ? unit->name : "");
+    };
+    BattleState::newbieDrops = [this](engine::Point point, std::string_view kind) {
+        newbieDrops_.emplace_back(std::string(kind), point);
+    };
 }
 
 void BattleTestEnv::TearDown() {
     ParticleHost::set(nullptr);
+    // The slots capture this fixture.
+    BattleState::reset();
+    patternLayer_.reset();
+    assetsLayer_.reset();
     characterLayer_.reset();
     particleLayer_.reset();
     ScreenTestEnv::TearDown();
@@ -43,9 +83,11 @@ void BattleTestEnv::seed(std::uint64_t value) { Rnd::seed(value); }
 
 void BattleTestEnv::placeUnit(const std::shared_ptr<Character>& unit, int column, int row) {
     if (!unit) return;
-    if (unit->name.empty()) unit->name = unit->code + std::to_string(column) + "_" + std::to_string(row);
+    if (unit->name.empty() || unit->name == unit->code)
+        unit->setInstanceName(unit->code + std::to_string(column) + "_" + std::to_string(row));
     unit->setLocX(column);
     unit->setLocY(row);
+    unit->showHealth();
     characterLayer_->addChild(unit);
     if (auto asHero = std::dynamic_pointer_cast<Hero>(unit)) BattleState::heros.put(unit->name, asHero);
     else if (unit->charType == R::RACE_BARRIER) BattleState::barriers.put(unit->name, unit);
@@ -65,27 +107,32 @@ std::shared_ptr<T> bare(const std::string& code, std::string_view race) {
     return unit;
 }
 
+template <class T>
+std::shared_ptr<T> drawn(std::shared_ptr<T> unit) {
+    unit->create(unit->code);
+    return unit;
+}
+
 }  // namespace
 
 std::shared_ptr<Hero> BattleTestEnv::hero(const std::string& code, int column, int row) {
-    return place(bare<Hero>(code, R::RACE_HUMAN), column, row);
+    return place(drawn(bare<Hero>(code, R::RACE_HUMAN)), column, row);
 }
 
 std::shared_ptr<Monster> BattleTestEnv::monster(const std::string& code, int column, int row) {
-    return place(bare<Monster>(code, R::RACE_MONSTER), column, row);
+    return place(drawn(bare<Monster>(code, R::RACE_MONSTER)), column, row);
 }
 
 std::shared_ptr<Monster> BattleTestEnv::boss(const std::string& code, int column, int row) {
-    auto unit = bare<Monster>(code, R::RACE_MONSTER);
+    auto unit = bare<Boss>(code, R::RACE_MONSTER);
     unit->charType = std::string(R::RACE_BOSS);
-    return place(unit, column, row);
+    return place(std::shared_ptr<Monster>(drawn(unit)), column, row);
 }
 
 std::shared_ptr<Monster> BattleTestEnv::barrier(const std::string& code, int column, int row) {
-    auto unit = bare<Monster>(code, R::RACE_BARRIER);
+    auto unit = bare<Barrier>(code, R::RACE_BARRIER);
     unit->charType = std::string(R::RACE_BARRIER);
-    unit->canMove = false;
-    return place(unit, column, row);
+    return place(std::shared_ptr<Monster>(drawn(unit)), column, row);
 }
 
 void BattleTestEnv::clearUnits() {

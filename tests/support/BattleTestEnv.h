@@ -8,6 +8,7 @@
 #include "support/ScreenTestEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/character/monsters/Monster.h"
+#include "ui/screens/battlescreen/AssetsLayer.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/HashMap.h"
 
@@ -36,10 +37,17 @@ namespace testing_support {
 //   runSeconds(0.45);
 //   EXPECT_EQ(at(2, 3), snake);             // who the battle finds on that cell
 //
-// Units are placed by cell: a unit without a name is named code + column + "_" + row, as the battle
-// names them, takes its cell (and so its place on screen), goes onto the character layer and into
-// its map: heroes into heros, units whose charType is "barrier" into barriers, the rest into
-// monsters.
+// Units are placed by cell: a unit without a name, or still named by its code, is named code +
+// column + "_" + row, as the battle names them, takes its cell (and so its place on screen), gets
+// its health bars, goes onto the character layer and into its map: heroes into heros, units whose
+// charType is "barrier" into barriers, the rest into monsters.
+//
+// Below the character layer lie a stand-in pattern layer "patternLayer" (its container takes the
+// range overlays) and the real pickups layer; the battle screen's and scoreboard's slots of
+// BattleState are filled with stand-ins that record what the units ask: shakes, the layers'
+// restacking (which really moves the pickups layer above or below the units), pick-up reports,
+// monster info overlays and tutorial drop hints; the scoreboard's gold and money counters stand at
+// kGoldPos and kMoneyPos.
 class BattleTestEnv : public ScreenTestEnv {
 protected:
     static constexpr std::uint64_t kSeed = 20130506;
@@ -53,10 +61,10 @@ protected:
         placeUnit(unit, column, row);
         return unit;
     }
-    // Bare units of the code on their cell: 100 of 100 health, no damage, no armour, no passive
-    // skill (an empty CharacterBuff), race "human" for a hero and "monster" for a monster. A boss is
-    // a monster of charType "boss" (its cell is the top left of its 2 x 2 block); a barrier a monster
-    // of charType and race "barrier" that may not move.
+    // Bare units of the code on their cell, drawn with the code's picture: 100 of 100 health, no
+    // damage, no armour, no passive skill (an empty CharacterBuff), race "human" for a hero and
+    // "monster" for a monster. A boss is a Boss of charType "boss" (its cell is the top left of its
+    // 2 x 2 block); a barrier a Barrier of charType and race "barrier".
     std::shared_ptr<Hero> hero(const std::string& code, int column, int row);
     std::shared_ptr<Monster> monster(const std::string& code, int column, int row);
     std::shared_ptr<Monster> boss(const std::string& code, int column, int row);
@@ -91,12 +99,44 @@ protected:
     }
     const std::shared_ptr<GameObject>& characterLayer() const { return characterLayer_; }
     const std::shared_ptr<GameObject>& particleLayer() const { return particleLayer_; }
+    const std::shared_ptr<GameObject>& patternLayer() const { return patternLayer_; }
+    const std::shared_ptr<AssetsLayer>& assetsLayer() const { return assetsLayer_; }
+
+    // ---- What the units asked of the screen, the scoreboard and the windows
+    static constexpr engine::Point kGoldPos{120, 40};
+    static constexpr engine::Point kMoneyPos{320, 40};
+    // A pick-up report of the turn engine.
+    struct PickUpReport {
+        std::string action;
+        std::string hero;
+        std::string kind;
+        Cell cell;
+    };
+    int shakes() const { return shakes_; }
+    // The restacking modes asked for, in order.
+    const std::vector<int>& assetDeps() const { return assetDeps_; }
+    const std::vector<PickUpReport>& pickUpReports() const { return pickUpReports_; }
+    // Units whose info overlay was asked for, by name.
+    const std::vector<std::string>& monsterInfos() const { return monsterInfos_; }
+    // Tutorial drop hints: kind and pixel point.
+    const std::vector<std::pair<std::string, engine::Point>>& newbieDrops() const { return newbieDrops_; }
+    // The unit the pattern layer follows.
+    std::shared_ptr<Character> patternTarget() const { return patternTarget_.lock(); }
 
 private:
     void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);
+    void fillSlots();
 
+    std::shared_ptr<GameObject> patternLayer_;
+    std::shared_ptr<AssetsLayer> assetsLayer_;
     std::shared_ptr<GameObject> characterLayer_;
     std::shared_ptr<GameObject> particleLayer_;
+    int shakes_ = 0;
+    std::vector<int> assetDeps_;
+    std::vector<PickUpReport> pickUpReports_;
+    std::vector<std::string> monsterInfos_;
+    std::vector<std::pair<std::string, engine::Point>> newbieDrops_;
+    std::weak_ptr<Character> patternTarget_;
 };
 
 }  // namespace testing_support

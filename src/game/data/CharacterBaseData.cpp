@@ -49,7 +49,8 @@ void CharacterBaseData::setRange(const std::vector<std::string>& rows, std::vect
 std::shared_ptr<Character> CharacterBaseData::fromRow(const engine::Json& row) {
     using T = TableRows;
     if (!row.is_object() || !isGridReadable(row, "moves") || !isGridReadable(row, "attacks")) return nullptr;
-    auto p = std::make_shared<Character>();
+    // A row, never shown: it stands on no ground.
+    auto p = std::make_shared<Character>(Character::kNoGround);
     p->id = T::integer(row, "id");
     p->code = T::text(row, "code");
     p->name = p->code;

@@ -1726,6 +1726,8 @@ std::vector<std::string> Misc::getEquipAttribute(const EquipModel& equip) {
 #include "data/ChallengeData.h"
 #include "data/CharacterBaseData.h"
 #include "engine/QuadBatch.h"
+#include "ui/asset/Asset.h"
+#include "ui/screens/battlescreen/AssetsLayer.h"
 #include "ui/screens/battlescreen/BattleObject.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/DebugManager.h"
@@ -1836,6 +1838,17 @@ std::shared_ptr<Character> Misc::checkPosBarrier(const Cell& cell) {
     for (const auto& [key, barrier] : BattleState::barriers.index())
         if (barrier && barrier->loc == cell) return barrier;
     return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> Misc::checkPosAsset(const Cell& cell) {
+    std::vector<std::shared_ptr<Asset>> found;
+    auto layer = BattleState::assetsLayer.lock();
+    if (!layer) return found;
+    for (const auto& [key, child] : layer->childrens.index()) {
+        auto pickup = std::dynamic_pointer_cast<Asset>(child);
+        if (pickup && !pickup->die && pickup->loc == cell) found.push_back(std::move(pickup));
+    }
+    return found;
 }
 
 std::shared_ptr<Hero> Misc::formationCheckPosHero(const Cell& cell) {

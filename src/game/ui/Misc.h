@@ -47,6 +47,7 @@ class VersionsModel;
 namespace engine {
 class QuadBatch;
 }
+class Asset;
 class BattleObject;
 class Hero;
 
@@ -516,6 +517,8 @@ public:
     // below) covers it; dead and hidden ones count.
     static std::shared_ptr<Character> checkPosMonster(const Cell& cell);
     static std::shared_ptr<Character> checkPosBarrier(const Cell& cell);
+    // The pickups of the battle's pickups layer on the cell, in the layer's order; empty when none.
+    static std::vector<std::shared_ptr<Asset>> checkPosAsset(const Cell& cell);
     // On the board of the formation window now open (ChallengeData::heros): the first piece on the
     // cell that is alive and may not move, else the last piece found there.
     static std::shared_ptr<Hero> formationCheckPosHero(const Cell& cell);

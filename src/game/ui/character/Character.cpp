@@ -1,13 +1,29 @@
 #include "ui/character/Character.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Game.h"
 #include "data/CharacterBaseData.h"
+#include "data/Config.h"
+#include "data/MainData.h"
 #include "data/UserData.h"
+#include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "engine/Tween.h"
+#include "engine/TweenFilter.h"
 #include "manager/R.h"
+#include "manager/SoundManager.h"
+#include "ui/DropConst.h"
 #include "ui/Misc.h"
+#include "ui/equip/EquipFactory.h"
+#include "ui/screens/battlescreen/AssetsLayer.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/vit/VitFactory.h"
 #include "utils/LangManager.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -35,7 +51,7 @@ std::string heroName(std::string_view heroCode) {
 
 }  // namespace
 
-Character::Character()
+Character::Character(const Ground& ground)
     : characterType(R::ALLEGIANCE_MONSTER),
       takeDanagerSound(R::MP3_DAMAGE),
       shooterSound(R::MP3_SHOOTER),
@@ -45,13 +61,18 @@ Character::Character()
       attackPos(kEmptyCells),
       movePos(kEmptyCells),
       equipBuff(std::make_shared<EquipBuffModel>()) {
+    initBackground(ground);
     canTouch = true;
     canForward = false;
     hasLock = false;
     canFire = false;
 }
 
-void Character::setInstanceName(std::string_view instanceName) { name = std::string(instanceName); }
+void Character::setInstanceName(std::string_view instanceName) {
+    if (!background) return;
+    name = std::string(instanceName);
+    background->setName(name);
+}
 
 void Character::readCharacterData(std::string_view characterCode) {
     const std::shared_ptr<Character> p = CharacterBaseData::getCharacterData(characterCode, characterType);
@@ -213,6 +234,444 @@ std::vector<std::string> Character::getSkill() {
     return names;
 }
 
-void Character::addToChange() {}
-
 void Character::unlockSkill(int) {}
+
+// ---- Display
+
+namespace {
+
+engine::Juggler* frameClock() { return Game::game && Game::game->app ? &Game::game->app->juggler() : nullptr; }
+
+// The floating numbers of hits, heals and gold.
+constexpr float kNumberWidth = 192;
+constexpr float kNumberHeight = 40;
+constexpr int kNumberSize = 32;
+constexpr std::string_view kNumberFont = "Verdana";
+constexpr std::uint32_t kHitColour = 0xFF0000;
+constexpr std::uint32_t kHealColour = 0x00FF00;
+constexpr std::uint32_t kGoldColour = 0xFFFF00;
+
+// The range overlays: red at alpha 0.3, a cell's box on the grid, a smaller square on a chart.
+constexpr std::uint32_t kRangeColour = 0xFF0000;
+constexpr float kRangeAlpha = 0.3f;
+constexpr float kChartSquare = 70;
+
+// The bar's top-left corner from the middle of the cell: 9 px from the cell's left edge, its top
+// edge 14 px above the cell's bottom edge.
+constexpr float kBarLeft = -39;
+constexpr float kBarTop = 34;
+// The unit's picture stands 10 px above the cell's bottom edge; the badge's top-left corner.
+constexpr float kPictureLift = 10;
+constexpr float kBadgeX = 16;
+constexpr float kBadgeY = 10;
+
+// The tint steps every second frame, up to its top step and back: 4 steps of 0.25 for a hit, 10
+// of 0.1 for the pulse of a hypnotised unit.
+constexpr int kTintFrames = 2;
+constexpr int kHitTop = 4;
+constexpr int kHypTop = 10;
+constexpr int kRedOffset = 4;  // the red channel's offset in the 4 x 5 matrix
+
+// The dodge swings a third of a cell.
+constexpr float kDodgeSwing = 32;
+constexpr double kDodgeSeconds = 0.2;
+
+// The back bar keeps the old health for a moment.
+constexpr double kTrailDelay = 0.4;
+constexpr double kTrailSeconds = 0.3;
+
+std::string_view raceBadge(std::string_view race) {
+    if (race == R::RACE_GOD) return R::UI_ICON_XIAN;
+    if (race == R::RACE_HUMAN) return R::UI_ICON_LING;
+    if (race == R::RACE_MONSTER) return R::UI_ICON_YAO;
+    return {};
+}
+
+std::shared_ptr<engine::QuadBatch> rangeChart(const std::vector<Cell>& cells, float side, bool upwards) {
+    auto chart = engine::QuadBatch::create();
+    for (const Cell& cell : cells) {
+        engine::Quad square(side, side, kRangeColour);
+        square.setPosition(static_cast<float>(cell.x) * side, static_cast<float>(upwards ? -cell.y : cell.y) * side);
+        chart->addQuad(square, kRangeAlpha);
+    }
+    chart->setTouchable(false);
+    return chart;
+}
+
+int clampHealth(double value, int healthMax) {
+    // Health is a whole number: a fraction is cut toward zero.
+    const double cut = std::trunc(value);
+    return static_cast<int>(std::clamp(cut, 0.0, static_cast<double>(std::max(healthMax, 0))));
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Image> Character::drawAlways(std::string_view texture, std::string_view atlas, bool touchable,
+                                                     int dx, int dy) {
+    if (auto picture = draw(texture, atlas, touchable, dx, dy)) return picture;
+    auto empty = engine::Image::create(emptyTexture());
+    empty->setName(std::string(texture));
+    empty->setTouchable(touchable);
+    holder().addChild(empty);
+    return empty;
+}
+
+void Character::initBackground(const Ground& ground) {
+    if (ground.picture.empty()) return;
+    background = drawAlways(ground.picture, ground.atlas, true, ground.dx, ground.dy);
+}
+
+int Character::attackPosX() { return x(); }
+int Character::attackPosY() { return y(); }
+
+void Character::create(std::string_view instanceName) {
+    name = std::string(instanceName);
+    characterImg = draw(characterTexture, R::ATLAS_HERO, false);
+    if (background) background->setName(name);
+    if (race == R::RACE_BARRIER) {
+        if (background) background->setVisible(false);
+        return;
+    }
+    if (characterImg)
+        characterImg->setY(characterImg->y() - ((characterImg->height() - R::GRID_SIZE) / 2 + kPictureLift));
+    const std::string_view badge = raceBadge(race);
+    if (badge.empty()) return;
+    raceImage = draw(badge, R::ATLAS_UI_1, false);
+    if (raceImage) raceImage->setPosition(kBadgeX, kBadgeY);
+}
+
+void Character::drawHealthBars(std::string_view front, std::string_view back, std::string_view atlas, float left,
+                               float top) {
+    if (frontHealth) frontHealth->removeFromParent();
+    if (downHealth) downHealth->removeFromParent();
+    downHealth = drawAlways(back, atlas);
+    frontHealth = drawAlways(front, atlas);
+    downHealthTexture = downHealth->texture();
+    frontHealthTexture = frontHealth->texture();
+    healthLen = static_cast<int>(frontHealth->width());
+    downHealth->setPosition(left, top);
+    frontHealth->setPosition(left, top);
+    showHealthShare(false);
+}
+
+void Character::showHealth() {
+    drawHealthBars(R::CHARACTER_HEALTHMETERGREEN, R::CHARACTER_HEALTHMETERRED, R::ATLAS_HERO, kBarLeft, kBarTop);
+}
+
+void Character::showHealthShare(bool trail) {
+    if (!frontHealth || !downHealth) return;
+    const float share = healthMax > 0 ? static_cast<float>(health) / static_cast<float>(healthMax) : 0;
+    const float width = share * static_cast<float>(healthLen);
+    Misc::resetImageTextur(frontHealth, frontHealthTexture, {0, 0, width, static_cast<float>(healthHeight)});
+    auto* clock = frameClock();
+    // A trail still to come would bring back an older share.
+    if (clock) clock->removeTweens(downHealth.get());
+    if (!trail || !clock) {
+        downHealth->setScaleX(share);
+        return;
+    }
+    auto follow = clock->tween(downHealth, kTrailSeconds);
+    follow->setDelay(kTrailDelay).animate(R::ANIMATE_SCALE_X, share);
+}
+
+void Character::setHealth(double change) {
+    const int before = health;
+    health = clampHealth(static_cast<double>(health) + change, healthMax);
+    showHealthShare(false);
+    // A heal is part of the step: a resumed battle must not bring back the health before it.
+    if (health > before && MainData::gStatus == R::STATE_SCREEN_BATTLE) addToChange();
+}
+
+void Character::turnRed() {
+    if (trnTyp > 0) return;
+    trnTyp = 1;
+    gIsAdd = true;
+    gIndex = 0;
+    tickCounter = 0;
+    red = 0;
+    if (!colorMatrixFilter) colorMatrixFilter = std::make_shared<engine::ColorMatrixFilter>();
+    colorMatrixFilter->setEntry(kRedOffset, 0);
+    container->setFilter(colorMatrixFilter);
+}
+
+void Character::endTint() {
+    trnTyp = -1;
+    if (colorMatrixFilter && container->filter() == colorMatrixFilter) container->setFilter(nullptr);
+}
+
+void Character::runTint() {
+    if (trnTyp <= 0) {
+        if (colorMatrixFilter && container->filter() == colorMatrixFilter) container->setFilter(nullptr);
+        return;
+    }
+    if (++tickCounter < kTintFrames) return;
+    tickCounter = 0;
+    const int top = HYP ? kHypTop : kHitTop;
+    if (gIsAdd) {
+        if (++gIndex == top) gIsAdd = false;
+    } else if (--gIndex == 0) {
+        gIsAdd = true;
+    }
+    red = static_cast<int>((HYP ? 0.1 : 0.25) * gIndex * 255);
+    if ((gIndex == 0 && !HYP) || gIndex < 0 || gIndex > kHypTop) {
+        endTint();
+        return;
+    }
+    colorMatrixFilter->setEntry(kRedOffset, static_cast<float>(std::clamp(red, 0, 255)));
+    container->setFilter(colorMatrixFilter);
+}
+
+int Character::update() {
+    runTint();
+    if (die && fireSound) {
+        SoundManager::stop(*fireSound);
+        fireSound.reset();
+    }
+    return BattleObject::update();
+}
+
+void Character::onClickHandler() {
+    if (onClickHandlerFun) (this->*onClickHandlerFun)();
+}
+
+void Character::renderAttackRange() {
+    if (BattleState::clearPattern) BattleState::clearPattern();
+    if (!attackPatternContainer)
+        attackPatternContainer = rangeChart(*attackPos, R::GRID_SIZE, allegiance == R::ALLEGIANCE_FRIEND);
+    attackPatternContainer->setPosition(static_cast<float>(x()), static_cast<float>(y()));
+    auto self = std::static_pointer_cast<Character>(weak_from_this().lock());
+    if (self && BattleState::setPatternTarget) BattleState::setPatternTarget(self);
+    if (auto layer = BattleState::patternContainer.lock()) layer->addChild(attackPatternContainer);
+}
+
+void Character::renderAttackRange2(const std::vector<Cell>& cells, const std::shared_ptr<engine::Sprite>& target,
+                                   int x, int y) {
+    if (!target) return;
+    auto chart = rangeChart(cells, kChartSquare, allegiance == R::ALLEGIANCE_FRIEND);
+    chart->setPosition(static_cast<float>(x), static_cast<float>(y));
+    target->addChild(chart);
+}
+
+void Character::hitFX(const FireModel* model) {
+    if (model && model->damage == 0) return;
+    turnRed();
+    if (BattleState::shake) BattleState::shake();
+    Misc::addSmoke({static_cast<float>(attackPosX()), static_cast<float>(attackPosY())});
+    if (auto self = weak_from_this().lock()) Misc::addFlash(self);
+    Misc::playSound(takeDanagerSound);
+}
+
+void Character::flashFire() {
+    auto* clock = frameClock();
+    if (!clock) {
+        setTruePosition();
+        return;
+    }
+    // Toward the middle of the grid.
+    const float swing = locX() > 2 ? -kDodgeSwing : kDodgeSwing;
+    auto dodge = clock->tween(container, kDodgeSeconds);
+    dodge->animate(R::ANIMATE_X, container->x())
+        .setValueFilter(engine::TweenFilter(engine::TweenFilter::Sine, swing, 1, 0));
+    dodge->onComplete = [weak = weak_from_this()] {
+        if (auto self = std::static_pointer_cast<Character>(weak.lock())) self->setTruePosition();
+    };
+}
+
+void Character::popNumber(const std::string& text, std::uint32_t colour, double delay) {
+    auto field = engine::TextField::create(kNumberWidth, kNumberHeight, text, std::string(kNumberFont), kNumberSize,
+                                           colour);
+    field->setHAlign(engine::HAlign::Center);
+    field->setVAlign(engine::VAlign::Center);
+    const engine::Point at{static_cast<float>(x()) - R::GRID_SIZE / 2.0f, static_cast<float>(y())};
+    auto* clock = frameClock();
+    if (delay <= 0 || !clock) {
+        Misc::popUpText(at, field);
+        return;
+    }
+    clock->delayCall([at, field] { Misc::popUpText(at, field); }, delay);
+}
+
+void Character::cureByMyself(int amount) {
+    const double share = equipBuff ? equipBuff->healthRecovery : 0;
+    const int heal = static_cast<int>(amount + amount * share);
+    popNumber("+" + std::to_string(heal), kHealColour);
+    setHealth(heal);
+}
+
+// ---- Hits, death, drops and the change record
+
+void Character::setInitPos() {
+    IPX = locX();
+    IPY = locY();
+}
+
+int Character::takeDamage(const std::shared_ptr<FireModel>& model) {
+    if (die || !model) return 0;
+    FireModel& m = *model;
+    setInitPos();
+    hitFX(&m);
+    if (m.die == 1) {
+        health = 0;
+        if (charType == R::RACE_BOSS) BattleState::bossDie = true;
+        if (!dieSound.empty()) Misc::playSound(dieSound);
+        disHold();
+        if (allegiance == R::ALLEGIANCE_FRIEND) {
+            // A hero stays on the grid, as a tombstone from its next frame.
+            isDie = true;
+            setHealth(-99999);
+        } else {
+            die = true;
+            if (m.asset && *m.asset == "soul") m.asset = std::string(R::MONSTER_ICEDRAGON);
+            if (m.asset && !m.asset->empty()) makeDrop(*m.asset, m.assetNum);
+            loc = {0, 0};
+            if (charType == R::RACE_BARRIER) {
+                BattleState::dieBarrier.push_back(name);
+            } else if (allegiance == R::ALLEGIANCE_ENEMY && MainData::gStatus != R::STATE_SCREEN_TESTFX) {
+                ++BattleState::killNum;
+                BattleState::dieMonsters.push_back(name);
+            }
+        }
+    } else if (m.dodge) {
+        flashFire();
+    } else if (frontHealth) {
+        if (m.HYP) HYP = true;
+        turnRed();
+        health = clampHealth(static_cast<double>(health) - m.damage, healthMax);
+        // A barrier reports nothing while it stands.
+        if (charType == R::RACE_BARRIER && health > 0) BattleState::actionCharacters.remove(name);
+        showHealthShare(true);
+    }
+    const bool local = Config::actionStatus == R::BATTLE_LOCAL;
+    if ((local && charType != R::RACE_BARRIER) || m.die == 1) addToChange();
+    // A barrier's fixed hit of 1 shows nothing.
+    if (m.damage != 1) popNumber(m.damage == 0 ? "MISS" : "-" + engine::numberText(m.damage), kHitColour);
+    return 100;
+}
+
+void Character::addToChange() {
+    if (Config::actionStatus == R::BATTLE_NET) return;
+    if (engine::Json* record = BattleState::actionCharacters.find(name)) {
+        // The step's first record keeps where the unit started.
+        (*record)["x"] = locX();
+        (*record)["y"] = locY();
+        (*record)["hypnotized"] = HYPTime;
+        (*record)["health"] = health;
+        (*record)["freezed_type"] = holdProName;
+        (*record)["freezed"] = lockTime;
+        return;
+    }
+    if (IPX == -1 && IPY == -1) setInitPos();
+    engine::Json record = engine::Json::object();
+    record["name"] = name;
+    record["x0"] = IPX;
+    record["y0"] = IPY;
+    record["x"] = locX();
+    record["y"] = locY();
+    record["health"] = health < 1 ? 0 : health;
+    record["hypnotized"] = HYPTime;
+    record["freezed_type"] = holdProName;
+    record["freezed"] = lockTime;
+    BattleState::actionCharacters.put(name, std::move(record));
+}
+
+void Character::forward() {
+    // Counted once: a unit already off the grid waits for its layer to remove it.
+    if (die) return;
+    const float toY = static_cast<float>((9 - (locY() - UserData::currentGridRow)) * R::GRID_SIZE);
+    if (auto* clock = frameClock()) clock->tween(container, R::TIMER_SCROLL)->animate(R::ANIMATE_Y, toY);
+    else setY(static_cast<int>(toY));
+    if (locY() >= UserData::currentGridRow) return;
+    die = true;
+    if (charType == R::RACE_BARRIER) {
+        BattleState::dieBarrier.push_back(name);
+    } else if (characterType != R::ALLEGIANCE_HERO) {
+        ++BattleState::killNum;
+        BattleState::dieMonsters.push_back(name);
+    }
+}
+
+namespace {
+
+// The "Material" frame over an item shown as a fragment, as large as what it covers.
+void layMaterial(BattleObject& item, float width, float height) {
+    auto frame = item.draw(R::MATERIAL, R::ATLAS_HERO);
+    if (!frame || width <= 0 || height <= 0) return;
+    frame->setWidth(width);
+    frame->setHeight(height);
+    frame->setPosition(-width / 2, -height / 2);
+}
+
+std::shared_ptr<BattleObject> plainItem(const std::string& itemName) {
+    auto item = std::make_shared<BattleObject>();
+    item->name = itemName;
+    return item;
+}
+
+// An equipment fragment: the equipment's large picture under the fragment frame.
+std::shared_ptr<BattleObject> equipmentFragment(const std::string& code) {
+    auto item = plainItem(code);
+    auto picture = item->draw(code + "_l", R::ATLAS_EQUIP_BIG);
+    if (picture) layMaterial(*item, picture->width(), picture->height());
+    return item;
+}
+
+// A captive: the monster's own picture for a monster of race "all", otherwise experience goods.
+std::shared_ptr<BattleObject> monsterCard(const Character& monster, bool big) {
+    auto item = plainItem(monster.code);
+    auto picture = monster.race == "all" ? item->draw(monster.code, R::ATLAS_HERO) : item->draw(R::UI_EXPERIENCE, R::ATLAS_HERO);
+    if (picture && big) {
+        picture->setScale(2);
+        picture->setPosition(-picture->width() / 2, -picture->height() / 2);
+    }
+    return item;
+}
+
+// A boss's hero fragment: the hero's big portrait on its ground under the fragment frame.
+std::shared_ptr<BattleObject> heroFragment(const std::string& code) {
+    auto item = plainItem(code.size() > 4 ? code.substr(4) : std::string());
+    const std::string portrait = StringUtil::replaceFirst(StringUtil::replaceFirst(code, "r_m_", ""), "h_m_", "");
+    auto ground = item->draw(R::HERO_GROUND, R::ATLAS_CHARACTER_BIG);
+    auto picture = item->draw(portrait, R::ATLAS_CHARACTER_BIG);
+    if (!picture) picture = item->draw(portrait, R::ATLAS_CHARACTER_BIG2);
+    const auto& under = ground ? ground : picture;
+    if (under) layMaterial(*item, under->width(), under->height());
+    return item;
+}
+
+}  // namespace
+
+void Character::makeDrop(const std::string& asset, int amount) {
+    const bool boss = charType == R::RACE_BOSS;
+    auto layer = BattleState::assetsLayer.lock();
+    if (asset == DropConst::GOLD || asset == DropConst::HEALTH || asset == DropConst::MONEY) {
+        if (asset == DropConst::GOLD) {
+            popNumber("$" + std::to_string(amount), kGoldColour, 0.3);
+            Misc::playSound(R::MP3_GOLD);
+        } else if (asset == DropConst::HEALTH) {
+            Misc::playSound(R::MP3_BOTTLE);
+        } else {
+            Misc::playSound(R::MP3_GOLD);
+        }
+        if (layer) layer->addAsset(asset, loc, amount);
+        if (asset != DropConst::GOLD && BattleState::newbieDrops)
+            BattleState::newbieDrops({static_cast<float>(x()), static_cast<float>(y())}, asset);
+        return;
+    }
+    std::shared_ptr<BattleObject> shown;
+    if (asset.rfind("e_m_", 0) == 0) {
+        shown = equipmentFragment(asset.substr(4));
+    } else {
+        shown = EquipFactory::create(asset);
+        if (!shown) {
+            if (auto monster = CharacterBaseData::getCharacterData(asset, R::ALLEGIANCE_MONSTER))
+                shown = monsterCard(*monster, boss);
+        }
+        if (!shown) shown = VitFactory::getInstance().create(asset);
+        Misc::playSound(R::MP3_CARD);
+        if (!shown && boss) shown = heroFragment(asset);
+    }
+    // A boss's drop shows at the middle of its 2 x 2 block.
+    const engine::Point cell = boss ? engine::Point{static_cast<float>(locX()) + 0.5f, static_cast<float>(locY()) - 0.5f}
+                                    : engine::Point{static_cast<float>(locX()), static_cast<float>(locY())};
+    if (shown && layer) layer->addDrops(shown, cell);
+}

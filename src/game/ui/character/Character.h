@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,19 +9,44 @@
 #include "dataclass/EquipBuffModel.h"
 #include "dataclass/EquipModel.h"
 #include "dataclass/FireModel.h"
+#include "engine/ColorMatrixFilter.h"
+#include "engine/Image.h"
+#include "engine/QuadBatch.h"
+#include "engine/Sound.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "manager/R.h"
 #include "ui/character/CharacterBuff.h"
 #include "ui/screens/battlescreen/BattleObject.h"
 #include "utils/Cell.h"
 
 // The battle unit, and the record of every hero, monster, boss and barrier of the game: the table
 // readers keep one prototype per hero and monster code, and every unit copies its stat block from
-// the prototype of its code. This is the record; drawing, firing and hit intake build on it.
+// the prototype of its code.
+//
+// A unit draws itself on its picture holder, which sits on the middle of its cell: the ground of
+// its kind (drawn by the constructor, before anything else), its picture and race badge (create),
+// and, once placed on a grid, its two-layer health bar (showHealth). A hit (takeDamage) tints it,
+// crops the bar at once and lets the back bar follow 400 ms later, shows its number, and writes
+// the unit's change record of the step; a kill leaves the drop on the pickups layer. What a unit
+// asks of the battle screen, its layers and its scoreboard goes through BattleState.
 class Character : public BattleObject {
 public:
     using Pattern = std::vector<std::string>;
     using Cells = std::vector<Cell>;
 
-    Character();
+    // The ground picture a kind stands on: a picture of an atlas, shifted from the middle of the
+    // cell. A table's prototype is a record that is never shown, and stands on none.
+    struct Ground {
+        std::string_view picture;
+        std::string_view atlas;
+        int dx;
+        int dy;
+    };
+    static constexpr Ground kHeroGround{R::HERO_GROUND, R::ATLAS_HERO, 0, 0};
+    static constexpr Ground kNoGround{};
+
+    explicit Character(const Ground& ground = kHeroGround);
 
     // Table row id; an owned hero carries the server's hero-instance id.
     int id = 0;
@@ -128,8 +154,62 @@ public:
     // Summed effects of the equipment worn; never null.
     std::shared_ptr<EquipBuffModel> equipBuff;
 
-    // The unit's name for touch tests and layer keys.
+    // ---- Display
+    std::shared_ptr<engine::Image> characterImg;
+    // The touchable ground under the unit; it bears the unit's name, so that a tap finds the unit.
+    std::shared_ptr<engine::Image> background;
+    // The attack-range overlay, built on the first tap and kept for the unit's life.
+    std::shared_ptr<engine::QuadBatch> attackPatternContainer;
+    // The hit tint: its red offset (0..255), and trnTyp above 0 while it runs. The filter adds light
+    // only, so that the renderer draws it as an additive silhouette and a new offset costs nothing.
+    int red = 0;
+    int trnTyp = -1;
+    std::shared_ptr<engine::ColorMatrixFilter> colorMatrixFilter;
+    // What a tap does: renderAttackRange, or formatiOnClickHandler (nothing) on a formation board.
+    void (Character::*onClickHandlerFun)() = &Character::renderAttackRange;
+
+    // Where projectiles and effects aim: the unit's position (a boss: the middle of its block).
+    virtual int attackPosX();
+    virtual int attackPosY();
+    // The view advanced one row (the bottom row is already raised): the unit slides down with the
+    // grid, and one that falls below the view leaves it; a monster counts as killed, a barrier is
+    // listed apart.
+    virtual void forward();
+    // Draws the unit's picture (characterTexture) and its race badge, and takes the name; a barrier
+    // draws no badge and hides its ground (it cannot be tapped).
+    virtual void create(std::string_view instanceName);
+    // Renames the unit and its ground together; nothing before the ground is drawn.
     virtual void setInstanceName(std::string_view instanceName);
+    // The health bars, back bar first, showing the current health.
+    virtual void showHealth();
+    // The hit tint, the fire sound stopped once the unit is removed, then the touch handling.
+    int update() override;
+    void onClickHandler() override;
+    void formatiOnClickHandler() {}
+    // Shows the attack cells on the battle's pattern layer: a red square per cell, pointing up the
+    // screen for a hero and down for an enemy.
+    virtual void renderAttackRange();
+    // The same chart in 70-point squares at (x, y) of an info window's container; not kept.
+    virtual void renderAttackRange2(const std::vector<Cell>& cells, const std::shared_ptr<engine::Sprite>& target,
+                                    int x, int y);
+
+    // Applies a hit: 100, or 0 (nothing changes) once the unit has left the grid.
+    virtual int takeDamage(const std::shared_ptr<FireModel>& model);
+    // The cell at the start of the action: IPX, IPY.
+    virtual void setInitPos();
+    // The effects of a hit (none for a hit of 0): tint, screen shake, smoke, glint, hurt sound.
+    virtual void hitFX(const FireModel* model);
+    // Changes health (cut to a whole number, kept within 0 and healthMax) and both bars at once.
+    // A heal on the mission battle screen writes the change record, so that the step reports it.
+    virtual void setHealth(double change);
+    // Starts the hit tint; ignored while it runs.
+    virtual void turnRed();
+    // The dodge: a swing of a third of a cell toward the middle of the grid and back in 0.2 s.
+    virtual void flashFire();
+    // Heals by the amount plus the equipment's healthRecovery share, with a green number.
+    virtual void cureByMyself(int amount);
+
+    // The unit's name for touch tests and layer keys.
     // Copies the prototype of the code, from the table characterType names; nothing when there is none.
     virtual void readCharacterData(std::string_view characterCode);
     // Copies this unit into another of the same kind; every hero clone uses it.
@@ -137,9 +217,48 @@ public:
     // The unit's skill names; fills skillDesc with the matching descriptions.
     virtual std::vector<std::string> getSkill();
 
-    // Writes or refreshes the unit's change record of the step; the base keeps none yet.
+    // Writes or refreshes the unit's change record of the step in BattleState::actionCharacters:
+    // name, x0 and y0 (the cell at the start of the action, kept from the step's first record), x,
+    // y, health, hypnotized, freezed_type and freezed. Nothing in a battle resolved by the server.
     virtual void addToChange();
     // Ends the unit's hold (R::SKILL_TYPE_HOLD) or hypnosis (R::SKILL_TYPE_HYP) when the lock table's
     // count runs out or a dead hero is released; the base holds neither yet.
     virtual void unlockSkill(int kind);
+    // Ends a hold at once, its picture fading (a kill); the base holds none yet.
+    virtual void disHold() {}
+
+protected:
+    std::shared_ptr<engine::Image> frontHealth;
+    std::shared_ptr<engine::Image> downHealth;
+    std::shared_ptr<engine::Texture> frontHealthTexture;
+    std::shared_ptr<engine::Texture> downHealthTexture;
+    // Full length of the front bar, and the height of its crop.
+    int healthLen = 0;
+    int healthHeight = 5;
+    // The channel of the last fire sound.
+    std::optional<engine::SoundChannel> fireSound;
+
+    // A picture of the atlas on the holder (as draw), or an invisible empty one when the atlas
+    // lacks it, so that the unit works the same without its art.
+    std::shared_ptr<engine::Image> drawAlways(std::string_view texture, std::string_view atlas, bool touchable = false,
+                                              int dx = 0, int dy = 0);
+    // The bars of that atlas, top-left corner at (left, top) from the middle of the cell, back bar
+    // under the front bar; bars drawn before are taken off.
+    void drawHealthBars(std::string_view front, std::string_view back, std::string_view atlas, float left, float top);
+    // The front bar cropped to the health; the back bar scaled at once, or after 400 ms over 0.3 s.
+    void showHealthShare(bool trail);
+
+private:
+    std::shared_ptr<engine::Image> raceImage;
+    int tickCounter = 0;
+    int gIndex = 0;
+    bool gIsAdd = false;
+
+    void initBackground(const Ground& ground);
+    void runTint();
+    void endTint();
+    // The floating number of a hit or heal, over the unit's cell.
+    void popNumber(const std::string& text, std::uint32_t colour, double delay = 0);
+    // What a killed enemy leaves: a pickup, or an item shown for a moment.
+    void makeDrop(const std::string& asset, int amount);
 };

@@ -10,7 +10,13 @@ HashMap<std::function<std::shared_ptr<EquipBase>()>> buildTypes() {
     HashMap<std::function<std::shared_ptr<EquipBase>()>> types;
     for (const R::ArtName& entry : R::codeNames()) {
         if (entry.kind != R::ArtKind::Equipment) continue;
-        types.put(std::string(entry.name), [] { return std::make_shared<EquipBase>(); });
+        // Every token class differs only in the code it is named and drawn by.
+        types.put(std::string(entry.name), [code = std::string(entry.name)] {
+            auto token = std::make_shared<EquipBase>();
+            token->name = code;
+            token->draw(code);
+            return token;
+        });
     }
     return types;
 }
@@ -30,7 +36,6 @@ std::shared_ptr<EquipBase> EquipFactory::create(std::string_view code, const eng
     if (!record) return nullptr;
     std::shared_ptr<EquipBase> token = (*construct)();
     token->code = std::string(code);
-    token->name = token->code;
     if (row) {
         token->id = TableRows::integer(*row, "id");
         token->count = TableRows::integer(*row, "count");

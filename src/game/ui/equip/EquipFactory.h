@@ -13,7 +13,8 @@ class EquipFactory {
 public:
     EquipFactory() = delete;
 
-    // Equipment code to the constructor of its token class: the 52 codes of the constants.
+    // Equipment code to the constructor of its token class: the 52 codes of the constants, each a
+    // token named after its code and drawn by it.
     static const HashMap<std::function<std::shared_ptr<EquipBase>()>>& types();
 
     // A new token of the code: `code`, and `id` and `count` from the row when one is given (a count of

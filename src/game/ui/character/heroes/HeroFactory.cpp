@@ -73,6 +73,7 @@ std::shared_ptr<Hero> HeroFactory::standardHero(const std::string& code) {
     auto hero = std::make_shared<Hero>();
     hero->characterTexture = code;
     hero->readCharacterData(code);
+    hero->create(hero->characterTexture);
     return hero;
 }
 

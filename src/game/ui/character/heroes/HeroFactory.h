@@ -36,7 +36,8 @@ public:
 
     // A hero of the class bound to the code as its constructor leaves it; null for a code without a class.
     std::shared_ptr<Hero> construct(std::string_view code) const;
-    // The constructor every code has until it gets a class of its own: a Hero that reads its code's row.
+    // The constructor every code has until it gets a class of its own: a Hero that reads its code's
+    // row and draws itself.
     static std::shared_ptr<Hero> standardHero(const std::string& code);
 
 private:

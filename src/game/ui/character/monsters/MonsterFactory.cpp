@@ -1,5 +1,10 @@
 #include "ui/character/monsters/MonsterFactory.h"
 
+#include "data/CharacterBaseData.h"
+#include "manager/R.h"
+#include "ui/character/monsters/Barrier.h"
+#include "ui/character/monsters/Boss.h"
+
 namespace {
 
 struct Binding {
@@ -66,9 +71,16 @@ MonsterFactory::MonsterFactory() {
 }
 
 std::shared_ptr<Monster> MonsterFactory::standardMonster(const std::string& code) {
-    auto unit = std::make_shared<Monster>();
+    // The row's type picks the base: its ground is drawn by the constructor.
+    const auto row = CharacterBaseData::getCharacterData(code, R::ALLEGIANCE_MONSTER);
+    const std::string kind = row ? row->charType : std::string();
+    std::shared_ptr<Monster> unit;
+    if (kind == R::RACE_BOSS) unit = std::make_shared<Boss>();
+    else if (kind == R::RACE_BARRIER) unit = std::make_shared<Barrier>();
+    else unit = std::make_shared<Monster>();
     unit->characterTexture = code;
     unit->readCharacterData(code);
+    unit->create(unit->characterTexture);
     return unit;
 }
 

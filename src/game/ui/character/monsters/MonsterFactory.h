@@ -26,7 +26,8 @@ public:
     // A new unit of the class bound to the symbol (case matters); null for an unbound symbol.
     std::shared_ptr<Monster> create(std::string_view symbol) const;
 
-    // The constructor every code has until it gets a class of its own: a Monster that reads its row.
+    // The constructor every code has until it gets a class of its own: a Monster, or a Boss or a
+    // Barrier by its row's type, that reads its row and draws itself.
     static std::shared_ptr<Monster> standardMonster(const std::string& code);
 
 private:

@@ -35,6 +35,9 @@ void BattleState::beginScreen() {
     UserData::pathMissionData.reset();
     actionCharacters.clear();
     hasSyncBattle = false;
+    killNum = 0;
+    goldNum = 0;
+    moneyNum = 0;
 }
 
 void BattleState::beginCharacterLayer() {
@@ -44,6 +47,9 @@ void BattleState::beginCharacterLayer() {
     isOver = false;
     isWin = false;
     Hero::dieNum = 0;
+    dieMonsters.clear();
+    dieBarrier.clear();
+    bossDie = false;
 }
 
 void BattleState::reset() {
@@ -90,4 +96,21 @@ void BattleState::reset() {
     heros.clear();
     monsters.clear();
     barriers.clear();
+
+    shake = nullptr;
+    setAssetDeps = nullptr;
+    patternContainer.reset();
+    clearPattern = nullptr;
+    setPatternTarget = nullptr;
+    sendDonAction = nullptr;
+    killNum = 0;
+    goldNum = 0;
+    moneyNum = 0;
+    getGoldPos = nullptr;
+    getMoneyPos = nullptr;
+    dieMonsters.clear();
+    dieBarrier.clear();
+    bossDie = false;
+    showMonsterInfo = nullptr;
+    newbieDrops = nullptr;
 }

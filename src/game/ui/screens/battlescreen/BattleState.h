@@ -1,7 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/Geometry.h"
 #include "engine/Json.h"
 #include "manager/R.h"
 #include "ui/character/heroes/Hero.h"
@@ -10,6 +14,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace engine {
+class Sprite;
 class Tween;
 }
 class ActionObject;
@@ -106,15 +111,48 @@ struct BattleState {
     static inline HashMap<std::shared_ptr<Character>> monsters;
     static inline HashMap<std::shared_ptr<Character>> barriers;
 
+    // ---- What the units ask of the battle screen, its layers and its scoreboard. The screen, the
+    // scoreboard and the turn engine fill the slots as they are built; an empty slot does nothing.
+    // The screen jumps aside and back (a hit lands).
+    static inline std::function<void()> shake;
+    // Restacks the layers: 1 puts the pickups above the units (a pickup is dragged), 0 below them.
+    static inline std::function<void(int mode)> setAssetDeps;
+    // The pattern layer: its container takes the range overlays; clearPattern takes every overlay
+    // off, setPatternTarget makes the layer follow the unit whose range it shows.
+    static inline std::weak_ptr<engine::Sprite> patternContainer;
+    static inline std::function<void()> clearPattern;
+    static inline std::function<void(const std::shared_ptr<Character>&)> setPatternTarget;
+    // The turn engine's report of a pick-up: action code, hero, pickup kind, cell. The engine of a
+    // battle resolved on the device takes no action on it.
+    static inline std::function<void(std::string_view action, const std::shared_ptr<Character>& hero,
+                                     std::string_view kind, const Cell& cell)>
+        sendDonAction;
+    // The scoreboard: enemies killed or scrolled off, gold and premium currency collected, and where
+    // its gold and money texts stand (in the pickups layer's space).
+    static inline int killNum = 0;
+    static inline int goldNum = 0;
+    static inline int moneyNum = 0;
+    static inline std::function<engine::Point()> getGoldPos;
+    static inline std::function<engine::Point()> getMoneyPos;
+    // The character layer: names of the monsters and barriers killed or scrolled off, and a boss
+    // killed (the battle is won at the layer's next game-over check).
+    static inline std::vector<std::string> dieMonsters;
+    static inline std::vector<std::string> dieBarrier;
+    static inline bool bossDie = false;
+    // Stand-ins until their windows land: the monster info overlay of a double tap, and the
+    // tutorial's first-drop hint (the drop's pixel point and kind).
+    static inline std::function<void(const std::shared_ptr<Character>&)> showMonsterInfo;
+    static inline std::function<void(engine::Point, std::string_view)> newbieDrops;
+
     // The resets of a battle screen's construction, in its order: no revive used (a resumed battle
     // takes over its saved revives and allowance, which are then zeroed); a fresh battle's bottom
     // row (0 in a fight, initGridRow otherwise) and revive allowance (the server's
     // resume_hero.max_count); the skill cooldown and lock tables emptied; the layout's row count of
     // a mission battle; the boss countdown, the result record, the change records and the
-    // step-sync flag cleared.
+    // step-sync flag cleared; the scoreboard's counters at 0.
     static void beginScreen();
     // The resets of the character layer's construction: three empty unit maps, isOver and isWin
-    // cleared, no dead hero counted.
+    // cleared, no dead hero counted, no monster, barrier or boss killed.
     static void beginCharacterLayer();
 
     // Everything back to its start-up value (the sign-out reset and tests).
