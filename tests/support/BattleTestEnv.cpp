@@ -1,6 +1,9 @@
 #include "support/BattleTestEnv.h"
 
+#include "data/CharacterBaseData.h"
+#include "data/EquipData.h"
 #include "data/MainData.h"
+#include "engine/TextField.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
 #include "ui/Misc.h"
@@ -140,6 +143,19 @@ void BattleTestEnv::clearUnits() {
     BattleState::heros.clear();
     BattleState::monsters.clear();
     BattleState::barriers.clear();
+}
+
+void BattleTestEnv::loadTables() {
+    CharacterBaseData::initCharacter();
+    EquipData::initEquipBaseData({});
+}
+
+std::vector<std::string> BattleTestEnv::shownTexts() const {
+    std::vector<std::string> texts;
+    const auto& layer = *particleLayer_->container;
+    for (int i = 0; i < layer.numChildren(); ++i)
+        if (auto text = std::dynamic_pointer_cast<engine::TextField>(layer.getChildAt(i))) texts.push_back(text->text());
+    return texts;
 }
 
 void BattleTestEnv::makeTouchable(GameObject& object) {

@@ -71,6 +71,8 @@ protected:
     std::shared_ptr<Monster> barrier(const std::string& code, int column, int row);
     // Takes every placed unit off the layer and out of the maps (a fresh grid within one case).
     void clearUnits();
+    // The game's own monster, hero and equipment tables, as the loading chain reads them.
+    static void loadTables();
     // Gives the object a touchable ground picture of the built art, named after the object, so that
     // touches find it.
     static void makeTouchable(GameObject& object);
@@ -101,6 +103,9 @@ protected:
     const std::shared_ptr<GameObject>& particleLayer() const { return particleLayer_; }
     const std::shared_ptr<GameObject>& patternLayer() const { return patternLayer_; }
     const std::shared_ptr<AssetsLayer>& assetsLayer() const { return assetsLayer_; }
+
+    // The floating texts now on the particle layer (hits, heals, gold), oldest first.
+    std::vector<std::string> shownTexts() const;
 
     // ---- What the units asked of the screen, the scoreboard and the windows
     static constexpr engine::Point kGoldPos{120, 40};

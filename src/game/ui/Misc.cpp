@@ -1261,6 +1261,11 @@ void swing(const std::shared_ptr<engine::DisplayObject>& node, int axis, float a
 
 }  // namespace
 
+namespace {
+// The particle layer's nodes stand at the top-left corner of a cell's box, their pictures on its middle.
+constexpr float kHalfBox = R::GRID_SIZE / 2.0f;
+}  // namespace
+
 void Misc::addFlash(const std::shared_ptr<GameObject>& unit) {
     auto layer = ParticleHost::get();
     auto* j = juggler();
@@ -1268,7 +1273,8 @@ void Misc::addFlash(const std::shared_ptr<GameObject>& unit) {
     auto flash = std::make_shared<GameObject>();
     flash->name = "flash_" + unit->name;
     flash->container->addChild(centred(getImage(R::WEAPON_FLASH, R::ATLAS_WEAPON)));
-    flash->container->setPosition(static_cast<float>(unit->x()), static_cast<float>(unit->y()));
+    // Like every node of the particle layer, it hangs on the middle of the cell box at its position.
+    flash->container->setPosition(static_cast<float>(unit->x()) + kHalfBox, static_cast<float>(unit->y()) + kHalfBox);
     flash->container->setScale(0.1f);
     if (!layer->addChild(flash)) return;
     auto tween = j->tween(flash->container, 0.1);
@@ -1285,7 +1291,7 @@ void Misc::addSmoke(engine::Point point) {
         auto puff = std::make_shared<GameObject>();
         puff->name = "smoke_" + std::to_string(i) + at;
         puff->container->addChild(centred(getImage(R::WEAPON_SMOKE, R::ATLAS_WEAPON)));
-        puff->container->setPosition(point.x, point.y);
+        puff->container->setPosition(point.x + kHalfBox, point.y + kHalfBox);
         puff->container->setAlpha(0.75f);
         puff->container->setScale(0.5f);
         puff->container->setRotation(0);
@@ -1327,6 +1333,8 @@ void Misc::popUpText(engine::Point point, const std::shared_ptr<engine::DisplayO
     const float middle = text->x() + text->width() / 2;
     if (middle > gameWidth()) text->setX(gameWidth() - text->width() / 2);
     text->setScale(0);
+    // A floating number never takes a tap meant for the unit under it.
+    text->setTouchable(false);
     layer->container->addChild(text);
 
     // A quick pop (the sine overshoots and settles) and a smooth drift.

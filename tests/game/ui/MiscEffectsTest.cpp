@@ -76,10 +76,11 @@ TEST_F(MiscEffectsTest, AGlintOverTheUnit) {
     auto flash = layer->getChildByName("flash_Hero1_2_3");
     ASSERT_TRUE(flash);
     auto box = flash->container;
-    EXPECT_FLOAT_EQ(box->x(), 128);
-    EXPECT_FLOAT_EQ(box->y(), 400);
+    // On the middle of the unit's cell box, whose top-left corner is the unit's position.
+    EXPECT_FLOAT_EQ(box->x(), 128 + 48);
+    EXPECT_FLOAT_EQ(box->y(), 400 + 48);
     EXPECT_FLOAT_EQ(box->scaleX(), 0.1f);
-    // The picture is centred on the unit's position.
+    // The picture is centred there, so that it grows about the middle.
     const auto bounds = box->getChildAt(0)->getBounds(box.get());
     EXPECT_FLOAT_EQ(bounds.x, -48);
     EXPECT_FLOAT_EQ(bounds.y, -48);
@@ -105,7 +106,8 @@ TEST_F(MiscEffectsTest, SixPuffsOfSmokeEachOnItsOwnTime) {
         EXPECT_FLOAT_EQ(puff->container->alpha(), 0.75f);
         EXPECT_FLOAT_EQ(puff->container->scaleX(), 0.5f);
         EXPECT_FLOAT_EQ(puff->container->rotation(), 0);
-        EXPECT_FLOAT_EQ(puff->container->x(), 100);
+        EXPECT_FLOAT_EQ(puff->container->x(), 100 + 48) << "on the middle of the cell box at the point";
+        EXPECT_FLOAT_EQ(puff->container->y(), 200.5f + 48);
         puffs.push_back(puff->container);
     }
     EXPECT_EQ(layer->childrens.size(), 6);

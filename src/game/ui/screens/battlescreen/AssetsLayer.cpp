@@ -105,7 +105,7 @@ void AssetsLayer::fly(const std::shared_ptr<Asset>& token, std::string_view kind
 GameObject::Children* AssetsLayer::addDrops(const std::shared_ptr<BattleObject>& item, engine::Point cell) {
     if (!item || item->name.empty()) return &childrens;
     // The newer icon takes the name; the older one finishes its fade on its own.
-    if (auto older = childrens.get(item->name); older && older != item) removeRender(older);
+    if (auto older = childrens.get(item->name); older && older != item) childrens.remove(item->name);
     item->container->setTouchable(false);
     item->container->setPosition(placeX(cell.x), placeY(cell.y));
     item->loc = {static_cast<int>(cell.x), static_cast<int>(cell.y)};
