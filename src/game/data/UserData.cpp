@@ -1,5 +1,7 @@
 #include "data/UserData.h"
 
+#include "ui/prisoner/PrisonerBase.h"
+
 void UserData::clearForRelogin() {
     userInfo.setFriendship(-999999);
     isCheckBattle = false;
@@ -17,6 +19,7 @@ void UserData::clearForRelogin() {
     hireHeroData.reset();
     pubUnlockData.reset();
     userEquip.reset();
+    userPrisonerDatas.reset();
     baseVit.reset();
     FragmentDatasArr.reset();
     equipMaterialArr.reset();

@@ -31,6 +31,7 @@ class SocietyEventModel;
 class ChallengeMyModel;
 class ChallengeHeroModel;
 class MyStoveModel;
+struct PrisonerBase;
 
 // The signed-in player's state for the life of the process: the account record, the cached server
 // lists, the player's parsed tables and the selections windows hand to each other. A list that is
@@ -81,6 +82,7 @@ struct UserData {
     // ---- Items and tables
     static inline List<EquipModel> systemEquip;
     static inline List<EquipBase> userEquip;
+    static inline List<PrisonerBase> userPrisonerDatas;
     static inline List<EquipMaterialModel> equipMaterialArr;
     static inline List<BuddhaBeads> baseVit;
     static inline std::vector<std::shared_ptr<BuddhaBeads>> greenBuddhaBeads;

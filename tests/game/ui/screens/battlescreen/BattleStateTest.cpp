@@ -66,7 +66,13 @@ protected:
 }  // namespace
 
 TEST_F(BattleStateTest, AFreshMissionBattle) {
+    BattleState::killNum = 4;
+    BattleState::goldNum = 120;
+    BattleState::moneyNum = 2;
     BattleState::beginScreen();
+    EXPECT_EQ(BattleState::killNum, 0) << "the scoreboard starts at nothing";
+    EXPECT_EQ(BattleState::goldNum, 0);
+    EXPECT_EQ(BattleState::moneyNum, 0);
     EXPECT_EQ(UserData::currentGridRow, -2);
     EXPECT_EQ(BattleState::resumeTime, 0);
     EXPECT_EQ(BattleState::resumeMax, 3) << "the server's revive allowance";
@@ -115,7 +121,13 @@ TEST_F(BattleStateTest, TheCharacterLayerStartsWithEmptyMapsAndNoOutcome) {
     BattleState::isWin = true;
     BattleState::monsterCount = 7;
     Hero::dieNum = 2;
+    BattleState::dieMonsters = {"Snake1_2"};
+    BattleState::dieBarrier = {"Rock0_4"};
+    BattleState::bossDie = true;
     BattleState::beginCharacterLayer();
+    EXPECT_TRUE(BattleState::dieMonsters.empty());
+    EXPECT_TRUE(BattleState::dieBarrier.empty());
+    EXPECT_FALSE(BattleState::bossDie);
     EXPECT_TRUE(BattleState::heros.isEmpty());
     EXPECT_TRUE(BattleState::monsters.isEmpty());
     EXPECT_TRUE(BattleState::barriers.isEmpty());
@@ -130,7 +142,13 @@ TEST_F(BattleStateTest, TheSignOutResetClearsItAll) {
     BattleState::isOver = true;
     BattleState::actionType = "HD";
     BattleState::heros.put("Sun1_0", std::make_shared<Hero>());
+    BattleState::shake = [] {};
+    BattleState::getGoldPos = [] { return engine::Point{1, 2}; };
+    BattleState::goldNum = 9;
     ResetRegistry::relogin();
+    EXPECT_FALSE(BattleState::shake) << "no screen to shake";
+    EXPECT_FALSE(BattleState::getGoldPos);
+    EXPECT_EQ(BattleState::goldNum, 0);
     EXPECT_FALSE(BattleState::isGoOnBattle);
     EXPECT_FALSE(BattleState::isOver);
     EXPECT_EQ(BattleState::lastBattleSetp, 0);
