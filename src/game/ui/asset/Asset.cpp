@@ -45,7 +45,7 @@ void Asset::disappear() {
         return;
     }
     // The holder scales about the middle of the cell, so the token grows in place.
-    holder();
+    setScaleX(scaleX());  // makes the holder
     clock->tween(handleCenter, kVanishSeconds)->scaleTo(kVanishScale);
     auto fade = clock->tween(container, kVanishSeconds);
     fade->fadeTo(0);

@@ -312,7 +312,8 @@ std::shared_ptr<engine::Image> Character::drawAlways(std::string_view texture, s
     auto empty = engine::Image::create(emptyTexture());
     empty->setName(std::string(texture));
     empty->setTouchable(touchable);
-    holder().addChild(empty);
+    setScaleX(scaleX());  // makes the holder
+    handleCenter->addChild(empty);
     return empty;
 }
 

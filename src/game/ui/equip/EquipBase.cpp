@@ -13,7 +13,8 @@ std::shared_ptr<engine::Image> EquipBase::draw(std::string_view picture, std::st
     }
     if (!drawn) {
         drawn = engine::Image::create(emptyTexture());
-        holder().addChild(drawn);
+        setScaleX(scaleX());  // makes the holder
+        handleCenter->addChild(drawn);
     }
     equipImage = drawn;
     return drawn;
