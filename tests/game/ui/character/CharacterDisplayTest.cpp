@@ -330,8 +330,8 @@ TEST_F(CharacterDisplayTest, PicturesBadgesAndGrounds) {
         EXPECT_TRUE(unit->background->touchable());
         EXPECT_EQ(unit->background->name(), "Snake") << "a tap on the ground finds the unit";
         EXPECT_EQ(unit->handleCenter->getChildAt(0), unit->background) << "the ground lies under everything";
-        // 92 px high: its bottom edge 10 px above the cell's.
-        EXPECT_FLOAT_EQ(unit->characterImg->y(), -46 - 8);
+        // Its bottom edge 10 px above the cell's (48 px below the middle).
+        EXPECT_FLOAT_EQ(unit->characterImg->y() + unit->characterImg->height(), 48 - 10);
         auto badge = picture(*unit, c.badge);
         if (*c.badge) {
             ASSERT_TRUE(badge);
