@@ -47,6 +47,16 @@ Reply Reply::xml(std::string text) {
     return r;
 }
 
+Reply Reply::with(const engine::Json& fields) const {
+    auto answer = engine::parseJson(body);
+    if (!answer || !answer->is_object() || !fields.is_object()) return *this;
+    for (const auto& [key, value] : fields.items())
+        if (key != "ret" && key != "msg") (*answer)[key] = value;
+    Reply r = json(*answer);
+    r.contentType = contentType;
+    return r;
+}
+
 engine::Json* HandlerContext::player() { return session_ ? world.player(session_->playerId) : nullptr; }
 
 void HandlerContext::closeSession() {

@@ -50,6 +50,9 @@ struct Reply {
     // The answer as given (its `ret`, if any, is logged).
     static Reply json(const engine::Json& answer);
     static Reply xml(std::string text);
+    // The same JSON answer with these members added: a refusal that comes as a success carries
+    // what goes with it, as in Reply::fail(ret::kOk, "key").with({{"total", 3}}).
+    Reply with(const engine::Json& fields) const;
 };
 
 class HandlerContext {

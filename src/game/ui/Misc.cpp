@@ -1916,19 +1916,75 @@ int Misc::compareOut(const BattleObject& a, const BattleObject& b) {
     return first(a.locX(), b.locX(), true);
 }
 
-// ---- arena titles
+// ---- arena and society teams
+
+#include "dataclass/ChallengModel.h"
+#include "dataclass/SocietyRankModel.h"
+#include "dataclass/SocietyTeamModel.h"
+#include "utils/PvpTeamText.h"
 
 std::string Misc::getChallengeName(std::string_view colour) {
-    static const std::pair<std::string_view, std::string_view> kNames[] = {
-        {R::WHITE, R::UI_CHALLENGE_WHITE},   {R::GREEN, R::UI_CHALLENGE_GREEN},
-        {R::BLUE, R::UI_CHALLENGE_BLUE},     {R::PURPLE, R::UI_CHALLENGE_PURPLE},
-        {R::ORANGE, R::UI_CHALLENGE_ORANGE}, {R::GOLDEN, R::UI_CHALLENGE_GOLDEN},
+    static constexpr std::pair<std::string_view, std::string_view> names[] = {
+        {R::WHITE, R::UI_CHALLENGE_WHITE},   {R::GREEN, R::UI_CHALLENGE_GREEN},   {R::BLUE, R::UI_CHALLENGE_BLUE},
+        {R::PURPLE, R::UI_CHALLENGE_PURPLE}, {R::ORANGE, R::UI_CHALLENGE_ORANGE}, {R::GOLDEN, R::UI_CHALLENGE_GOLDEN},
     };
-    for (const auto& [word, name] : kNames)
-        if (colour == word) return std::string(name);
+    for (const auto& [word, name] : names)
+        if (word == colour) return std::string(name);
     return "";
 }
 
 std::string Misc::getTitleName(std::string_view name, std::string_view colour) {
     return std::string(name) + "【" + getChallengeName(colour) + "】";
+}
+
+void Misc::getChallengeTeam(const std::shared_ptr<ChallengModel>& model, std::string_view text) {
+    if (!model || text.empty() || !UserData::heroDatas || model->isSet) return;
+    model->isSet = true;
+    model->selectTeam->clearTeam();
+    model->heros = std::make_shared<HashMap<std::shared_ptr<Hero>>>();
+    model->teamArr.emplace();
+    model->teamPoint.emplace();
+    const auto entries = PvpTeamText::read(text);
+    if (!entries) return;
+    const auto& roster = *UserData::heroDatas;
+    for (int k = 0; k < static_cast<int>(entries->size()) && k < UserTeam::TEAMLEN; ++k) {
+        const PvpTeamText::Entry& entry = (*entries)[static_cast<std::size_t>(k)];
+        if (!entry.id) continue;
+        const auto hero = std::find_if(roster.begin(), roster.end(),
+                                       [&](const auto& h) { return h && h->id == *entry.id; });
+        if (hero == roster.end()) continue;
+        model->selectTeam->addMember(*hero, k);
+        auto piece = (*hero)->clone();
+        piece->setInstanceName(piece->code + std::to_string(k) + "_0");
+        piece->setLocX(entry.x);
+        piece->setLocY(entry.y + R::SOCIETY_TEAM_DEFAULT_Y);
+        piece->old_loc = piece->loc;
+        auto point = std::make_shared<SocietyTeamModel>();
+        point->id = piece->id;
+        point->locX = piece->locX();
+        point->locY = piece->locY();
+        model->teamPoint->push_back(std::move(point));
+        model->heros->put(piece->name, piece);
+        model->teamArr->push_back(std::move(piece));
+    }
+}
+
+void Misc::setSocietyTeamPoint(const std::vector<std::shared_ptr<Hero>>& pieces,
+                               std::vector<std::shared_ptr<SocietyTeamModel>>& points) {
+    for (const auto& piece : pieces) {
+        if (!piece) continue;
+        auto point = std::make_shared<SocietyTeamModel>();
+        point->id = piece->id;
+        point->locX = piece->locX();
+        point->locY = piece->locY();
+        points.push_back(std::move(point));
+        piece->old_loc = piece->loc;
+    }
+}
+
+std::shared_ptr<SocietyRankModel> Misc::getSocietyUser(int id) {
+    if (!UserData::societyRankData) return nullptr;
+    for (const auto& row : *UserData::societyRankData)
+        if (row && row->id == id) return row;
+    return nullptr;
 }

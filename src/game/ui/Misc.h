@@ -19,6 +19,7 @@
 #include "engine/Texture.h"
 #include "Dynamic.h"
 
+class ChallengModel;
 class Character;
 class EquipBase;
 class EquipModel;
@@ -28,6 +29,7 @@ struct HeroLevelTypeProperty;
 class MailModel;
 class SocietyEventModel;
 class SocietyRankModel;
+class SocietyTeamModel;
 class UserWarehouseListModel;
 namespace engine {
 class XmlDocument;
@@ -541,12 +543,24 @@ public:
     // within a row the columns 2, 1, 3, 0, 4, 5.
     static int compareOut(const BattleObject& a, const BattleObject& b);
 
-    // --- arena titles (the other arena and formation helpers come with the arena windows)
+    // --- arena and society teams
 
-    // The name of an arena colour word ("white" .. "golden"): "白色" .. "金色"; "" for any other word.
+    // The colour name of an arena colour word ("white" .. "golden": "白色" .. "金色"); "" otherwise.
     static std::string getChallengeName(std::string_view colour);
-    // The title of an arena: the name, "【", the colour's name and "】".
+    // An arena's title: the name, "【", the colour name and "】".
     static std::string getTitleName(std::string_view name, std::string_view colour);
+    // Decodes a saved PvP team text into the model, once per model: nothing for an empty text, a
+    // roster not loaded yet (a later call decodes) or a model already decoded. Otherwise the model is
+    // marked decoded, its chosen heroes are dropped and its board and positions start empty (a text
+    // that is not a JSON array leaves it so). Entry k whose id is a roster hero's puts that hero into
+    // slot k and a clone named code + k + "_0" on column x, row y + 3 (its reset cell too), and
+    // records the cell; entries of heroes no longer owned and entries past the sixth are skipped.
+    static void getChallengeTeam(const std::shared_ptr<ChallengModel>& model, std::string_view text);
+    // Appends each piece's id and cell to the positions and makes that cell its reset cell.
+    static void setSocietyTeamPoint(const std::vector<std::shared_ptr<Hero>>& pieces,
+                                    std::vector<std::shared_ptr<SocietyTeamModel>>& points);
+    // The cached ranking row of that player; null when the ranking is not loaded or lacks the id.
+    static std::shared_ptr<SocietyRankModel> getSocietyUser(int id);
 
 private:
     static void noteTaken(const std::string& name, int column, int row);
