@@ -17,6 +17,7 @@
 #include "data/MissionData.h"
 #include "data/MterialData.h"
 #include "data/PrisonerData.h"
+#include "data/SocietyData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "data/VitData.h"
@@ -203,8 +204,38 @@ const std::vector<Holder>& holders() {
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},
-        {"ChallengeData", [] { ChallengeData::heros = std::make_shared<HashMap<std::shared_ptr<Hero>>>(); },
-         [] { EXPECT_EQ(ChallengeData::heros, nullptr); }},
+        {"ChallengeData",
+         [] {
+             ChallengeData::heros = std::make_shared<HashMap<std::shared_ptr<Hero>>>();
+             ChallengeData::challengeWhite->isSet = true;
+             ChallengeData::figthChallengeGolden->isSet = true;
+             ChallengeData::setChallengList();
+             ChallengeData::setFigthChallenges();
+             ChallengeData::currentChalleng = std::make_shared<ChallengeMyModel>();
+             ChallengeData::challengListType = "blue";
+         },
+         [] {
+             EXPECT_EQ(ChallengeData::heros, nullptr);
+             EXPECT_FALSE(ChallengeData::challengeWhite->isSet);
+             EXPECT_FALSE(ChallengeData::figthChallengeGolden->isSet);
+             EXPECT_FALSE(ChallengeData::challengLists);
+             EXPECT_FALSE(ChallengeData::fightChallenges);
+             EXPECT_FALSE(ChallengeData::currentChalleng);
+             EXPECT_EQ(ChallengeData::challengListType, "white");
+         }},
+        {"SocietyData",
+         [] {
+             SocietyData::societyHistory.emplace();
+             SocietyData::societyChallenge->isSet = true;
+             SocietyData::isQuit = true;
+             SocietyData::isSetSocietyTeam = true;
+         },
+         [] {
+             EXPECT_FALSE(SocietyData::societyHistory);
+             EXPECT_FALSE(SocietyData::societyChallenge->isSet);
+             EXPECT_FALSE(SocietyData::isQuit);
+             EXPECT_FALSE(SocietyData::isSetSocietyTeam);
+         }},
         {"BattleState",
          [] {
              BattleState::isGoOnBattle = true;
