@@ -1,0 +1,100 @@
+// PvP answers and texts: every request of the arena and society managers gets the fuzzed text as
+// its answer through the real request layer, and the text is also read as a fight record and as a
+// saved team decoded against a small roster.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connection/HttpRequest.h"
+#include "data/ChallengeData.h"
+#include "data/Config.h"
+#include "data/SocietyData.h"
+#include "data/UserData.h"
+#include "dataclass/ChallengModel.h"
+#include "dataclass/PvpFightRecord.h"
+#include "engine/Clock.h"
+#include "engine/HttpFakeClient.h"
+#include "engine/Json.h"
+#include "ui/Misc.h"
+#include "ui/character/heroes/Hero.h"
+#include "utils/PvpTeamText.h"
+#include "utils/ResetRegistry.h"
+
+namespace {
+
+struct World {
+    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(0, 1'700'000'000'000);
+    engine::Timers timers{*clock};
+    std::shared_ptr<engine::HttpFakeClient> http;
+
+    void fresh() {
+        ResetRegistry::fresh();
+        Config::APIUrl = "http://game.test/";
+        Config::md5_key = "fuzzkeyfuzz";
+        http = std::make_shared<engine::HttpFakeClient>();
+        HttpRequest::setClient(http);
+        HttpRequest::setTimers(&timers);
+        HttpRequest::currentScreen = [] { return std::shared_ptr<GameObject>(); };
+        auto& roster = UserData::heroDatas.emplace();
+        for (int id : {1, 2, 12}) {
+            auto h = std::make_shared<Hero>();
+            h->id = id;
+            h->code = "H" + std::to_string(id);
+            roster.push_back(h);
+        }
+        ChallengeData::currentChalleng = std::make_shared<ChallengeMyModel>();
+        SocietyData::societyChallenge->selectTeam->addMember(roster[0], 0);
+        SocietyData::societyChallenge->teamArr = roster;
+    }
+
+    void answerAll(const std::string& body) {
+        for (int round = 0; round < 4; ++round) {
+            const auto open = http->openIds();
+            if (open.empty()) break;
+            for (auto id : open) http->complete(id, body);
+            http->poll();
+        }
+        clock->advance(40'000);
+        timers.runDue();
+    }
+};
+
+const std::vector<std::function<void()>>& scenarios() {
+    static const std::vector<std::function<void()>> list = {
+        [] { ChallengeData::getMyChallenge([] {}); },
+        [] { ChallengeData::getChallengeList([] {}); },
+        [] { ChallengeData::getChallengeEventData([] {}); },
+        [] { ChallengeData::getChallengeTeam([] {}); },
+        [] { ChallengeData::getFightChallenge([] {}); },
+        [] { ChallengeData::changeChallenge({}, [](const engine::Json&) {}); },
+        [] { ChallengeData::challengyFight({}, [] {}); },
+        [] { SocietyData::getSocietyRank([] {}); },
+        [] { SocietyData::getSlaveData([] {}); },
+        [] { SocietyData::getEventData([] {}); },
+        [] { SocietyData::getSocietyWinList([] {}); },
+        [] { SocietyData::exitSociety([] {}); },
+        [] { SocietyData::societyTeam(*SocietyData::societyChallenge->teamArr, [] {}); },
+        [] { SocietyData::societyFight([] {}, R::STATE_SOCIETYSLAVE); },
+    };
+    return list;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static World world;
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    for (const auto& start : scenarios()) {
+        world.fresh();
+        start();
+        world.answerAll(body);
+    }
+    world.fresh();
+    if (auto parsed = engine::parseJson(body)) PvpFightRecord::read(*parsed, [](std::string_view) { return true; });
+    PvpTeamText::read(body);
+    Misc::getChallengeTeam(std::make_shared<ChallengModel>(), body);
+    ResetRegistry::fresh();
+    return 0;
+}
