@@ -1916,26 +1916,29 @@ int Misc::compareOut(const BattleObject& a, const BattleObject& b) {
     return first(a.locX(), b.locX(), true);
 }
 
-// ---- arena and society teams
-
-#include "dataclass/ChallengModel.h"
-#include "dataclass/SocietyRankModel.h"
-#include "dataclass/SocietyTeamModel.h"
-#include "utils/PvpTeamText.h"
+// ---- arena titles
 
 std::string Misc::getChallengeName(std::string_view colour) {
-    static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {R::WHITE, R::UI_CHALLENGE_WHITE},   {R::GREEN, R::UI_CHALLENGE_GREEN},   {R::BLUE, R::UI_CHALLENGE_BLUE},
-        {R::PURPLE, R::UI_CHALLENGE_PURPLE}, {R::ORANGE, R::UI_CHALLENGE_ORANGE}, {R::GOLDEN, R::UI_CHALLENGE_GOLDEN},
+    static const std::pair<std::string_view, std::string_view> kNames[] = {
+        {R::WHITE, R::UI_CHALLENGE_WHITE},   {R::GREEN, R::UI_CHALLENGE_GREEN},
+        {R::BLUE, R::UI_CHALLENGE_BLUE},     {R::PURPLE, R::UI_CHALLENGE_PURPLE},
+        {R::ORANGE, R::UI_CHALLENGE_ORANGE}, {R::GOLDEN, R::UI_CHALLENGE_GOLDEN},
     };
-    for (const auto& [word, name] : names)
-        if (word == colour) return std::string(name);
+    for (const auto& [word, name] : kNames)
+        if (colour == word) return std::string(name);
     return "";
 }
 
 std::string Misc::getTitleName(std::string_view name, std::string_view colour) {
     return std::string(name) + "【" + getChallengeName(colour) + "】";
 }
+
+// ---- arena and society teams
+
+#include "dataclass/ChallengModel.h"
+#include "dataclass/SocietyRankModel.h"
+#include "dataclass/SocietyTeamModel.h"
+#include "utils/PvpTeamText.h"
 
 void Misc::getChallengeTeam(const std::shared_ptr<ChallengModel>& model, std::string_view text) {
     if (!model || text.empty() || !UserData::heroDatas || model->isSet) return;

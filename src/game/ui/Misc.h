@@ -543,12 +543,15 @@ public:
     // within a row the columns 2, 1, 3, 0, 4, 5.
     static int compareOut(const BattleObject& a, const BattleObject& b);
 
+    // --- arena titles (the other arena and formation helpers come with the arena windows)
+
+    // The name of an arena colour word ("white" .. "golden"): "白色" .. "金色"; "" for any other word.
+    static std::string getChallengeName(std::string_view colour);
+    // The title of an arena: the name, "【", the colour's name and "】".
+    static std::string getTitleName(std::string_view name, std::string_view colour);
+
     // --- arena and society teams
 
-    // The colour name of an arena colour word ("white" .. "golden": "白色" .. "金色"); "" otherwise.
-    static std::string getChallengeName(std::string_view colour);
-    // An arena's title: the name, "【", the colour name and "】".
-    static std::string getTitleName(std::string_view name, std::string_view colour);
     // Decodes a saved PvP team text into the model, once per model: nothing for an empty text, a
     // roster not loaded yet (a later call decodes) or a model already decoded. Otherwise the model is
     // marked decoded, its chosen heroes are dropped and its board and positions start empty (a text

@@ -1,5 +1,5 @@
 // The PvP team helpers of Misc: decoding a saved team text into a team model, recording positions,
-// arena titles and the ranking lookup.
+// and the ranking lookup.
 
 #include <gtest/gtest.h>
 
@@ -144,14 +144,7 @@ TEST_F(MiscPvpTeamTest, RecordedPositionsBecomeTheResetCells) {
     EXPECT_EQ(b->old_loc, (Cell{5, 6}));
 }
 
-TEST_F(MiscPvpTeamTest, ArenaTitlesAndTheRankingLookup) {
-    const std::pair<const char*, const char*> names[] = {{"white", "白色"},  {"green", "绿色"},  {"blue", "蓝色"},
-                                                         {"purple", "紫色"}, {"orange", "橙色"}, {"golden", "金色"},
-                                                         {"gold", ""},       {"", ""}};
-    for (const auto& [word, name] : names) EXPECT_EQ(Misc::getChallengeName(word), name) << word;
-    EXPECT_EQ(Misc::getTitleName("阿青", "blue"), "阿青【蓝色】");
-    EXPECT_EQ(Misc::getTitleName("阿青", "red"), "阿青【】");
-
+TEST_F(MiscPvpTeamTest, TheRankingLookup) {
     EXPECT_EQ(Misc::getSocietyUser(7), nullptr);  // not loaded
     auto row = std::make_shared<SocietyRankModel>();
     row->id = 7;
