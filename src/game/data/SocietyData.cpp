@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "connection/DataBridge.h"
 #include "data/MainData.h"
@@ -22,6 +23,14 @@ namespace {
 using engine::Json;
 
 constexpr int kUnranked = 999999999;
+// Far beyond any date or wait the league counts, and small enough that nothing overflows.
+constexpr double kLimitMs = 1e15;
+
+// A time in whole milliseconds; nothing for one that is not a number or lies beyond reason.
+std::optional<std::int64_t> wholeMs(double ms) {
+    if (!std::isfinite(ms) || std::fabs(ms) > kLimitMs) return std::nullopt;
+    return static_cast<std::int64_t>(ms);
+}
 
 // Runs a stored callback once: it is forgotten before it runs, so it may store a new one.
 void runOnce(SocietyData::Callback& stored, const char* where) {
@@ -91,8 +100,9 @@ std::shared_ptr<SocietyEventModel> readEvent(const Json& row) {
 
 // The day of the month of a date in the device's time zone; 0 for a date that is not a number.
 int dayOfMonth(double ms) {
-    if (!std::isfinite(ms)) return 0;
-    const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
+    const auto whole = wholeMs(ms);
+    if (!whole) return 0;
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(static_cast<double>(*whole) / 1000));
     std::tm parts{};
     if (!localtime_r(&seconds, &parts)) return 0;
     return parts.tm_mday;
@@ -139,8 +149,8 @@ void SocietyData::getSocietyRank(Callback callback) {
         const Json& item = engine::jget(op.data(), "item");
         if (item.is_object()) {
             const double made = engine::asNum(engine::jget(item, "time"), std::numeric_limits<double>::quiet_NaN());
-            if (std::isfinite(made)) {
-                societyCreateTime = static_cast<std::int64_t>(made) * 1000;
+            if (const auto ms = wholeMs(std::trunc(made) * 1000)) {
+                societyCreateTime = *ms;
                 countRefurbishTime();
             }
             if (appendRows(UserData::societyRankData, engine::jget(item, "item"), readMember))
@@ -218,8 +228,7 @@ std::string SocietyData::eventSentence(const Json& event) {
 
 std::int64_t SocietyData::countRefurbishTime() {
     const double rankTime = engine::asNum(engine::jget(leagueSettings(), "rank_time"), 0);
-    const std::int64_t period =
-        std::isfinite(rankTime) && std::fabs(rankTime) < 1e12 ? static_cast<std::int64_t>(rankTime) * 1000 : 0;
+    const std::int64_t period = wholeMs(std::trunc(rankTime) * 1000).value_or(0);
     const std::int64_t elapsed = std::max<std::int64_t>(0, SystemData::serverTime - societyCreateTime);
     refurbishTime = period - elapsed;
     return refurbishTime;
@@ -228,15 +237,16 @@ std::int64_t SocietyData::countRefurbishTime() {
 void SocietyData::setJoinInterTime(std::int64_t nowMs) {
     const std::string& exit = UserData::userInfo.society_exittime;
     if (!hasExitTime(exit)) return;
-    const double exitMs = Misc::formatDate(exit);
-    if (!std::isfinite(exitMs)) {
+    const auto exitMs = wholeMs(Misc::formatDate(exit));
+    const auto now = wholeMs(static_cast<double>(nowMs));
+    if (!exitMs || !now) {
         // An exit time that does not read holds nobody back.
         joinTime = 0;
         return;
     }
     const double hours = SystemData::systemDataModel ? SystemData::systemDataModel->society_join_intertime : 0;
-    const std::int64_t wait = std::isfinite(hours) ? static_cast<std::int64_t>(hours * 3'600'000.0) : 0;
-    joinTime = wait - (nowMs - static_cast<std::int64_t>(exitMs));
+    const std::int64_t wait = wholeMs(hours * 3'600'000.0).value_or(0);
+    joinTime = wait - (*now - *exitMs);
 }
 
 std::string SocietyData::getJoinInterTime() { return Misc::timeString(joinTime); }
@@ -255,8 +265,7 @@ void SocietyData::exitSociety(Callback callback) {
         const std::string exit = engine::jstr(first, "time");
         if (!exit.empty()) {
             UserData::userInfo.society_exittime = exit;
-            const double exitMs = Misc::formatDate(exit);
-            if (std::isfinite(exitMs)) setJoinInterTime(static_cast<std::int64_t>(exitMs));
+            if (const auto exitMs = wholeMs(Misc::formatDate(exit))) setJoinInterTime(*exitMs);
         }
         runOnce(memberCallback_, "leave the league");
     });

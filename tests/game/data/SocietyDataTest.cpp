@@ -141,14 +141,20 @@ TEST_F(SocietyDataTest, RankingAnswersWithoutRows) {
     EXPECT_EQ(SocietyData::societyCreateTime, 42);  // no item: the times stay
     EXPECT_EQ(SocietyData::refurbishTime, 7);
 
+    // A time beyond any date keeps them too.
+    SocietyData::getSocietyRank([&] { ++calls; });
+    answer(R"({"ret":0,"item":{"time":1.7e16}})");
+    EXPECT_EQ(SocietyData::societyCreateTime, 42);
+    EXPECT_FALSE(UserData::societyRankData);
+
     SystemData::serverTime = kNoon;
     SocietyData::getSocietyRank([&] { ++calls; });
     answer(R"({"ret":0,"item":{"time":1367814600,"item":[]}})");
     ASSERT_TRUE(UserData::societyRankData);
     EXPECT_TRUE(UserData::societyRankData->empty());  // empty, not null: not fetched again
     SocietyData::getSocietyRank([&] { ++calls; });
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(sent(), 2u);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(sent(), 3u);
 }
 
 TEST_F(SocietyDataTest, RelationsAndTheSlaveLookup) {
@@ -280,9 +286,12 @@ TEST_F(SocietyDataTest, TheRejoinWaitCountsFromTheExitTime) {
     EXPECT_EQ(SocietyData::getJoinInterTime(), "23:00:00");
     SocietyData::setJoinInterTime(kNoon + 25 * kHour);
     EXPECT_EQ(SocietyData::joinTime, -kHour);
-    UserData::userInfo.society_exittime = "later";
-    SocietyData::setJoinInterTime(kNoon);
-    EXPECT_EQ(SocietyData::joinTime, 0);  // an exit time that does not read holds nobody back
+    for (const char* unreadable : {"later", "2147483647-01-01 00:00:00"}) {
+        SocietyData::joinTime = 123;
+        UserData::userInfo.society_exittime = unreadable;
+        SocietyData::setJoinInterTime(kNoon);
+        EXPECT_EQ(SocietyData::joinTime, 0) << unreadable;  // an exit time that does not read holds nobody back
+    }
 
     // Leaving: the whole wait, whatever the client's clock says.
     SystemData::serverTime = 5;
