@@ -33,7 +33,7 @@ constexpr const char* kHost = "127.0.0.1";
 // the others wait: the pool grows to this many workers, and a silent client is hung up after
 // the time-out below (the game's requests arrive in one piece, on loopback, at once).
 constexpr std::size_t kMaxWorkerThreads = 128;
-constexpr std::chrono::seconds kReadTimeout{1};
+constexpr std::chrono::seconds kReadTimeout{2};
 // No game request comes near this; a larger body is refused (413) before it is read into memory.
 constexpr std::size_t kMaxBodyBytes = 1u << 20;
 
