@@ -37,6 +37,7 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MenuScroll.h"
+#include "ui/screens/homescreen/MissionScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "data/TaskData.h"
@@ -201,6 +202,18 @@ const std::vector<Holder>& holders() {
              EXPECT_TRUE(TaskScroll::_this.expired());
              EXPECT_EQ(TaskScroll::newbiePanel + TaskScroll::keepCurrentPanel + TaskScroll::normalPanel, 0);
              EXPECT_EQ(TaskScroll::newbiePrevY + TaskScroll::keepPrevY + TaskScroll::normalPrevY, 0);
+         }},
+        {"MissionScroll",
+         [] {
+             MissionScroll::keepCurrentPanel = MissionScroll::superMissionCurrentPanel =
+                 MissionScroll::heroMissionCurrentPanel = 1;
+             MissionScroll::keepPrevY = MissionScroll::superMissionY = MissionScroll::heroMissionY = -80;
+         },
+         [] {
+             EXPECT_EQ(MissionScroll::keepCurrentPanel + MissionScroll::superMissionCurrentPanel +
+                           MissionScroll::heroMissionCurrentPanel,
+                       0);
+             EXPECT_EQ(MissionScroll::keepPrevY + MissionScroll::superMissionY + MissionScroll::heroMissionY, 0);
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

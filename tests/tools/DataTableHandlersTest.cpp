@@ -86,9 +86,9 @@ TEST_F(DataTableHandlers, ThePlayersItemsAndMissions) {
     EXPECT_EQ(engine::jget(user("hero_material").json, "item").size(), 2u);
 
     const Json max = engine::jget(user("user_mission_max").json, "item");
-    EXPECT_EQ(engine::jint(max, "normal"), 2);
+    EXPECT_EQ(engine::jint(max, "normal"), 5);
     EXPECT_EQ(engine::jint(max, "elite"), 0);
-    EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "1:3,2:2,");
+    EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "1:3,2:2,3:1,4:3,5:2,");
     EXPECT_EQ(engine::jstr(engine::jget(user("user_mission_count").json, "item"), "normal"), "2:1,");
 
     // A lost battle changes nothing; a won one clears its mission.
@@ -96,12 +96,12 @@ TEST_F(DataTableHandlers, ThePlayersItemsAndMissions) {
         return client.getSigned("battle", with(common("result", token), {{"type", "pve"}, {"battle_id", mission},
                                                                            {"winner", winner}, {"data", "{}"}}), key);
     };
-    EXPECT_EQ(result("0", "3").ret(), 0);
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 2);
-    EXPECT_EQ(result("1", "3").ret(), 0);
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 3);
+    EXPECT_EQ(result("0", "6").ret(), 0);
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 5);
+    EXPECT_EQ(result("1", "6").ret(), 0);
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 6);
     result("1", "1");
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 3);
+    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 6);
 }
 
 TEST_F(DataTableHandlers, ANewPlayerOwnsNothingYet) {

@@ -280,6 +280,8 @@ void MissionData::getActivityMissionInfo(Callback callback) {
         std::vector<std::shared_ptr<MissionModel>> scenes;
         Missions byId;
         group(TableRows::fromFile(DataAssets::ActivityMissionXml), rows, scenes, byId);
+        // No table gives an activity mission a level of its own: it is played, and started, as "activity".
+        for (const auto& m : byId.values()) m->missLevel = std::string(R::MISSION_TYPE_ACTIVITY);
         activityMissionArray = std::move(scenes);
         activityMissions = std::move(byId);
         runStored(activityCallback_);

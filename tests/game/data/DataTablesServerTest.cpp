@@ -143,21 +143,21 @@ TEST_F(DataTablesServerTest, ThePlayersItemsProgressAndStars) {
     EXPECT_EQ(MterialData::omnipotentMaterial->count, 2);
 
     ASSERT_TRUE(load([](auto done) { MissionData::initUserMissionState(done); }));
-    EXPECT_EQ(UserData::maxMissionID, 3);
+    EXPECT_EQ(UserData::maxMissionID, 6);
     ASSERT_TRUE(load([](auto done) { MissionData::getMissionInfo(done); }));
     EXPECT_EQ(MissionData::missions->get(1)->normalStar, 3);
     EXPECT_EQ(MissionData::missions->get(2)->normalStar, 2);
     EXPECT_EQ(MissionData::missions->get(2)->normalCount, 1);
-    EXPECT_EQ(MissionData::missions->get(3)->normalStar, 0);
+    EXPECT_EQ(MissionData::missions->get(6)->normalStar, 0);
 
-    // Mission 3 is won; after a sign-in again the progress, reloaded, says so.
-    ASSERT_TRUE(load([](auto done) { MissionData::missionOver(3, testsupport::LocalServer::kPlayerId, "", done); }));
+    // Mission 6 is won; after a sign-in again the progress, reloaded, says so.
+    ASSERT_TRUE(load([](auto done) { MissionData::missionOver(6, testsupport::LocalServer::kPlayerId, "", done); }));
     EXPECT_EQ(*server->requests("result").back().param("data"), "{}");
     ResetRegistry::relogin();
     EXPECT_FALSE(UserData::userEquip);
     signIn();
     ASSERT_TRUE(load([](auto done) { MissionData::initUserMissionState(done); }));
-    EXPECT_EQ(UserData::maxMissionID, 4);
+    EXPECT_EQ(UserData::maxMissionID, 7);
 }
 
 TEST_F(DataTablesServerTest, AFailedAnswerCallsBackNobodyAndTheNextCallAsksAgain) {

@@ -22,6 +22,12 @@
 #include "ui/screens/homescreen/SelectEquip.h"
 #include "ui/screens/homescreen/SellEquip.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
+#include "ui/screens/homescreen/ActivityMission.h"
+#include "ui/screens/homescreen/HeroMission.h"
+#include "ui/screens/homescreen/Mission.h"
+#include "ui/screens/homescreen/MissionInfo.h"
+#include "ui/screens/homescreen/SelectMissionLevel.h"
+#include "ui/screens/homescreen/SuperMission.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -40,7 +46,7 @@ std::shared_ptr<BaseWindow> make() {
 // One row per window state, in state order. A null factory: the class is not written yet.
 const Row kWindows[] = {
     {R::WINDOW_STATUS_HOME, "Home", make<Home>},
-    {R::WINDOW_STATUS_MISSION, "Mission", nullptr},
+    {R::WINDOW_STATUS_MISSION, "Mission", make<Mission>},
     {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
     {R::WINDOW_STATUS_SHOP, "Shop", nullptr},
     {R::WINDOW_STATUS_FRIEND, "Friend", nullptr},
@@ -64,8 +70,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", nullptr},
     {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", nullptr},
     {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", make<Achievement>},
-    {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", nullptr},
-    {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", nullptr},
+    {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", make<SuperMission>},
+    {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", make<ActivityMission>},
     {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", nullptr},
     {R::WINDOW_STATUS_WARREADY, "WarReady", nullptr},
     {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", nullptr},
@@ -79,7 +85,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", nullptr},
     {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", nullptr},
     {R::WINDOW_STATUS_MYTEAM, "MyTeam", nullptr},
-    {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", nullptr},
+    {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", make<SelectMissionLevel>},
     {R::WINDOW_STATUS_SellEQUIP, "SellEquip", make<SellEquip>},
     {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
@@ -103,7 +109,7 @@ const Row kWindows[] = {
     {R::STATE_RECHARGE, "Recharge", nullptr},
     {R::STATE_NETNOTICE, "NetNotice", make<NetNotice>},
     {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
-    {R::STATE_HEROMISSION, "HeroMission", nullptr},
+    {R::STATE_HEROMISSION, "HeroMission", make<HeroMission>},
     {R::STATE_CHANGENICKNAME, "ChangeNickName", make<ChangeNickName>},
     {R::STATE_SOCIETYEVENT, "SocietyEvent", nullptr},
     {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
@@ -124,7 +130,7 @@ const Row kWindows[] = {
     {R::STATE_VITMATERIAL, "VitMaterial", nullptr},
     {R::STATE_RACEGRAMS, "RaceGrams", nullptr},
     {R::STATE_SUMMON, "Summon", nullptr},
-    {R::STATE_MISSION_INFO, "MissionInfo", nullptr},
+    {R::STATE_MISSION_INFO, "MissionInfo", make<MissionInfo>},
 };
 static_assert(std::size(kWindows) == WindowRegistry::kLastState + 1);
 

@@ -1,0 +1,5 @@
+#include "ui/newbie/NewbieCheck.h"
+
+void NewbieCheck::missionCapter() {}
+
+void NewbieCheck::missionSelect() {}

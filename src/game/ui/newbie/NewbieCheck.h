@@ -1,0 +1,14 @@
+#pragma once
+
+// The tutorial's triggers, which windows call at the moments a tutorial step may begin. Until the
+// tutorial steps are written they test nothing and start nothing; callers already call them where
+// the steps will hook in.
+class NewbieCheck {
+public:
+    NewbieCheck() = delete;
+
+    // A chapter list has finished loading (drawn or not).
+    static void missionCapter();
+    // A level list has been drawn.
+    static void missionSelect();
+};
