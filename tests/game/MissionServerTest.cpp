@@ -263,3 +263,27 @@ TEST_F(MissionServerTest, AFailedRequestOfTheLoadingLeavesTheListUndrawnAndTheBo
     EXPECT_TRUE(MainData::isLoaderComplete);
     EXPECT_EQ(list<MissionScroll>()->itemArr.size(), 2u);
 }
+
+TEST_F(MissionServerTest, ANewPlayersProgressListsChapterOneAndTheEliteChapterWaits) {
+    // The progress the server gives a new player.
+    server->editWorld([](testserver::World& w) {
+        w.doc()["players"][0]["missions"] = w.doc()["new_player"]["missions"];
+    });
+    signIn();
+    EXPECT_EQ(UserData::maxMissionID, 1);
+    tap("mission");
+    ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
+    ASSERT_EQ(list<MissionScroll>()->itemArr.size(), 1u);
+    EXPECT_EQ(list<MissionScroll>()->itemArr[0]->name(), "1");
+    EXPECT_TRUE(testing_support::showsText(*list<MissionScroll>()->itemArr[0], "新开启"));
+
+    h->runSeconds(0.5);
+    tap("tx_jingying");
+    ASSERT_TRUE(shown(R::WINDOW_STATUS_SUPERMISSION));
+    ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
+    h->runSeconds(0.5);
+    tap("bg_1");
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(testing_support::dialogMessage(home(), "confirmationDialog"), "请先通关普通难度的章节：\n双叉岭");
+    EXPECT_EQ(state(), R::WINDOW_STATUS_SUPERMISSION);
+}
