@@ -287,3 +287,45 @@ TEST_F(MissionServerTest, ANewPlayersProgressListsChapterOneAndTheEliteChapterWa
     EXPECT_EQ(testing_support::dialogMessage(home(), "confirmationDialog"), "请先通关普通难度的章节：\n双叉岭");
     EXPECT_EQ(state(), R::WINDOW_STATUS_SUPERMISSION);
 }
+
+TEST_F(MissionServerTest, ALevelListWhoseLoadingFailsStaysUndrawnButItsButtonsStillLeadAway) {
+    signIn();
+    struct Case {
+        const char* name;
+        std::function<Fault()> fault;
+    };
+    const Case cases[] = {
+        {"fragments refused", [] { return Fault::answer("hero_material", 110, "no_data"); }},
+        {"fragments malformed", [] { return Fault::malformed("hero_material"); }},
+        {"fragments unanswered", [] { return Fault::noAnswer("hero_material"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearFaults();
+        BaseDialog::clearAll();
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        ASSERT_TRUE(shown(R::WINDOW_STATUS_HOME));
+        UserData::FragmentDatasArr.reset();
+        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
+        UserData::currentSelectType = 1;
+        const Fault fault = c.fault();
+        server->injectFault(fault);
+        const size_t before = received(fault.action);
+        MainData::setWStatus(R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        ASSERT_TRUE(runUntil([&] { return received(fault.action) > before; }));
+        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading && dialogShown(); }));
+        h->runSeconds(0.3);
+        EXPECT_EQ(home()->lastState, R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        EXPECT_FALSE(list<SelectMissionLevelScroll>());
+        BaseDialog::clearAll();
+        h->runFrames(2);
+        tap("tx_putong");
+        EXPECT_TRUE(shown(R::WINDOW_STATUS_MISSION));
+    }
+    // Answered again, the level list of chapter 1 draws.
+    server->clearFaults();
+    UserData::FragmentDatasArr.reset();
+    MainData::setWStatus(R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+    ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr; }));
+    EXPECT_EQ(list<SelectMissionLevelScroll>()->itemArr.size(), 5u);
+}
