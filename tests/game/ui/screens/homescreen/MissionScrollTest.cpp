@@ -168,18 +168,20 @@ TEST_F(MissionScrollTest, EliteAndHeroChaptersOpenOnceTheTypeBeforeHasLeftThem) 
     EXPECT_EQ(UserData::currentSelectType, 3);
     EXPECT_EQ(dialogText(), "请先通关普通难度的章节：\n黑风山");
     closeDialogs();
+    // Names that are not a chapter's are ignored.
+    ASSERT_TRUE(chapters());
+    for (const char* name : {"", "bg_", "bg_captal", "canvas", "bg_2x", "head2"}) {
+        UserData::currentSelectType = 7;
+        chapters()->onClickMission(name);
+        EXPECT_EQ(UserData::currentSelectType, 7) << name;
+        EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SUPERMISSION) << name;
+    }
     // A passing chapter opens the level list 120 ms after the tap.
     ASSERT_TRUE(stage().tapOn("bg_2"));
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SUPERMISSION);
     seconds(0.15);
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTMISSIONLEVEL);
     EXPECT_EQ(UserData::currentSelectType, 2);
-    // Names that are not a chapter's are ignored.
-    for (const char* name : {"", "bg_", "bg_captal", "canvas", "bg_2x", "head2"}) {
-        UserData::currentSelectType = 7;
-        chapters()->onClickMission(name);
-        EXPECT_EQ(UserData::currentSelectType, 7) << name;
-    }
 }
 
 TEST_F(MissionScrollTest, TheButtonsWaitForTheRequestsAndForTheList) {
