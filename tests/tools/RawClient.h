@@ -75,11 +75,11 @@ struct Session {
     std::string token, key;
     Answer answer;
 };
-inline Session signInFixturePlayer(RawClient& client, const std::string& defaultKey) {
+inline Session signInPlayer(RawClient& client, const std::string& defaultKey, const std::string& partnerUserId) {
     Session s;
     s.answer = client.getSigned("user",
                                 with(common("login"), {{"partner_id", "2"},
-                                                       {"partner_user_id", "10001"},
+                                                       {"partner_user_id", partnerUserId},
                                                        {"time", "1700000000000"}}),
                                 defaultKey);
     if (s.answer.ret() == 0) {
@@ -87,6 +87,9 @@ inline Session signInFixturePlayer(RawClient& client, const std::string& default
         s.key = engine::jstr(s.answer.json, "sig");
     }
     return s;
+}
+inline Session signInFixturePlayer(RawClient& client, const std::string& defaultKey) {
+    return signInPlayer(client, defaultKey, "10001");
 }
 
 }  // namespace servertest

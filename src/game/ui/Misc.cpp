@@ -71,6 +71,7 @@
 #include "data/VitData.h"
 #include "dataclass/BuddhaBeads.h"
 #include "dataclass/FragmentModel.h"
+#include "dataclass/FriendModel.h"
 #include "dataclass/MailModel.h"
 #include "dataclass/SocietyEventModel.h"
 #include "dataclass/SocietyRankModel.h"
@@ -1989,5 +1990,27 @@ std::shared_ptr<SocietyRankModel> Misc::getSocietyUser(int id) {
     if (!UserData::societyRankData) return nullptr;
     for (const auto& row : *UserData::societyRankData)
         if (row && row->id == id) return row;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- friends and friend applications
+
+std::shared_ptr<FriendModel> Misc::deleteFriend(int id) {
+    auto& list = UserData::friendAddData;
+    if (!list) return nullptr;
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        if (*it && (*it)->id == id) {
+            auto found = *it;
+            list->erase(it);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<FriendModel> Misc::getFriend(int id) {
+    if (!UserData::friendData) return nullptr;
+    for (const auto& f : *UserData::friendData)
+        if (f && f->id == id) return f;
     return nullptr;
 }

@@ -24,6 +24,7 @@ class Character;
 class EquipBase;
 class EquipModel;
 class FragmentModel;
+class FriendModel;
 class Hero;
 struct HeroLevelTypeProperty;
 class MailModel;
@@ -564,6 +565,13 @@ public:
                                     std::vector<std::shared_ptr<SocietyTeamModel>>& points);
     // The cached ranking row of that player; null when the ranking is not loaded or lacks the id.
     static std::shared_ptr<SocietyRankModel> getSocietyUser(int id);
+    // --- friends and friend applications
+
+    // Takes the first application with that relation id out of UserData::friendAddData and returns it;
+    // null when there is none.
+    static std::shared_ptr<FriendModel> deleteFriend(int id);
+    // The first friend of UserData::friendData with that relation id; null when none or not loaded.
+    static std::shared_ptr<FriendModel> getFriend(int id);
 
 private:
     static void noteTaken(const std::string& name, int column, int row);
