@@ -70,6 +70,13 @@ std::string cleaned(std::string_view in) {
     return out;
 }
 
+std::size_t codePoints(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 TextFormat paneFormat(TextFormat f) {
     f.hAlign = HAlign::Left;
     f.vAlign = VAlign::Top;
@@ -384,7 +391,21 @@ void TextArea::edited() {
 
 void TextArea::playerInsert(const std::string& utf8) {
     if (!editable_) return;
-    const std::string add = cleaned(utf8);
+    std::string add = cleaned(utf8);
+    if (maxChars_ > 0) {
+        const auto [from, to] = std::minmax(anchor_, caret_);
+        const std::size_t kept = codePoints(text_) - codePoints(std::string_view(text_).substr(from, to - from));
+        std::size_t room = kept >= static_cast<std::size_t>(maxChars_) ? 0 : maxChars_ - kept;
+        std::size_t i = 0;
+        for (; i < add.size(); ++i) {
+            if ((static_cast<unsigned char>(add[i]) & 0xC0) == 0x80) continue;
+            if (room == 0) break;
+            --room;
+        }
+        add.resize(i);
+        // A full pane takes nothing, and keeps its selection.
+        if (add.empty()) return;
+    }
     if (add.empty() && anchor_ == caret_) return;
     eraseSelection();
     replace(caret_, 0, add);

@@ -54,6 +54,11 @@ public:
     std::string shownText() const;
     TextField& field() { return *field_; }
 
+    // Most characters (code points, line breaks included) the player may bring the text to; 0: no
+    // limit. Typing or pasting past it keeps what fits. The program's setText is not limited.
+    int maxChars() const { return maxChars_; }
+    void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
+
     // A read-only pane still lets the player move the caret, select and copy.
     bool editable() const { return editable_; }
     void setEditable(bool on) { editable_ = on; }
@@ -124,6 +129,7 @@ private:
     float wantedX_ = -1;  // kept across up and down
     std::string composition_;
     bool editable_ = true;
+    int maxChars_ = 0;
     bool selecting_ = false;
     std::shared_ptr<TextField> field_;
     std::shared_ptr<Sprite> highlight_;

@@ -140,6 +140,33 @@ TEST(TextArea, CopyCutAndPasteKeepToTheSelection) {
     EXPECT_EQ(p.area->text(), "copycopy  pleaseme");
 }
 
+TEST(TextArea, ALimitCountsCharactersAndKeepsWhatFits) {
+    Pane p;
+    p.area->focus();
+    p.area->setMaxChars(5);
+    p.area->playerInsert("悟空");
+    p.area->playerInsert("八戒沙僧");  // only three more fit
+    EXPECT_EQ(p.area->text(), "悟空八戒沙");
+    EXPECT_EQ(p.changes, 2);
+    p.area->playerInsert("x");
+    p.area->playerKey(K::Enter);  // a line break is a character too
+    EXPECT_EQ(p.area->text(), "悟空八戒沙");
+    EXPECT_EQ(p.changes, 2);
+    // Typing over a selection frees what it replaces.
+    p.area->setSelection(0, 6);  // "悟空"
+    p.area->playerInsert("abc");
+    EXPECT_EQ(p.area->text(), "ab八戒沙");
+    p.area->playerKey(K::Backspace);
+    p.area->playerInsert("\n");
+    EXPECT_EQ(TextInput::characterCount(p.area->text()), 5u);
+    // The program is not limited.
+    p.area->setText("0123456789");
+    EXPECT_EQ(p.area->text(), "0123456789");
+    p.area->setMaxChars(0);
+    p.area->playerInsert("!");
+    EXPECT_EQ(p.area->text(), "0123456789!");
+}
+
 TEST(TextArea, WrappingAfterEditsIsTheWrappingOfTheWholeText) {
     Pane p;
     std::string longLine;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextArea.h"
 #include "engine/TextInput.h"
 
 namespace engine {
@@ -24,12 +25,19 @@ public:
     std::shared_ptr<engine::TextInput> add(const std::string& name, const engine::DisplayObject* onStageOf, float x,
                                            float y, float width, float height, int fontSize, int maxChars,
                                            bool password = false);
+    // A multi-line, word-wrapped field of that box in stage coordinates, left-aligned text of that size
+    // in the game's font, taking at most maxChars characters from the player; put on the stage as add
+    // puts its fields. Its node name is `name`.
+    std::shared_ptr<engine::TextArea> addArea(const std::string& name, const engine::DisplayObject* onStageOf,
+                                              float x, float y, float width, float height, int fontSize,
+                                              int maxChars);
     // Every field read-only, or editable again.
     void setEditable(bool on);
     void setVisible(bool on);
     // Takes this form's fields off the stage (twice is harmless).
     void removeAll();
     const std::vector<std::shared_ptr<engine::TextInput>>& fields() const { return fields_; }
+    const std::vector<std::shared_ptr<engine::TextArea>>& areas() const { return areas_; }
 
     // Takes every form's fields off the stage, last first.
     static void clearAll();
@@ -38,4 +46,5 @@ public:
 
 private:
     std::vector<std::shared_ptr<engine::TextInput>> fields_;
+    std::vector<std::shared_ptr<engine::TextArea>> areas_;
 };
