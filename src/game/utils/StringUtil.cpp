@@ -72,6 +72,13 @@ std::string StringUtil::trimRight(std::string_view text) {
 
 std::string StringUtil::trim(std::string_view text) { return trimLeft(trimRight(text)); }
 
+std::string StringUtil::trimWhiteSpace(std::string_view text) {
+    constexpr std::string_view kWhite = " \t\n\r\v\f";
+    const auto begin = text.find_first_not_of(kWhite);
+    if (begin == std::string_view::npos) return "";
+    return std::string(text.substr(begin, text.find_last_not_of(kWhite) - begin + 1));
+}
+
 std::string StringUtil::replace(std::string_view text, std::string_view search, std::string_view replacement) {
     if (search.empty()) return std::string(text);
     std::string out;
@@ -102,6 +109,22 @@ std::string StringUtil::escapeString(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string StringUtil::plainText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
             out += "&lt;";
         else if (c == '>')
             out += "&gt;";

@@ -19,6 +19,9 @@ public:
     static std::string trim(std::string_view text);
     static std::string trimLeft(std::string_view text);
     static std::string trimRight(std::string_view text);
+    // Both ends cut of white space (space, tab, line breaks, vertical tab, form feed); a text of white
+    // space alone gives "" (unlike trim, which keeps a text of spaces alone as it is).
+    static std::string trimWhiteSpace(std::string_view text);
     static std::string replace(std::string_view text, std::string_view search, std::string_view replacement);
     // Only the first occurrence, as the language texts' "{v}" placeholders are filled; an empty search
     // changes nothing.
@@ -32,6 +35,9 @@ public:
     }
     static bool isLetter(std::string_view text);
     static std::string escapeString(std::string_view text);
+    // Text that others typed (player names, remarks), shown exactly as typed: "&", "<" and ">" as
+    // entities, so that no markup is read from it.
+    static std::string plainText(std::string_view text);
 
     static std::string toText(const std::string& s) { return s; }
     static std::string toText(std::string_view s) { return std::string(s); }

@@ -13,6 +13,19 @@ TEST(StringUtil, TrimOnlySpaces) {
     EXPECT_EQ(StringUtil::trim("\tname "), "\tname");
 }
 
+TEST(StringUtil, TrimWhiteSpaceLeavesNothingOfABlankText) {
+    EXPECT_EQ(StringUtil::trimWhiteSpace("  ab  "), "ab");
+    EXPECT_EQ(StringUtil::trimWhiteSpace("\t a b\r\n"), "a b");
+    EXPECT_EQ(StringUtil::trimWhiteSpace("   "), "");
+    EXPECT_EQ(StringUtil::trimWhiteSpace("\n\n"), "");
+    EXPECT_EQ(StringUtil::trimWhiteSpace(""), "");
+}
+
+TEST(StringUtil, PlainTextShowsMarkupAsTyped) {
+    EXPECT_EQ(StringUtil::plainText("<b>悟空</b> & 八戒"), "&lt;b&gt;悟空&lt;/b&gt; &amp; 八戒");
+    EXPECT_EQ(StringUtil::plainText("&lt;"), "&amp;lt;");
+}
+
 TEST(StringUtil, FormatFillsFirstOccurrenceOnly) {
     EXPECT_EQ(StringUtil::format("{0}-{0}-{1}", "a", "b"), "a-{0}-b");
     EXPECT_EQ(StringUtil::format("{0} {1}", 3), "3 {1}");

@@ -6,10 +6,14 @@
 #include "manager/R.h"
 #include "ui/screens/homescreen/ChangeNickName.h"
 #include "ui/screens/homescreen/DeveloperLogo.h"
+#include "ui/screens/homescreen/EditMail.h"
+#include "ui/screens/homescreen/Friend.h"
+#include "ui/screens/homescreen/FriendAdd.h"
 #include "ui/screens/homescreen/GameStrategy.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/Menu.h"
 #include "ui/screens/homescreen/NetNotice.h"
+#include "ui/screens/homescreen/ReadMail.h"
 #include "ui/screens/homescreen/SystemSet.h"
 #include "ui/screens/homescreen/Achievement.h"
 #include "ui/screens/homescreen/TaskDaily.h"
@@ -49,7 +53,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_MISSION, "Mission", make<Mission>},
     {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
     {R::WINDOW_STATUS_SHOP, "Shop", nullptr},
-    {R::WINDOW_STATUS_FRIEND, "Friend", nullptr},
+    {R::WINDOW_STATUS_FRIEND, "Friend", make<Friend>},
     {R::WINDOW_STATUS_HELP, "Menu", make<Menu>},
     {R::WINDOW_STATUS_HEROHOME, "HeroHome", nullptr},
     {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
@@ -57,8 +61,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
     {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", make<TaskNewbie>},
     {R::WINDOW_STATUS_MAILBOX, "MailBox", nullptr},
-    {R::WINDOW_STATUS_EDITMAIL, "EditMail", nullptr},
-    {R::WINDOW_STATUS_READMAIL, "ReadMail", nullptr},
+    {R::WINDOW_STATUS_EDITMAIL, "EditMail", make<EditMail>},
+    {R::WINDOW_STATUS_READMAIL, "ReadMail", make<ReadMail>},
     {R::WINDOW_STATUS_BUYHERO, "BuyHero", nullptr},
     {R::WINDOW_STATUS_HIREHERO, "HireHero", nullptr},
     {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", nullptr},
@@ -73,6 +77,9 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", make<SuperMission>},
     {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", make<ActivityMission>},
     {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", nullptr},
+    {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", nullptr},
+    {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", nullptr},
+    {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", make<FriendAdd>},
     {R::WINDOW_STATUS_WARREADY, "WarReady", nullptr},
     {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", nullptr},
     {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", nullptr},
