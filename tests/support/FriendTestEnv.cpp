@@ -32,7 +32,7 @@ std::string FriendTestEnv::row(int relationId, int userId, const std::string& na
     return engine::toJsonText(r);
 }
 
-std::string FriendTestEnv::list(const std::vector<std::string>& rows) {
+std::string FriendTestEnv::listBody(const std::vector<std::string>& rows) {
     std::string out = R"({"ret":0,"item":[)";
     for (size_t i = 0; i < rows.size(); ++i) out += (i ? "," : "") + rows[i];
     return out + "]}";

@@ -25,7 +25,7 @@ protected:
     static std::string row(int relationId, int userId, const std::string& name, const std::string& image = "SonGoku",
                            int level = 5, const std::string& race = "god", const std::string& remark = "");
     // {"ret":0,"item":[rows...]}
-    static std::string list(const std::vector<std::string>& rows);
+    static std::string listBody(const std::vector<std::string>& rows);
     // A friend record straight into a list.
     static std::shared_ptr<FriendModel> record(int relationId, int userId, const std::string& name);
 

@@ -25,7 +25,7 @@ namespace {
 class FriendScreenshotTest : public testing_support::FriendTestEnv {
 protected:
     std::string friends() {
-        return list({row(11, 2, "八戒", "Pigsy", 12, "monster", "二师兄"), row(12, 3, "沙和尚", "MonkSha", 8, "human"),
+        return listBody({row(11, 2, "八戒", "Pigsy", 12, "monster", "二师兄"), row(12, 3, "沙和尚", "MonkSha", 8, "human"),
                      row(13, 4, "<b>哪吒</b>", "Nobody", 30, "god"), row(14, 5, "Erlang the Long Named", "Erlang", 45, "god")});
     }
 };
@@ -59,7 +59,7 @@ TEST_F(FriendScreenshotTest, FriendMenuAtTheRightEdgeAndNearTheBottom) {
 
 TEST_F(FriendScreenshotTest, AddFriendWindow) {
     openWindow(R::WINDOW_STATUS_ADDFRIEND);
-    answer("friend_apply", list({row(21, 6, "牛魔王", "BullDemonKing", 40, "monster"), row(22, 7, "铁扇公主", "PrincessIronFan", 20, "human")}));
+    answer("friend_apply", listBody({row(21, 6, "牛魔王", "BullDemonKing", 40, "monster"), row(22, 7, "铁扇公主", "PrincessIronFan", 20, "human")}));
     seconds(1);
     HomeScreen::textInput->playerInsert("10000002");
     frames(1);
@@ -68,12 +68,12 @@ TEST_F(FriendScreenshotTest, AddFriendWindow) {
 
 TEST_F(FriendScreenshotTest, EmptyLists) {
     openWindow(R::WINDOW_STATUS_FRIEND);
-    answer("friend_list", list({}));
+    answer("friend_list", listBody({}));
     seconds(1);
     screenshot("friend_list_empty.png");
     MainData::setWStatus(R::WINDOW_STATUS_ADDFRIEND);
     frames(2);
-    answer("friend_apply", list({}));
+    answer("friend_apply", listBody({}));
     seconds(1);
     screenshot("friend_add_empty.png");
 }
