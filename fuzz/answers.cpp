@@ -19,6 +19,7 @@
 #include "data/Config.h"
 #include "data/EquipData.h"
 #include "data/EquipMaterialData.h"
+#include "data/FriendData.h"
 #include "data/MissionData.h"
 #include "data/MterialData.h"
 #include "data/ShopData.h"
@@ -133,6 +134,9 @@ const std::vector<std::function<void()>>& scenarios() {
         [] { ShopData::lottery(10, [](const ShopData::Prizes&) {}); },
         [] { ShopData::lotteryFriend(1, [](const ShopData::Prizes&) {}); },
         [] { TaskData::getTaskDatas([] {}); },
+        [] { FriendData::getFriends([] {}); },
+        [] { FriendData::getFriendAdd([] {}); },
+        [] { FriendData::searchFriend("10000002", [] {}); },
     };
     return list;
 }

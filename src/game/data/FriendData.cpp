@@ -87,7 +87,8 @@ void FriendData::listAnswer(const URLRequestOperation& answer, bool friends) {
     const engine::Json& item = engine::jget(answer.data(), "item");
     if (item.is_array()) {
         if (!list) list.emplace();
-        for (const engine::Json& row : item) list->push_back(FriendModel::fromRow(row));
+        for (const engine::Json& row : item)
+            if (row.is_object()) list->push_back(FriendModel::fromRow(row));
     }
     if (friends)
         run(slots().friends, "friend list");

@@ -40,7 +40,8 @@ protected:
 
 constexpr const char* kTwoRows = R"({"ret":0,"item":[
     {"r_id":5,"r_race":"god","r_image":"SonGoku","r_remark":"","r_created":"2026-12-01 10:00:00","r_level":3,"r_name":"甲","r_user_id":11},
-    {"r_id":9,"r_race":"human","r_image":"Nobody","r_created":"2026-12-02 10:00:00","r_level":8,"r_name":"乙","r_user_id":12}]})";
+    {"r_id":9,"r_race":"human","r_image":"Nobody","r_created":"2026-12-02 10:00:00","r_level":8,"r_name":"乙","r_user_id":12},
+    7, null, "row", [1]]})";
 
 }  // namespace
 
@@ -63,6 +64,7 @@ TEST_F(FriendDataTest, TheListsLoadOnceInAnswerOrder) {
         EXPECT_EQ(calls, 0);
         answer(kTwoRows);
         EXPECT_EQ(calls, 1);
+        // Rows that are no objects are passed over.
         EXPECT_EQ(ids(*c.list), (std::vector<int>{5, 9}));
         EXPECT_EQ((**c.list)[1]->remark, "undefined");
         // Loaded: at once, nothing sent.
