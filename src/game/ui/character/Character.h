@@ -226,6 +226,11 @@ public:
     virtual void unlockSkill(int kind);
     // Ends a hold at once, its picture fading (a kill); the base holds none yet.
     virtual void disHold() {}
+    // Re-attaches the hold marker of a resumed battle's hold kind; the base has no markers yet.
+    virtual void initLock(std::string_view kind) {}
+    // The local shot, and the seconds the turn engine waits after it: the base does not shoot yet.
+    virtual void fire() {}
+    virtual double getShootDuration() { return 0; }
 
 protected:
     std::shared_ptr<engine::Image> frontHealth;

@@ -5,6 +5,7 @@
 #include "manager/R.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/WelcomeScreen.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/login/LoginManager.h"
 #include "utils/ResetRegistry.h"
@@ -22,6 +23,8 @@ const Row kScreens[] = {
     {R::STATE_SCREEN_WELCOME, [] { return std::shared_ptr<GameScreen>(WelcomeScreen::create()); }},
     {R::STATE_SCREEN_HOME, [] { return std::static_pointer_cast<GameScreen>(std::make_shared<HomeScreen>()); }},
     {R::STATE_SCREEN_LOGIN, [] { return std::shared_ptr<GameScreen>(LoginManager::create()); }},
+    {R::STATE_SCREEN_BATTLE, [] { return std::shared_ptr<GameScreen>(BattleScreen::create()); }},
+    {R::STATE_SCREEN_PVP, [] { return std::shared_ptr<GameScreen>(BattleScreen::create()); }},
 };
 
 std::array<ScreenRegistry::Factory, 8>& overrides() {

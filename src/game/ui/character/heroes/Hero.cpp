@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/UserData.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/HeroFactory.h"
@@ -151,4 +152,20 @@ std::shared_ptr<Hero> Hero::clone() const {
     }
     copyData(*copy);
     return copy;
+}
+
+double Hero::comeOnStage() {
+    setLocX(loc_target.x);
+    setLocY(loc_target.y);
+    return 0.8;
+}
+
+bool Hero::checkForward(const Hero* before) {
+    if (isDie) return true;
+    const Cell ahead{locX(), locY() + 1};
+    bool stuck = hasLock || Misc::checkPosMonster(ahead) || Misc::checkPosBarrier(ahead);
+    if (!stuck && before && !before->isDie && !before->canMove && before->loc == ahead) stuck = true;
+    canMove = !stuck;
+    // A stuck hero higher up slides down with the view; at the lowest row it would leave it.
+    return canMove || locY() != UserData::currentGridRow + 1;
 }

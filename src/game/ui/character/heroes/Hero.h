@@ -42,6 +42,20 @@ public:
     // (the record is shared); its passive skills are its own, read from the table.
     virtual std::shared_ptr<Hero> clone() const;
 
+    // ---- In battle
+    // The level label; none is drawn yet.
+    virtual void setLevelInfo() {}
+    // The entrance at the start of a battle, from below the view to loc_target: the hero takes its
+    // cell at once until it walks; answers the seconds until it has arrived.
+    virtual double comeOnStage();
+    // The hop of one turn to the cell (its own for a hop in place); the hero does not hop yet.
+    virtual void prance(int column, int row) {}
+    // Whether this hero lets the view advance, given the hero asked before it (or none). A held hero,
+    // or one with a monster, a barrier or the stuck hero before it on the cell ahead, cannot step
+    // forward (canMove is left so); only such a hero in the lowest row a hero may stand on, the one
+    // above the view's bottom row, refuses the advance. A dead hero never refuses.
+    bool checkForward(const Hero* before);
+
     // The bonus of an equipment value on a base value: below 1 a fraction of the base, otherwise the
     // amount itself.
     static double getEquipAddValue(double value, double base);

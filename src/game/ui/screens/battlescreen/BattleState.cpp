@@ -38,6 +38,8 @@ void BattleState::beginScreen() {
     killNum = 0;
     goldNum = 0;
     moneyNum = 0;
+    stepNum = 0;
+    resumeAmount = 0;
 }
 
 void BattleState::beginCharacterLayer() {
@@ -106,6 +108,8 @@ void BattleState::reset() {
     killNum = 0;
     goldNum = 0;
     moneyNum = 0;
+    stepNum = 0;
+    resumeAmount = 0;
     getGoldPos = nullptr;
     getMoneyPos = nullptr;
     dieMonsters.clear();
@@ -113,4 +117,5 @@ void BattleState::reset() {
     bossDie = false;
     showMonsterInfo = nullptr;
     newbieDrops = nullptr;
+    newbieBattleAction = nullptr;
 }

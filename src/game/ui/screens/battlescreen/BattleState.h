@@ -132,6 +132,9 @@ struct BattleState {
     static inline int killNum = 0;
     static inline int goldNum = 0;
     static inline int moneyNum = 0;
+    // Steps taken and revives made in the battle.
+    static inline int stepNum = 0;
+    static inline int resumeAmount = 0;
     static inline std::function<engine::Point()> getGoldPos;
     static inline std::function<engine::Point()> getMoneyPos;
     // The character layer: names of the monsters and barriers killed or scrolled off, and a boss
@@ -143,6 +146,8 @@ struct BattleState {
     // tutorial's first-drop hint (the drop's pixel point and kind).
     static inline std::function<void(const std::shared_ptr<Character>&)> showMonsterInfo;
     static inline std::function<void(engine::Point, std::string_view)> newbieDrops;
+    // The tutorial's hook when the heroes stand at the start of a battle (NewbieCheck.battleAction).
+    static inline std::function<void()> newbieBattleAction;
 
     // The resets of a battle screen's construction, in its order: no revive used (a resumed battle
     // takes over its saved revives and allowance, which are then zeroed); a fresh battle's bottom

@@ -22,6 +22,9 @@ public:
     // are not read yet: the drop is what standIn answers, and nothing while it is unset.
     static std::optional<DropInfo> getDropInfo(const Character& attacker, const Character& target);
 
+    // A new battle's drop state; the drop rows keep none yet.
+    static void clear() {}
+
     // Answers for getDropInfo until the drop rows are read (tests put a double here).
     static inline std::function<std::optional<DropInfo>(const Character&, const Character&)> standIn;
 };
