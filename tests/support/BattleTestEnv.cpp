@@ -1,8 +1,15 @@
 #include "support/BattleTestEnv.h"
 
+#include "Game.h"
 #include "data/CharacterBaseData.h"
 #include "data/EquipData.h"
+#include "data/HeroData.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/SystemData.h"
+#include "data/UserData.h"
+#include "dataclass/MissionModel.h"
+#include "dataclass/SystemDataModel.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
@@ -12,6 +19,11 @@
 #include "ui/character/monsters/Barrier.h"
 #include "ui/character/monsters/Boss.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/ActionObject.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/CharacterLayer.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
+#include "ui/screens/battlescreen/PatternLayer.h"
 #include "utils/Rnd.h"
 
 namespace testing_support {
@@ -72,6 +84,7 @@ void BattleTestEnv::fillSlots() {
 }
 
 void BattleTestEnv::TearDown() {
+    closeBattleScreen();
     ParticleHost::set(nullptr);
     // The slots capture this fixture.
     BattleState::reset();
@@ -160,6 +173,135 @@ std::vector<std::string> BattleTestEnv::shownTexts() const {
 
 void BattleTestEnv::makeTouchable(GameObject& object) {
     if (auto picture = object.draw(R::MONSTER_GROUND, R::ATLAS_HERO, true)) picture->setName(object.name);
+}
+
+std::shared_ptr<BattleScreen> BattleTestEnv::openBattleScreen() {
+    closeBattleScreen();
+    battleScreen_ = BattleScreen::create();
+    stage().stage().removeChild(screen()->container, false);
+    stage().stage().addChild(battleScreen_->container);
+    Game::game->currentScreen = battleScreen_;
+    standIns_ = {patternLayer_, assetsLayer_, characterLayer_, particleLayer_};
+    characterLayer_ = battleScreen_->characterLayer();
+    particleLayer_ = battleScreen_->particleLayer();
+    patternLayer_ = battleScreen_->patternLayer();
+    assetsLayer_ = battleScreen_->assetsLayer();
+    recordScreenSlots();
+    return battleScreen_;
+}
+
+namespace {
+
+// An engine that takes every call of the battle and notes it.
+class RecordingEngine : public ActionObject {
+public:
+    RecordingEngine(std::vector<std::string>& calls, bool& locked, engine::Json& played)
+        : calls_(calls), locked_(locked), played_(played) {}
+    bool isPlaying() const override { return locked_; }
+    void setIsPlaying(bool value) override {
+        locked_ = value;
+        calls_.push_back(value ? "lock" : "release");
+    }
+    void disForward() override { calls_.push_back("disForward"); }
+    void playAction(const engine::Json& items, bool) override {
+        played_ = items;
+        calls_.push_back("playAction");
+    }
+
+private:
+    std::vector<std::string>& calls_;
+    bool& locked_;
+    engine::Json& played_;
+};
+
+}  // namespace
+
+void BattleTestEnv::recordEngine() {
+    engineCalls_.clear();
+    engineLocked_ = false;
+    BattleScreen::actionLayerMaker = [this](bool) {
+        return std::make_shared<RecordingEngine>(engineCalls_, engineLocked_, playedItems_);
+    };
+}
+
+void BattleTestEnv::recordScreenSlots() {
+    const auto shake = BattleState::shake;
+    BattleState::shake = [this, shake] {
+        ++shakes_;
+        if (shake) shake();
+    };
+    const auto deps = BattleState::setAssetDeps;
+    BattleState::setAssetDeps = [this, deps](int mode) {
+        assetDeps_.push_back(mode);
+        if (deps) deps(mode);
+    };
+    const auto report = BattleState::sendDonAction;
+    BattleState::sendDonAction = [this, report](std::string_view action, const std::shared_ptr<Character>& hero,
+                                                std::string_view kind, const Cell& cell) {
+        pickUpReports_.push_back({std::string(action), hero ? hero->name : "", std::string(kind), cell});
+        if (report) report(action, hero, kind, cell);
+    };
+}
+
+void BattleTestEnv::closeBattleScreen() {
+    if (!battleScreen_) return;
+    stage().stage().removeChild(battleScreen_->container, false);
+    battleScreen_->dispose();
+    battleScreen_.reset();
+    if (Game::game) Game::game->currentScreen = screen();
+    if (screen() && !screen()->container->parent()) stage().stage().addChild(screen()->container);
+    patternLayer_ = standIns_.pattern;
+    assetsLayer_ = standIns_.assets;
+    characterLayer_ = standIns_.characters;
+    particleLayer_ = standIns_.particles;
+    standIns_ = {};
+    ParticleHost::set(particleLayer_);
+    fillSlots();
+}
+
+std::shared_ptr<Character> BattleTestEnv::patternTarget() const {
+    return battleScreen_ ? PatternLayer::targetCharacter.lock() : patternTarget_.lock();
+}
+
+void BattleTestEnv::setAppearRow(int rows) {
+    if (!SystemData::systemDataModel) SystemData::systemDataModel = std::make_shared<SystemDataModel>();
+    SystemData::systemDataModel->monster_appear_row = rows;
+}
+
+std::shared_ptr<MissionModel> BattleTestEnv::useMission(const std::vector<std::string>& layout, const std::string& map,
+                                                        const std::string& type, int id, int chapter) {
+    if (!CharacterBaseData::monstersData) loadTables();
+    auto mission = std::make_shared<MissionModel>();
+    mission->id = id;
+    mission->code = id;
+    mission->parent = chapter;
+    mission->map = map;
+    mission->layout = layout;
+    auto& table = type == R::MISSION_TYPE_ACTIVITY ? MissionData::activityMissions : MissionData::missions;
+    if (!table) table.emplace();
+    table->put(id, mission);
+    UserData::currentMissionType = type;
+    UserData::currentMissionID = id;
+    UserData::currentMission = MissionData::getMissionDetail(type, id);
+    return UserData::currentMission;
+}
+
+std::shared_ptr<Hero> BattleTestEnv::teamHero(const std::string& code, int column, int row, int slot) {
+    if (!CharacterBaseData::herosData) loadTables();
+    if (HeroData::pubHeros.isEmpty()) HeroData::setPubData();
+    const auto prototype = HeroData::pubHeros.get(code);
+    if (!prototype) return nullptr;
+    if (slot < 0) {
+        slot = 0;
+        while (slot < UserTeam::TEAMLEN && UserData::team.getMember(slot)) ++slot;
+    }
+    auto member = prototype->clone();
+    member->u_id = "u" + std::to_string(slot);
+    member->id = slot + 1;
+    member->setLocX(column);
+    member->setLocY(row);
+    if (!UserData::team.addMember(member, slot)) return nullptr;
+    return member;
 }
 
 std::shared_ptr<Character> BattleTestEnv::at(int column, int row) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Json.h"
 #include "support/ScreenTestEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/character/monsters/Monster.h"
@@ -12,7 +13,9 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/HashMap.h"
 
+class BattleScreen;
 class GameObject;
+class MissionModel;
 
 namespace testing_support {
 
@@ -48,6 +51,19 @@ namespace testing_support {
 // restacking (which really moves the pickups layer above or below the units), pick-up reports,
 // monster info overlays and tutorial drop hints; the scoreboard's gold and money counters stand at
 // kGoldPos and kMoneyPos.
+//
+// openBattleScreen builds the real battle screen of the screen state in place of that plain screen,
+// as the game's root does on a switch, and the harness then reads and places on its layers: its
+// character, pattern, pickups and particle layers stand where the stand-ins stood, and the shakes,
+// restacking and pick-up reports go on being recorded as they reach the screen. The mission, the
+// hero team and the server settings a battle reads are set with useMission, teamHero and
+// setAppearRow:
+//
+//   setAppearRow(8);
+//   teamHero("TangMonk", 2, 1);                       // slot 0 of the hero team
+//   useMission({"..s...", "......"});                 // the current mission, rows farthest first
+//   openBattleScreen();
+//   runSeconds(0.5 + 0.8);                            // the heroes have come on stage
 class BattleTestEnv : public ScreenTestEnv {
 protected:
     static constexpr std::uint64_t kSeed = 20130506;
@@ -76,6 +92,31 @@ protected:
     // Gives the object a touchable ground picture of the built art, named after the object, so that
     // touches find it.
     static void makeTouchable(GameObject& object);
+
+    // ---- The real battle screen
+    // Builds and shows the battle screen of MainData::gStatus; the one shown before is released.
+    std::shared_ptr<BattleScreen> openBattleScreen();
+    // The battle screen is released as the root releases a screen it leaves; the plain screen comes back.
+    void closeBattleScreen();
+    const std::shared_ptr<BattleScreen>& battleScreen() const { return battleScreen_; }
+    // The action layers the screen builds from now on record what the battle asks of them (their
+    // input lock starts off); engineCalls lists it: "lock", "release", "disForward",
+    // "playAction", in order (step counting shows in the layer's amountSetp).
+    void recordEngine();
+    const std::vector<std::string>& engineCalls() const { return engineCalls_; }
+    bool engineLocked() const { return engineLocked_; }
+    // The items the last playAction was given.
+    const engine::Json& playedItems() const { return playedItems_; }
+    // The server settings' monster_appear_row (settings are made when there are none).
+    static void setAppearRow(int rows);
+    // A mission of the main table (or of the activity table for "activity") with this layout, the
+    // farthest row first, made the current mission of that type; its cells as getMissionDetail
+    // reads them. Loads the game's tables when they are not loaded.
+    static std::shared_ptr<MissionModel> useMission(const std::vector<std::string>& layout, const std::string& map = "plain",
+                                                    const std::string& type = "normal", int id = 1, int chapter = 1);
+    // A hero of the game's tables with its formation cell, put into the hero team's slot (the next
+    // free one by default); its u_id is "u" + the slot.
+    static std::shared_ptr<Hero> teamHero(const std::string& code, int column, int row, int slot = -1);
 
     // ---- Time
     void runFrames(int n = 1) { stage().runFrames(n); }
@@ -126,11 +167,24 @@ protected:
     // Tutorial drop hints: kind and pixel point.
     const std::vector<std::pair<std::string, engine::Point>>& newbieDrops() const { return newbieDrops_; }
     // The unit the pattern layer follows.
-    std::shared_ptr<Character> patternTarget() const { return patternTarget_.lock(); }
+    std::shared_ptr<Character> patternTarget() const;
 
 private:
     void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);
     void fillSlots();
+    void recordScreenSlots();
+
+    std::shared_ptr<BattleScreen> battleScreen_;
+    std::vector<std::string> engineCalls_;
+    bool engineLocked_ = false;
+    engine::Json playedItems_;
+    // The stand-in layers while the real screen is shown.
+    struct StandIns {
+        std::shared_ptr<GameObject> pattern;
+        std::shared_ptr<AssetsLayer> assets;
+        std::shared_ptr<GameObject> characters;
+        std::shared_ptr<GameObject> particles;
+    } standIns_;
 
     std::shared_ptr<GameObject> patternLayer_;
     std::shared_ptr<AssetsLayer> assetsLayer_;
