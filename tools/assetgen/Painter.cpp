@@ -300,13 +300,26 @@ void crane(Ctx& x) {
     x.c.line({cx - x.w * 0.12f, cy + 2}, {cx - x.w * 0.32f, cy + x.h * 0.06f}, 2, black);  // legs
 }
 
+// A speech bubble: a white rounded body with its tail at the bottom, 26 pixels in from the left edge,
+// its tip on the bottom edge (where the bubble meets its speaker).
+void bubble(Ctx& x) {
+    const float tail = std::min(40.f, x.h / 4);
+    const float body = x.h - tail;
+    const float t = 3;
+    const Colour edge = x.colour.darker(0.6f);
+    x.c.fillRoundRect(0, 0, x.w, body, 18, edge);
+    x.c.fillPolygon({{10, body - 4}, {48, body - 4}, {26, x.h}}, edge);
+    x.c.fillRoundRect(t, t, x.w - 2 * t, body - 2 * t, 15, x.colour);
+    x.c.fillPolygon({{10 + t * 1.5f, body - 2 * t}, {48 - t * 1.5f, body - 2 * t}, {26, x.h - t * 2.2f}}, x.colour);
+}
+
 const std::map<std::string, std::function<void(Ctx&)>>& looks() {
     static const std::map<std::string, std::function<void(Ctx&)>> m = {
         {"panel", panel}, {"background", background}, {"splash", splash}, {"button", button}, {"stone", stone},
         {"tab", tab}, {"label", label}, {"portrait", portrait}, {"icon", icon}, {"item", item}, {"frame", frame},
         {"bar", bar}, {"ground", ground}, {"effect", effect}, {"arrow", arrow}, {"tick", tick}, {"rays", rays},
         {"ring", ring}, {"star", star}, {"spinner", spinner}, {"cloud", cloud}, {"crane", crane},
-        {"well", well}, {"trim", trim},
+        {"well", well}, {"trim", trim}, {"bubble", bubble},
     };
     return m;
 }
