@@ -120,3 +120,18 @@ TEST_F(DataTableHandlers, ANewPlayerOwnsNothingYet) {
     EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 0);
     EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "");
 }
+
+TEST_F(DataTableHandlers, LeavingABattleDropsTheSavedOne) {
+    server.editWorld([](testserver::World& w) {
+        (*w.player(LocalServer::kPlayerId))["battle"] = {{"mission", 3}, {"step", 4}};
+    });
+    auto dismiss = [&] {
+        return client.getSigned("battle", with(common("battle_dismiss", token), {{"type", "pve"}, {"code", "3"}}), key);
+    };
+    EXPECT_EQ(dismiss().ret(), 0);
+    bool saved = true;
+    server.editWorld([&](testserver::World& w) { saved = engine::jhas(*w.player(LocalServer::kPlayerId), "battle"); });
+    EXPECT_FALSE(saved);
+    // Without a saved battle it answers the same.
+    EXPECT_EQ(dismiss().ret(), 0);
+}

@@ -8,6 +8,7 @@
 //   "missions": {"max":    {"normal": 0, "elite": 0, "hero": 0},   highest mission cleared
 //                "stars":  {"normal": "1:3,2:2,", "elite": "", "hero": ""},
 //                "counts": {"normal": "1:1,", "elite": "", "hero": ""}}
+//   "battle":   the unfinished battle saved for the player, if any
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/TaskStates.h"
@@ -65,6 +66,12 @@ Reply battleResult(HandlerContext& c) {
     return Reply::ok();
 }
 
+// The player leaves a battle: the saved one is dropped, whatever mission it was.
+Reply battleDismiss(HandlerContext& c) {
+    if (auto* player = c.player(); player && player->is_object()) player->erase("battle");
+    return Reply::ok();
+}
+
 const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"user", "equip", ""}, Method::Get, Access::Player, userEquip);
     r.add({"user", "equip_material", ""}, Method::Get, Access::Player, userEquipMaterial);
@@ -74,6 +81,7 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"user", "getstar", ""}, Method::Get, Access::Player, stars);
     r.add({"user", "user_mission_count", ""}, Method::Get, Access::Player, counts);
     r.add({"battle", "result", "pve"}, Method::Get, Access::Player, battleResult);
+    r.add({"battle", "battle_dismiss", "pve"}, Method::Get, Access::Player, battleDismiss);
 });
 
 }  // namespace
