@@ -1,0 +1,167 @@
+// The battle screen's two ways out end to end: the whole game, headless, signed in as the test
+// server's fixture player over loopback, leaving a mission battle for the mission list or to fight it
+// again; the server drops the saved battle, and a failing drop changes nothing the player sees.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/UserData.h"
+#include "engine/CredentialStore.h"
+#include "engine/Md5.h"
+#include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
+#include "support/LocalServer.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/battlescreen/ActionObject.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+
+namespace {
+
+using engine::Json;
+using testserver::Fault;
+using testsupport::LocalServer;
+
+class BattleScreenServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { server = std::make_unique<LocalServer>(); }
+    void TearDown() override {
+        h.reset();
+        server.reset();
+    }
+
+    void signIn() {
+        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        int id = 0;
+        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
+                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
+        ASSERT_TRUE(runUntil([&] { return id != 0; }));
+        Config::PartnerUserID = std::to_string(id);
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+        ASSERT_TRUE(runUntil([&] { return MainData::loadingNum == 0; }));
+    }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
+    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
+    std::shared_ptr<BattleScreen> battle() const { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen); }
+
+    // Mission 1 of the normal missions, its battle saved on the server; the heroes have come on stage.
+    void enterBattle() {
+        server->editWorld([](testserver::World& w) {
+            (*w.player(LocalServer::kPlayerId))["battle"] = {{"mission", 1}, {"step", 2}};
+        });
+        bool loaded = false;
+        MissionData::getMissionInfo([&loaded] { loaded = true; });
+        // The wait dialog of the load is gone before the battle starts.
+        ASSERT_TRUE(runUntil([&] {
+            return loaded && !MainData::isLoading && home() && !home()->getChildByName(HttpRequest::kLoadDialogName);
+        }));
+        h->runSeconds(0.5);
+        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
+        UserData::currentMissionID = 1;
+        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
+        ASSERT_TRUE(UserData::currentMission);
+        MainData::gStatus = R::STATE_SCREEN_BATTLE;
+        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        h->runSeconds(0.5 + 0.8 + 0.2);
+        ASSERT_FALSE(BattleState::heros.isEmpty());
+        ASSERT_FALSE(battle()->actionLayer()->isPlaying());
+    }
+    // Taps the back button, then the question's button whose name starts so.
+    void leaveBy(const std::string& prefix) {
+        ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_BACK)));
+        h->runFrames(1);
+        auto screen = battle();
+        ASSERT_TRUE(screen);
+        auto dialog = std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("selectDialog"));
+        ASSERT_TRUE(dialog);
+        for (const auto& child : dialog->childrens.values())
+            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+                ASSERT_TRUE(h->tapOn(child->name));
+                return;
+            }
+        FAIL() << "no button " << prefix;
+    }
+    bool savedBattle() {
+        bool saved = false;
+        server->editWorld([&](testserver::World& w) { saved = engine::jhas(*w.player(LocalServer::kPlayerId), "battle"); });
+        return saved;
+    }
+
+    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<testing_support::GameHarness> h;
+};
+
+}  // namespace
+
+TEST_F(BattleScreenServerTest, BothWaysOutDropTheSavedBattleOnTheServer) {
+    const struct {
+        const char* name;
+        const char* button;
+        int window;
+    } cases[] = {
+        {"leave", "combtnok_", R::WINDOW_STATUS_SELECTMISSIONLEVEL},
+        {"fight again", "btnagainbattle_", R::WINDOW_STATUS_WARREADY},
+    };
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    for (const auto& c : cases) {
+        server->clearLog();
+        ASSERT_NO_FATAL_FAILURE(enterBattle()) << c.name;
+        ASSERT_TRUE(savedBattle()) << c.name;
+        ASSERT_NO_FATAL_FAILURE(leaveBy(c.button)) << c.name;
+        ASSERT_TRUE(runUntil([&] { return home() && server->requests("battle_dismiss").size() == 1 && !savedBattle(); }))
+            << c.name;
+        EXPECT_EQ(MainData::wStatus(), c.window) << c.name;
+        EXPECT_FALSE(BattleState::isGoOnBattle) << c.name;
+        h->runSeconds(0.5);
+        EXPECT_EQ(BaseDialog::dilogNum, 0) << c.name;
+    }
+}
+
+TEST_F(BattleScreenServerTest, AFailingDropLeavesTheWayOutAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    for (auto fault : {Fault::answer("battle_dismiss", 110, "error_para"), Fault::drop("battle_dismiss"),
+                       Fault::malformed("battle_dismiss")}) {
+        server->clearFaults();
+        server->clearLog();
+        server->injectFault(fault);
+        ASSERT_NO_FATAL_FAILURE(enterBattle());
+        ASSERT_NO_FATAL_FAILURE(leaveBy("combtnok_"));
+        ASSERT_TRUE(runUntil([&] { return home() && !server->requests("battle_dismiss").empty(); }));
+        h->runSeconds(1);
+        // The player is on the mission list with the battle left behind; the shell tells of the
+        // failure in its own notice, whose OK leaves everything as it is.
+        EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_HOME);
+        EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        EXPECT_FALSE(BattleState::isGoOnBattle);
+        EXPECT_FALSE(BattleState::isOver);
+        EXPECT_LE(BaseDialog::dilogNum, 1);
+        if (auto notice = home()->getChildByName("confirmationDialog")) {
+            for (const auto& child : notice->childrens.values()) {
+                if (std::dynamic_pointer_cast<UIButton>(child)) {
+                    ASSERT_TRUE(h->tapOn(child->name));
+                }
+            }
+            h->runSeconds(0.5);
+        }
+        EXPECT_EQ(BaseDialog::dilogNum, 0);
+        EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_HOME);
+        EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        EXPECT_TRUE(home());
+    }
+}
