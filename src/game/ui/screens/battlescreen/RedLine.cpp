@@ -10,7 +10,6 @@ RedLine::RedLine() {
 
 int RedLine::update() {
     if (visible()) {
-        // Steps of 0.01 in whole hundredths, so that the turning points do not drift with rounding.
         if (fading) {
             setAlpha(alpha() - 0.01f);
             if (alpha() < 0.21f) fading = false;
