@@ -553,6 +553,8 @@ void Game::accountNoticeHandler(const std::string& message) {
 }
 
 void Game::exchangeCloseHandler() {
+    // The recharge row waiting for this answer is free again.
+    MainData::isTimeDelayed = false;
     if (loadingStopsOnFailure()) showFailure(Misc::lang("exchangeclose"));
     else Misc::showHint(Misc::lang("exchangeclose"));
 }

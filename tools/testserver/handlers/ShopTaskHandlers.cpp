@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -356,6 +360,136 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"user", "take_task", ""}, Method::Get, Access::Player, takeTask);
 });
 
+
+// ---- recharge and the captive sale
+//
+// A player record keeps its recharge orders: "orders": [{"order", "code", "value", "status"}], the
+// status "open" (ordered), "pending" (the store's notice of payment is on its way), "paid" (the
+// store was paid; not yet credited), "credited" or "cancelled". Tests move an order to "pending"
+// or "paid" where a store's payment is to be played.
+
+// An order number nobody can guess: 128 random bits in hex.
+std::string newOrderNumber() {
+    static std::random_device device;
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        text += part;
+    }
+    return text;
+}
+
+Json* orderOf(HandlerContext& c, std::string_view number) {
+    if (number.empty()) return nullptr;
+    for (Json& order : list(*c.player(), "orders"))
+        if (engine::jstr(order, "order") == number) return &order;
+    return nullptr;
+}
+
+Reply order(HandlerContext& c) {
+    const Json* offer = shopOffer(c, c.request.str("code"));
+    if (!offer || engine::jint(*offer, "type") != 2) return Reply::fail(ret::kWarning, "error_para");
+    const std::string number = newOrderNumber();
+    list(*c.player(), "orders")
+        .push_back({{"order", number},
+                    {"code", engine::jstr(*offer, "code")},
+                    {"value", engine::jint(*offer, "value")},
+                    {"status", "open"}});
+    return Reply::ok({{"order", number}});
+}
+
+// The game's own accounts: the order's value credited once, the first recharge completed.
+Reply exchange(HandlerContext& c) {
+    Json* order = orderOf(c, c.request.str("order"));
+    if (!order || engine::jstr(*order, "code") != c.request.str("code")) return Reply::fail(ret::kWarning, "order_not_exist");
+    const std::string status = engine::jstr(*order, "status");
+    if (status == "credited") return Reply::fail(ret::kWarning, "order_exchanged");
+    if (status == "cancelled") return Reply::fail(ret::kWarning, "order_not_exist");
+    const std::int64_t value = engine::jint(*order, "value");
+    (*order)["status"] = "credited";
+    Json& user = object(*c.player(), "user");
+    user["money"] = engine::jint(user, "money") + value;
+    completeTask(*c.player(), "newbie_recharge");
+    return Reply::ok({{"value", value}});
+}
+
+// The store build's payment left or failed: the order number comes as `code`.
+Reply cancelOrder(HandlerContext& c) {
+    Json* order = orderOf(c, c.request.str("code"));
+    if (!order) return Reply::fail(ret::kWarning, "order_not_exist");
+    if (engine::jstr(*order, "status") == "open" || engine::jstr(*order, "status") == "pending") (*order)["status"] = "cancelled";
+    return Reply::ok();
+}
+
+// The money of the paid orders not yet credited, credited now; -1 while a payment is on its way.
+Reply checkExchangeMoney(HandlerContext& c) {
+    std::int64_t money = 0;
+    bool pending = false;
+    for (Json& order : list(*c.player(), "orders")) {
+        const std::string status = engine::jstr(order, "status");
+        if (status == "pending") pending = true;
+        if (status != "paid") continue;
+        money += engine::jint(order, "value");
+        order["status"] = "credited";
+    }
+    if (money > 0) {
+        Json& user = object(*c.player(), "user");
+        user["money"] = engine::jint(user, "money") + money;
+        completeTask(*c.player(), "newbie_recharge");
+        return Reply::ok({{"money", money}});
+    }
+    return Reply::ok({{"money", pending ? -1 : 0}});
+}
+
+// The creatures' prices, from the monster table.
+std::int64_t creaturePrice(const std::string& code) {
+    static const Json rows = assetRows("data/monster.xml");
+    for (const Json& row : rows)
+        if (lower(engine::jstr(row, "code")) == code) return std::atoll(engine::jstr(row, "sale").c_str());
+    return -1;
+}
+
+// "ids": "peento1:2,exp:350,sapodilla:1"; the holdings are checked and the gold worked out here.
+Reply salePrisoner(HandlerContext& c) {
+    const std::string ids = c.request.str("ids");
+    if (ids.empty()) return Reply::fail(ret::kWarning, "error_para");
+    Json& player = *c.player();
+    Json& warehouse = object(player, "warehouse");
+    std::map<std::string, std::int64_t> sold;
+    std::istringstream parts(ids);
+    for (std::string part; std::getline(parts, part, ',');) {
+        const size_t colon = part.find(':');
+        if (colon == std::string::npos || colon == 0) return Reply::fail(ret::kWarning, "error_para");
+        const std::string code = part.substr(0, colon);
+        const std::string amount = part.substr(colon + 1);
+        if (amount.empty() || amount.size() > 9 || amount.find_first_not_of("0123456789") != std::string::npos)
+            return Reply::fail(ret::kWarning, "error_para");
+        if (code != "exp" && creaturePrice(code) < 0) return Reply::fail(ret::kWarning, "error_para");
+        sold[code] += std::atoll(amount.c_str());
+    }
+    const double rate = engine::jget(engine::jget(c.world.doc(), "settings"), "exp_to_gold").is_number()
+                            ? engine::jget(engine::jget(c.world.doc(), "settings"), "exp_to_gold").get<double>()
+                            : 0;
+    std::int64_t gold = 0;
+    for (const auto& [code, amount] : sold) {
+        if (engine::jint(warehouse, code) < amount) return Reply::fail(ret::kWarning, "prisoner_not_enough");
+        gold += code == "exp" ? static_cast<std::int64_t>(std::floor(static_cast<double>(amount) * rate))
+                              : creaturePrice(code) * amount;
+    }
+    for (const auto& [code, amount] : sold) warehouse[code] = engine::jint(warehouse, code) - amount;
+    Json& user = object(player, "user");
+    user["gold"] = engine::jint(user, "gold") + gold;
+    return Reply::ok({{"gold", gold}});
+}
+
+const HandlerRegistrar rechargeRegistrar([](HandlerRegistry& r) {
+    r.add({"user", "order", ""}, Method::Get, Access::Player, order);
+    r.add({"user", "exchange", ""}, Method::Get, Access::Player, exchange);
+    r.add({"user", "cancel_order", ""}, Method::Get, Access::Player, cancelOrder);
+    r.add({"user", "check_exchange_money", ""}, Method::Get, Access::Player, checkExchangeMoney);
+    r.add({"user", "sale_prisoner", ""}, Method::Get, Access::Player, salePrisoner);
+});
 }  // namespace
 
 }  // namespace testserver

@@ -32,6 +32,14 @@
 #include "ui/screens/homescreen/MissionInfo.h"
 #include "ui/screens/homescreen/SelectMissionLevel.h"
 #include "ui/screens/homescreen/SuperMission.h"
+#include "ui/screens/homescreen/AwardFriendShip.h"
+#include "ui/screens/homescreen/AwardFriendShipEffect.h"
+#include "ui/screens/homescreen/AwardLifeStone.h"
+#include "ui/screens/homescreen/AwardLifeStoneEffect.h"
+#include "ui/screens/homescreen/PrisonersCamp.h"
+#include "ui/screens/homescreen/Recharge.h"
+#include "ui/screens/homescreen/SaleCaptive.h"
+#include "ui/screens/homescreen/Shop.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -54,10 +62,12 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
     {R::WINDOW_STATUS_SHOP, "Shop", nullptr},
     {R::WINDOW_STATUS_FRIEND, "Friend", make<Friend>},
+    {R::WINDOW_STATUS_SHOP, "Shop", make<Shop>},
+    {R::WINDOW_STATUS_FRIEND, "Friend", nullptr},
     {R::WINDOW_STATUS_HELP, "Menu", make<Menu>},
     {R::WINDOW_STATUS_HEROHOME, "HeroHome", nullptr},
     {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
-    {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", nullptr},
+    {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", make<PrisonersCamp>},
     {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
     {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", make<TaskNewbie>},
     {R::WINDOW_STATUS_MAILBOX, "MailBox", nullptr},
@@ -65,7 +75,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_READMAIL, "ReadMail", make<ReadMail>},
     {R::WINDOW_STATUS_BUYHERO, "BuyHero", nullptr},
     {R::WINDOW_STATUS_HIREHERO, "HireHero", nullptr},
-    {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", nullptr},
+    {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", make<SaleCaptive>},
     {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", nullptr},
     {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", make<EquipBag>},
     {R::WINDOW_STATUS_SELECTHERO, "SelectHero", nullptr},
@@ -102,15 +112,15 @@ const Row kWindows[] = {
     {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", nullptr},
     {R::STATE_TREASUREILLUSTRATED, "TreasureIllustrated", nullptr},
     {R::STATE_CHANGERACE, "ChangeRace", nullptr},
-    {R::STATE_FRIENDSHIP, "AwardFriendShip", nullptr},
-    {R::STATE_AWARDLIFESTONE, "AwardLifeStone", nullptr},
-    {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", nullptr},
-    {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", nullptr},
+    {R::STATE_FRIENDSHIP, "AwardFriendShip", make<AwardFriendShip>},
+    {R::STATE_AWARDLIFESTONE, "AwardLifeStone", make<AwardLifeStone>},
+    {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", make<AwardFriendShipEffect>},
+    {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", make<AwardLifeStoneEffect>},
     {R::STATE_GAMESTRATEGY, "GameStrategy", make<GameStrategy>},
     {R::STATE_EQUIPMATERIAL, "EquipMaterial", nullptr},
     {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", make<TaskDaily>},
     {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", make<TaskNormal>},
-    {R::STATE_RECHARGE, "Recharge", nullptr},
+    {R::STATE_RECHARGE, "Recharge", make<Recharge>},
     {R::STATE_NETNOTICE, "NetNotice", make<NetNotice>},
     {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
     {R::STATE_HEROMISSION, "HeroMission", make<HeroMission>},
