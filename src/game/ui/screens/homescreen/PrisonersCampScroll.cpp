@@ -70,6 +70,8 @@ std::vector<Group> groups(const std::vector<PrisonersCampScroll::Row>& rows) {
 
 PrisonersCampScroll::PrisonersCampScroll() {
     itemHeight = 124;
+    // Four whole rows, the page number and the volume below them.
+    maskHeight = 530;
     cueStr = std::string(R::PRISONER_CUE);
     setListItemClass<PrisonerListItem>();
     settings.valueOf = [](const ListRecord& record) -> double {

@@ -129,7 +129,11 @@ TEST_F(WindowRegistryTest, ReadmeListsExactlyTheWindowsNotBuiltYet) {
 }
 
 TEST_F(WindowRegistryTest, AWindowNotBuiltYetLeadsBackToTheHub) {
-    MainData::setWStatus(R::WINDOW_STATUS_SHOP);
+    int unbuilt = -1;
+    for (int state = WindowRegistry::kFirstState; state <= WindowRegistry::kLastState && unbuilt < 0; ++state)
+        if (!WindowRegistry::className(state).empty() && !WindowRegistry::isBuilt(state)) unbuilt = state;
+    if (unbuilt < 0) GTEST_SKIP() << "every window is built";
+    MainData::setWStatus(unbuilt);
     openHome();
     ASSERT_TRUE(std::dynamic_pointer_cast<UnbuiltWindow>(home()->currentWindow));
     ASSERT_TRUE(stage().tapOn("tx_back"));
