@@ -1,0 +1,302 @@
+// Recharge, the friendship draw and the captive sale end to end: the whole game, headless, signed in
+// to the hub against the local test server over loopback, with the order and exchange under the
+// server's faults.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/PrisonerData.h"
+#include "data/TaskData.h"
+#include "dataclass/TaskModel.h"
+#include "data/UserData.h"
+#include "dataclass/UserWarehouseModel.h"
+#include "engine/CredentialStore.h"
+#include "engine/Md5.h"
+#include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
+#include "support/LocalServer.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/homescreen/AwardFriendShipEffect.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/PrisonersCampScroll.h"
+#include "ui/screens/homescreen/SaleCaptive.h"
+
+namespace {
+
+using engine::Json;
+using testing_support::GameHarness;
+using testserver::Fault;
+using testsupport::LocalServer;
+
+class RechargeCaptiveServerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        server = std::make_unique<LocalServer>();
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+    }
+    void TearDown() override {
+        h.reset();
+        server.reset();
+    }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
+    void signIn() {
+        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        bool done = false;
+        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
+                              [&](const URLRequestOperation& op) {
+                                  Config::PartnerUserID = engine::jtext(op.data(), "id");
+                                  done = true;
+                              });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && UserData::taskDatas; }));
+        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading; }));
+        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
+    }
+    std::shared_ptr<GameScreen> screen() { return h->currentScreen(); }
+    std::shared_ptr<HomeScreen> home() { return std::dynamic_pointer_cast<HomeScreen>(screen()); }
+    std::shared_ptr<BaseDialog> dialog(std::string_view name) {
+        auto s = screen();
+        auto d = s ? std::dynamic_pointer_cast<BaseDialog>(s->getChildByName(name)) : nullptr;
+        return d && !d->isClosed() ? d : nullptr;
+    }
+    // Taps the dialog's button whose name begins with the prefix.
+    bool press(std::string_view name, std::string_view prefix) {
+        auto d = dialog(name);
+        if (!d) return false;
+        for (const auto& child : d->childrens.values()) {
+            auto b = std::dynamic_pointer_cast<UIButton>(child);
+            if (b && b->name.rfind(prefix, 0) == 0) {
+                const bool tapped = h->tapOn(b->name);
+                h->runFrames(2);
+                return tapped;
+            }
+        }
+        return false;
+    }
+    bool pressOk(std::string_view name) {
+        auto d = dialog(name);
+        if (!d) return false;
+        auto ok = d->doOk;
+        d->close();
+        if (ok) ok();
+        h->runFrames(2);
+        return true;
+    }
+    Json account() {
+        const Json world = server->world();
+        for (const Json& p : engine::jlist(world, "players"))
+            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
+        return nullptr;
+    }
+    void editPlayer(const std::function<void(Json&)>& edit) {
+        server->editWorld([&](testserver::World& w) { edit(w.doc()["players"][0]); });
+    }
+    bool answered(std::string_view actionOrType, size_t count) {
+        return runUntil([&] {
+            size_t n = 0;
+            for (const auto& r : server->requests())
+                if ((r.action == actionOrType || (r.action == "add" && r.type == actionOrType)) && r.ret) ++n;
+            return n >= count && !MainData::isLoading;
+        });
+    }
+    bool open(int state) {
+        MainData::setWStatus(state);
+        return runUntil([&] {
+            auto s = home();
+            return s && s->lastState == state && MainData::loadingNum == 0;
+        }) && (h->runFrames(30), true);
+    }
+
+    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<GameHarness> h;
+};
+
+}  // namespace
+
+TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToTheFirstRechargeSuit) {
+    editPlayer([](Json& p) { p["user"]["money"] = 10; });
+    signIn();
+    ASSERT_TRUE(open(R::WINDOW_STATUS_SHOP));
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_HEROLIMIT)));
+    h->runFrames(2);
+    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_TRUE(dialog("showPayMoneyDialog"));
+    ASSERT_TRUE(pressOk("showPayMoneyDialog"));
+    ASSERT_TRUE(runUntil([&] { return home()->lastState == R::STATE_RECHARGE && MainData::loadingNum == 0; }));
+    h->runFrames(30);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+
+    // The offer of 6 for 60, tapped twice.
+    ASSERT_TRUE(h->tapOn("bg_101"));
+    ASSERT_TRUE(h->tapOn("bg_101"));
+    ASSERT_TRUE(answered("exchange", 1));
+    h->runFrames(2);
+    EXPECT_EQ(server->requests("order").size(), 1u);
+    EXPECT_EQ(server->requests("exchange").size(), 1u);
+    EXPECT_EQ(UserData::userInfo.money(), 70);
+    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 70);
+    ASSERT_TRUE(dialog("confirmationDialog"));
+    ASSERT_TRUE(pressOk("confirmationDialog"));
+    // The trigger is taken up next frame: the task is claimable.
+    h->runFrames(3);
+    ASSERT_TRUE(TaskData::getTask(R::TASK_NEWBIE_RECHARGE));
+    EXPECT_EQ(TaskData::getTask(R::TASK_NEWBIE_RECHARGE)->isComplete, 1);
+
+    // Claimed from the newbie tab: the purple suit.
+    ASSERT_TRUE(open(R::WINDOW_STATUS_ASSIGNMENTREWARD));
+    h->runFrames(40);
+    const size_t beadsBefore = engine::jlist(account(), "vit").size();
+    ASSERT_TRUE(h->tapOn("bg_yes9"));
+    ASSERT_TRUE(answered("take_task", 1));
+    EXPECT_EQ(server->requests("take_task").back().ret, 0);
+    EXPECT_NE(engine::jint(engine::jget(account(), "tasks"), "newbie_recharge"), 0);
+    EXPECT_GT(engine::jlist(account(), "vit").size(), beadsBefore) << "the purple beads";
+}
+
+TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAndCreditsNothing) {
+    signIn();
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"closed channel", Fault::answer("order", 1, "exchange_close")},
+        {"closed channel on exchange", Fault::answer("exchange", 1, "exchange_close")},
+        {"refused", Fault::answer("exchange", 110, "order_exchanged")},
+        {"malformed", Fault::malformed("order")},
+        {"malformed exchange", Fault::malformed("exchange", R"({"ret":0})")},
+        {"no answer", Fault::noAnswer("order")},
+        {"dropped", Fault::drop("exchange")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(R::STATE_RECHARGE));
+        server->clearFaults();
+        server->injectFault(c.fault);
+        const size_t orders = server->requests("order").size();
+        ASSERT_TRUE(h->tapOn("bg_102"));
+        h->runFrames(1);
+        EXPECT_TRUE(MainData::isTimeDelayed);
+        ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && MainData::loadingNum == 0; }));
+        EXPECT_EQ(server->requests("order").size(), orders + 1);
+        EXPECT_EQ(UserData::userInfo.money(), 100);
+        EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 100);
+        if (auto d = dialog("confirmationDialog")) pressOk("confirmationDialog");
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        h->runFrames(3);
+    }
+    // A delay only holds the rows until the answer.
+    server->clearFaults();
+    server->injectFault(Fault::delay("order", 300));
+    ASSERT_TRUE(open(R::STATE_RECHARGE));
+    ASSERT_TRUE(h->tapOn("bg_101"));
+    ASSERT_TRUE(h->tapOn("bg_101"));
+    ASSERT_TRUE(answered("exchange", 1));
+    h->runFrames(2);
+    EXPECT_EQ(UserData::userInfo.money(), 160);
+    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 160);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+}
+
+TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsTenPrizes) {
+    editPlayer([](Json& p) {
+        p["user"]["friendship"] = 2000;
+        p["user"]["prisoner_max"] = 4;  // 1 sapodilla + 2 peento1 + the experience: full
+    });
+    signIn();
+    ASSERT_TRUE(open(R::STATE_FRIENDSHIP));
+    ASSERT_TRUE(h->tapOn(std::string(R::LOTTERYDRAW_TENTIMES)));
+    h->runFrames(2);
+    ASSERT_TRUE(dialog("prisonerLimit"));
+    // Sell: to the captive camp.
+    ASSERT_TRUE(pressOk("prisonerLimit"));
+    ASSERT_TRUE(runUntil([&] { return home()->lastState == R::WINDOW_STATUS_SALECAPTIVE && MainData::loadingNum == 0; }));
+    h->runFrames(40);
+    auto camp = std::dynamic_pointer_cast<SaleCaptive>(home()->currentWindow);
+    ASSERT_TRUE(camp && camp->list && camp->list->isBuilt);
+    // The sapodilla sold.
+    const auto rows = PrisonerData::userWarehouseDataList;
+    int sapodilla = 0;
+    for (const auto& r : rows) if (r->code == "sapodilla") sapodilla = r->id;
+    ASSERT_TRUE(h->tapOn("bg_" + std::to_string(sapodilla)));
+    h->runFrames(2);
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_COMMON_SALE)));
+    h->runFrames(2);
+    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_TRUE(answered("sale_prisoner", 1));
+    h->runFrames(2);
+    EXPECT_EQ(server->requests("sale_prisoner").back().ret, 0);
+    EXPECT_EQ(*server->requests("sale_prisoner").back().param("ids"), "sapodilla:1");
+    EXPECT_EQ(engine::jint(engine::jget(account(), "warehouse"), "sapodilla"), 0);
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(engine::jget(account(), "user"), "gold"));
+    EXPECT_FALSE(MainData::isTimeDelayed);
+
+    // Back to the draw, now with room.
+    ASSERT_TRUE(open(R::STATE_FRIENDSHIP));
+    ASSERT_TRUE(h->tapOn(std::string(R::LOTTERYDRAW_TENTIMES)));
+    ASSERT_TRUE(answered("lottery_friendship10", 1));
+    ASSERT_TRUE(runUntil([&] { return home()->lastState == R::STATE_AWARDFRIENDSHIPEFFECT; }));
+    h->runFrames(3);
+    auto result = std::dynamic_pointer_cast<AwardFriendShipEffect>(home()->currentWindow);
+    ASSERT_TRUE(result && result->prizeContent);
+    EXPECT_EQ(result->prizeContent->childrens.size(), 10u);
+    EXPECT_EQ(UserData::userInfo.friendship(), 200);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    h->stage().saveScreenshot("windows/55-AwardFriendShipEffect-ten.png");
+
+    // A refused further draw leaves the grid and the points, and the next tap works.
+    UserData::userInfo.prisoner_max = 100;
+    server->injectFault(Fault::answer("add", 110, "not_enough_friendship").onType("lottery_friendship"));
+    ASSERT_TRUE(h->tapOn(std::string(R::LOTTERYDRAW_ONCE_AGAIN)));
+    ASSERT_TRUE(answered("lottery_friendship", 1));
+    h->runFrames(2);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(UserData::userInfo.friendship(), 200);
+    EXPECT_EQ(result->prizeContent->childrens.size(), 10u);
+}
+
+TEST_F(RechargeCaptiveServerTest, ACaptiveSaleMatchesTheServersWarehouse) {
+    signIn();
+    ASSERT_TRUE(open(R::WINDOW_STATUS_SALECAPTIVE));
+    auto camp = std::dynamic_pointer_cast<SaleCaptive>(home()->currentWindow);
+    ASSERT_TRUE(camp && camp->list && camp->list->isBuilt);
+    // Every row of the page by a long press on the first.
+    const std::string first = "bg_" + std::to_string(PrisonerData::userWarehouseDataList.front()->id);
+    ASSERT_TRUE(h->stage().pressOn(first));
+    h->stage().runSeconds(0.5);
+    ASSERT_TRUE(h->stage().releaseOn(first));
+    h->runFrames(2);
+    EXPECT_EQ(camp->list->selectNum(), 4);
+    const int total = camp->list->goldCount();
+    EXPECT_EQ(total, 6000 + 2 * 2000 + 250 * 2);
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_COMMON_SALE)));
+    h->runFrames(2);
+    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_TRUE(answered("sale_prisoner", 1));
+    h->runFrames(2);
+    const auto sale = server->requests("sale_prisoner").back();
+    EXPECT_EQ(sale.ret, 0);
+    EXPECT_EQ(*sale.param("ids"), "sapodilla:1,peento1:2,exp:250");
+    const Json warehouse = engine::jget(account(), "warehouse");
+    for (const char* code : {"exp", "sapodilla", "peento1"}) {
+        EXPECT_EQ(engine::jint(warehouse, code), 0) << code;
+        EXPECT_EQ(*UserData::userWarehouseDatas->count(code), 0) << code;
+    }
+    EXPECT_EQ(UserData::userInfo.gold(), 5000 + total);
+    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "gold"), 5000 + total);
+    ASSERT_EQ(PrisonerData::userWarehouseDataList.size(), 1u);
+}
