@@ -39,6 +39,7 @@
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/MissionScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/homescreen/PrisonersCampScroll.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "data/TaskData.h"
 #include "ui/screens/login/LoginManager.h"
@@ -214,6 +215,14 @@ const std::vector<Holder>& holders() {
                            MissionScroll::heroMissionCurrentPanel,
                        0);
              EXPECT_EQ(MissionScroll::keepPrevY + MissionScroll::superMissionY + MissionScroll::heroMissionY, 0);
+        {"PrisonersCampScroll",
+         [] {
+             PrisonersCampScroll::keepPrevY = -40;
+             PrisonersCampScroll::keepCurrentPanel = 2;
+         },
+         [] {
+             EXPECT_EQ(PrisonersCampScroll::keepPrevY, 0);
+             EXPECT_EQ(PrisonersCampScroll::keepCurrentPanel, 0);
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

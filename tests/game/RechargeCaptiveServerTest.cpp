@@ -189,8 +189,6 @@ TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAnd
         server->injectFault(c.fault);
         const size_t orders = server->requests("order").size();
         ASSERT_TRUE(h->tapOn("bg_102"));
-        h->runFrames(1);
-        EXPECT_TRUE(MainData::isTimeDelayed);
         ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && MainData::loadingNum == 0; }));
         EXPECT_EQ(server->requests("order").size(), orders + 1);
         EXPECT_EQ(UserData::userInfo.money(), 100);

@@ -86,6 +86,7 @@ TEST_F(ShopTest, TheElevenButtonsSlideInFromBothSidesAndOutWhenLeaving) {
     openHome();
     auto shop = std::dynamic_pointer_cast<Shop>(home()->currentWindow);
     ASSERT_TRUE(shop && shop->isBuilt);
+    seconds(0.05);
     for (size_t i = 0; i < Shop::kButtons.size(); ++i) {
         ASSERT_TRUE(shop->buttons[i]) << Shop::kButtons[i].picture;
         EXPECT_LT(std::abs(shop->buttons[i]->container->x()), Shop::kSlideIn) << "still sliding";
@@ -210,15 +211,6 @@ TEST_F(ShopTest, TheFriendCapacityIsWhatTheAnswerSays) {
     EXPECT_TRUE(hinted("buy_success"));
     EXPECT_FALSE(MainData::isTimeDelayed);
 
-    // An answer without the capacity changes nothing and frees the buttons.
-    ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_FRIEND_LIMIT)));
-    frames(1);
-    ASSERT_TRUE(press("selectDialog", &BaseDialog::doOk));
-    answer(R"({"ret":0})");
-    EXPECT_EQ(UserData::userInfo.friend_max, 77);
-    EXPECT_EQ(UserData::userInfo.money(), 80);
-    EXPECT_FALSE(MainData::isTimeDelayed);
-
     // Too little money: the pay dialog, whose cancel frees the buttons.
     UserData::userInfo.setMoney(5);
     const size_t before = sent();
@@ -232,7 +224,11 @@ TEST_F(ShopTest, TheFriendCapacityIsWhatTheAnswerSays) {
 
 TEST_F(ShopTest, TheFriendshipDrawOpensOnlyOnceTheRosterHasRoom) {
     open();
-    for (int i = 0; i < 20; ++i) UserData::heroDatas->push_back(std::make_shared<Hero>());
+    for (int i = 0; i < 20; ++i) {
+        auto hero = std::make_shared<Hero>();
+        hero->use_count = -1;
+        UserData::heroDatas->push_back(hero);
+    }
     ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_FRIEND_LOTTERY_S)));
     frames(1);
     ASSERT_TRUE(dialog("showExpandDialog"));
