@@ -215,6 +215,7 @@ const std::vector<Holder>& holders() {
                            MissionScroll::heroMissionCurrentPanel,
                        0);
              EXPECT_EQ(MissionScroll::keepPrevY + MissionScroll::superMissionY + MissionScroll::heroMissionY, 0);
+         }},
         {"PrisonersCampScroll",
          [] {
              PrisonersCampScroll::keepPrevY = -40;

@@ -60,10 +60,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_HOME, "Home", make<Home>},
     {R::WINDOW_STATUS_MISSION, "Mission", make<Mission>},
     {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
-    {R::WINDOW_STATUS_SHOP, "Shop", nullptr},
-    {R::WINDOW_STATUS_FRIEND, "Friend", make<Friend>},
     {R::WINDOW_STATUS_SHOP, "Shop", make<Shop>},
-    {R::WINDOW_STATUS_FRIEND, "Friend", nullptr},
+    {R::WINDOW_STATUS_FRIEND, "Friend", make<Friend>},
     {R::WINDOW_STATUS_HELP, "Menu", make<Menu>},
     {R::WINDOW_STATUS_HEROHOME, "HeroHome", nullptr},
     {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
