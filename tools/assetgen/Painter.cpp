@@ -229,6 +229,8 @@ void arrow(Ctx& x) {
     if (dir == "down") pts = {{w * 0.3f, 2}, {w * 0.7f, 2}, {w * 0.7f, h * 0.45f}, {w - 2, h * 0.45f}, {w / 2, h - 2}, {2, h * 0.45f}, {w * 0.3f, h * 0.45f}};
     else if (dir == "up") pts = {{w / 2, 2}, {w - 2, h * 0.55f}, {w * 0.7f, h * 0.55f}, {w * 0.7f, h - 2}, {w * 0.3f, h - 2}, {w * 0.3f, h * 0.55f}, {2, h * 0.55f}};
     else pts = {{2, h * 0.3f}, {w * 0.55f, h * 0.3f}, {w * 0.55f, 2}, {w - 2, h / 2}, {w * 0.55f, h - 2}, {w * 0.55f, h * 0.7f}, {2, h * 0.7f}};
+    if (dir == "left")
+        for (auto& p : pts) p.x = w - p.x;
     x.c.fillPolygon(pts, x.colour.darker(0.6f));
     for (auto& p : pts) p = {w / 2 + (p.x - w / 2) * 0.82f, h / 2 + (p.y - h / 2) * 0.82f};
     x.c.fillPolygon(pts, x.colour);

@@ -6,6 +6,7 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/HeroFactory.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "utils/EquipType.h"
 
 namespace {
@@ -66,6 +67,11 @@ void Hero::chageEquip(const std::shared_ptr<EquipModel>& piece) {
     if (!piece) return;
     if (!disEquip(piece->equip_type)) Misc::showConfirmationDialog("没有穿戴相关装备");
     takeEquip(piece);
+}
+
+void Hero::onDoubleClickHandler() {
+    auto self = std::static_pointer_cast<Hero>(weak_from_this().lock());
+    if (self) ShowHeroInfo::showBattleHero(self, health);
 }
 
 double Hero::getEquipAddValue(double value, double base) { return value < 1 ? base * value : value; }

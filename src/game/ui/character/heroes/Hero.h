@@ -38,6 +38,10 @@ public:
     // then puts the piece on.
     void chageEquip(const std::shared_ptr<EquipModel>& piece);
 
+    // A double tap on the battle grid opens the hero's card with its health now; nothing on the
+    // replay screen or once the battle is over.
+    void onDoubleClickHandler() override;
+
     // A new hero of this hero's class with its stats, patterns, cell, pieces and effect record
     // (the record is shared); its passive skills are its own, read from the table.
     virtual std::shared_ptr<Hero> clone() const;

@@ -10,6 +10,7 @@
 #include "engine/RenderSupport.h"
 #include "engine/TextField.h"
 #include "engine/TouchEvent.h"
+#include "manager/PageLayout.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -91,20 +92,29 @@ void ShowInfoBase::initPanel() {
 }
 
 void ShowInfoBase::addCloseBtn() {
+    // Page "英雄信息" places the close button and the arrows (the right one dx past the left one).
+    const auto closeAt = PageLayout::item(R::PAGE_HEROINFO, R::UI_BG_BIG);
+    const auto arrowsAt = PageLayout::item(R::PAGE_HEROINFO, R::UI_BG_SLIDINGSCREEN);
+    const float closeX = closeAt ? static_cast<float>(closeAt->x) : kCloseX;
+    const float closeY = closeAt ? static_cast<float>(closeAt->y) : kCloseY;
+    const float arrowLeftX = arrowsAt ? static_cast<float>(arrowsAt->x) : kArrowLeftX;
+    const float arrowRightX = arrowsAt ? static_cast<float>(arrowsAt->x + arrowsAt->dx) : kArrowRightX;
+    const float arrowY = arrowsAt ? static_cast<float>(arrowsAt->y) : kArrowY;
+
     auto button = creatImage(R::UI_BG_BIG, R::ATLAS_UI_2, true);
     button->setName(std::string(kCloseName));
     button->setTouchable(true);
-    button->setPosition(kCloseX, kCloseY);
+    button->setPosition(closeX, closeY);
     container->addChild(button);
     auto label = Misc::getImage(R::UI_TX_CLOSE, R::ATLAS_UI_1);
-    label->setPosition(kCloseX + (button->width() - label->width()) / 2, kCloseY + (button->height() - label->height()) / 2);
+    label->setPosition(closeX + (button->width() - label->width()) / 2, closeY + (button->height() - label->height()) / 2);
     container->addChild(label);
 
     auto right = Misc::getImage(R::UI_BG_SLIDINGSCREEN, R::ATLAS_UI_1);
-    right->setPosition(kArrowRightX, kArrowY);
+    right->setPosition(arrowRightX, arrowY);
     container->addChild(right);
     auto left = Misc::getImage(R::UI_BG_SLIDINGSCREEN, R::ATLAS_UI_1);
-    left->setPosition(kArrowLeftX, kArrowY);
+    left->setPosition(arrowLeftX, arrowY);
     left->setScaleX(-1);
     container->addChild(left);
 }

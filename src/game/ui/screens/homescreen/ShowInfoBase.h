@@ -13,8 +13,9 @@
 // The base of the full-screen overlays that show one of a row of panels at a time, paged by
 // swiping left or right and ended by the close button at the bottom (the hero and monster cards, the
 // arena set-up slider, the furnace sliders). The base draws the background, the two panel slots, the
-// close button and the swipe arrows, moves the shown panel with the finger, decides at the release
-// whether the swipe pages, and calls the subclass's hooks to draw panels.
+// close button and the swipe arrows (where page "英雄信息" places them), moves the shown panel with
+// the finger, decides at the release whether the swipe pages, and calls the subclass's hooks to draw
+// panels.
 //
 // It reads its own display's touch events, not the polled touch: while isStopPropagation is on (the
 // default) they stop at the overlay, so no polled-touch node beneath it ever sees them, not even

@@ -40,6 +40,10 @@
 #include "ui/screens/homescreen/Recharge.h"
 #include "ui/screens/homescreen/SaleCaptive.h"
 #include "ui/screens/homescreen/Shop.h"
+#include "ui/screens/homescreen/RaceGrams.h"
+#include "ui/screens/homescreen/RoleInfoAttribute.h"
+#include "ui/screens/homescreen/RoleInfoEquip.h"
+#include "ui/screens/homescreen/RoleInfoSkill.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -86,9 +90,9 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", make<ActivityMission>},
     {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", make<FriendAdd>},
     {R::WINDOW_STATUS_WARREADY, "WarReady", nullptr},
-    {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", nullptr},
-    {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", nullptr},
-    {R::WINDOW_STATUS_ROLEINFOSKILL, "RoleInfoSkill", nullptr},
+    {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", make<RoleInfoEquip>},
+    {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", make<RoleInfoAttribute>},
+    {R::WINDOW_STATUS_ROLEINFOSKILL, "RoleInfoSkill", make<RoleInfoSkill>},
     {R::WINDOW_STATUS_MENU, "Menu", make<Menu>},
     {R::WINDOW_STATUS_ARENA, "Arena", nullptr},
     {R::WINDOW_STATUS_ACTIVITYARENA, "ActivityArena", nullptr},
@@ -140,7 +144,7 @@ const Row kWindows[] = {
     {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
     {R::STATE_VITMATERIAL, "VitMaterial", nullptr},
-    {R::STATE_RACEGRAMS, "RaceGrams", nullptr},
+    {R::STATE_RACEGRAMS, "RaceGrams", make<RaceGrams>},
     {R::STATE_SUMMON, "Summon", nullptr},
     {R::STATE_MISSION_INFO, "MissionInfo", make<MissionInfo>},
 };
