@@ -40,6 +40,7 @@
 #include "ui/screens/homescreen/Recharge.h"
 #include "ui/screens/homescreen/SaleCaptive.h"
 #include "ui/screens/homescreen/Shop.h"
+#include "ui/screens/homescreen/ChangeRace.h"
 #include "ui/screens/homescreen/RaceGrams.h"
 #include "ui/screens/homescreen/RoleInfoAttribute.h"
 #include "ui/screens/homescreen/RoleInfoEquip.h"
@@ -113,7 +114,7 @@ const Row kWindows[] = {
     {R::STATE_MONSTERILLUSTRATED, "MonsterIllustrated", nullptr},
     {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", nullptr},
     {R::STATE_TREASUREILLUSTRATED, "TreasureIllustrated", nullptr},
-    {R::STATE_CHANGERACE, "ChangeRace", nullptr},
+    {R::STATE_CHANGERACE, "ChangeRace", make<ChangeRace>},
     {R::STATE_FRIENDSHIP, "AwardFriendShip", make<AwardFriendShip>},
     {R::STATE_AWARDLIFESTONE, "AwardLifeStone", make<AwardLifeStone>},
     {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", make<AwardFriendShipEffect>},

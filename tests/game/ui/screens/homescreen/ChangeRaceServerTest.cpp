@@ -1,0 +1,195 @@
+// The race change end to end: the whole game, headless, signed in as the test server's fixture player
+// over loopback with the real request road.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "engine/CredentialStore.h"
+#include "engine/HttpClient.h"
+#include "engine/Md5.h"
+#include "engine/TextField.h"
+#include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
+#include "support/GameProbe.h"
+#include "support/LocalServer.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/homescreen/ChangeRace.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/ShowUserInfo.h"
+#include "utils/LangManager.h"
+
+namespace {
+
+using engine::Json;
+using testserver::Fault;
+using testsupport::LocalServer;
+
+class ChangeRaceServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { server = std::make_unique<LocalServer>(); }
+    void TearDown() override {
+        h.reset();
+        server.reset();
+    }
+
+    // A new game process signed in as the fixture player, on its home screen with nothing waiting.
+    void signIn() {
+        h.reset();
+        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        int id = 0;
+        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
+                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
+        ASSERT_TRUE(runUntil([&] { return id != 0; }));
+        Config::PartnerUserID = std::to_string(id);
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+        settle();
+    }
+    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
+    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
+    void settle() {
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            auto screen = home();
+            const bool still = screen && MainData::loadingNum == 0 &&
+                               !screen->getChildByName(HttpRequest::kLoadDialogName);
+            quiet = still ? quiet + 1 : 0;
+            return quiet >= 30;
+        }));
+    }
+    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
+        auto screen = home();
+        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
+        return d && !d->isClosed() ? d : nullptr;
+    }
+    void tapDialog(const std::string& name, std::string_view prefix) {
+        auto d = dialog(name);
+        ASSERT_TRUE(d) << name;
+        for (const auto& child : d->childrens.values())
+            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+                ASSERT_TRUE(h->tapOn(child->name));
+                h->runFrames(1);
+                return;
+            }
+        FAIL() << "no button " << prefix << " in " << name;
+    }
+    std::shared_ptr<ChangeRace> openWindow() {
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        h->runFrames(2);
+        MainData::setWStatus(R::STATE_CHANGERACE);
+        h->runFrames(2);
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<ChangeRace>(screen->currentWindow) : nullptr;
+    }
+    // Picks the race and confirms its price.
+    void change(const std::string& race) {
+        ASSERT_TRUE(h->tapOn(race));
+        h->runFrames(1);
+        ASSERT_TRUE(h->tapOn(std::string(R::UI_TX_CHANGERACE)));
+        h->runFrames(1);
+        tapDialog("selectDialog", "combtnok_");
+    }
+    Json serverUser() {
+        const Json world = server->world();
+        for (const Json& p : engine::jlist(world, "players")) {
+            const Json& u = engine::jget(p, "user");
+            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<testing_support::GameHarness> h;
+};
+
+}  // namespace
+
+TEST_F(ChangeRaceServerTest, ARaceChangeHoldsAtTheNextSignIn) {
+    signIn();
+    ASSERT_EQ(UserData::userInfo.race, "human");
+    ASSERT_EQ(UserData::userInfo.money(), 100);
+    ASSERT_TRUE(openWindow());
+    change("god");
+    ASSERT_TRUE(runUntil([&] { return dialog("confirmationDialog") != nullptr; }));
+    EXPECT_EQ(testing_support::dialogMessage(home(), "confirmationDialog"),
+              "种族已由" + LangManager::lang("humam_race") + "更换为" + LangManager::lang("god_race") + "!");
+    EXPECT_EQ(engine::jstr(serverUser(), "race"), "god");
+    EXPECT_EQ(engine::jint(serverUser(), "money"), 0);
+    tapDialog("confirmationDialog", "combtnok_");
+    EXPECT_EQ(UserData::userInfo.race, "god");
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+    EXPECT_EQ(ShowUserInfo::userMoneyText->text(), "0");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+
+    signIn();
+    EXPECT_EQ(UserData::userInfo.race, "god");
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+    auto window = openWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->changeRacName, "god");
+}
+
+TEST_F(ChangeRaceServerTest, EveryFailedChangeFreesTheButtonAndChangesNothing) {
+    signIn();
+    // A request the server holds ends with the client's time-out.
+    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(800)});
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::string message;  // how the dialog's text begins
+    };
+    const Case cases[] = {
+        {"110", Fault::answer("change_race", 110, "not_enough_money").onPath("user"), LangManager::lang("not_enough_money")},
+        {"no answer", Fault::noAnswer("change_race").onPath("user"), LangManager::lang(R::NETWORK)},
+        {"malformed", Fault::malformed("change_race").onPath("user"), "解析json错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearFaults();
+        server->injectFault(c.fault);
+        ASSERT_TRUE(openWindow());
+        change("monster");
+        ASSERT_TRUE(runUntil([&] {
+            return dialog("confirmationDialog") && !MainData::isTimeDelayed && MainData::loadingNum == 0;
+        }));
+        EXPECT_TRUE(testing_support::dialogMessage(home(), "confirmationDialog").starts_with(c.message))
+            << testing_support::dialogMessage(home(), "confirmationDialog");
+        EXPECT_EQ(UserData::userInfo.race, "human");
+        EXPECT_EQ(UserData::userInfo.money(), 100);
+        EXPECT_EQ(engine::jstr(serverUser(), "race"), "human");
+        tapDialog("confirmationDialog", "combtnok_");
+        server->clearFaults();
+        settle();
+    }
+    EXPECT_EQ(server->requests("change_race").size(), std::size(cases));
+
+    // A slow answer still changes the race, and the latch holds until the success message's OK.
+    server->injectFault(Fault::delay("change_race", 400).onPath("user"));
+    ASSERT_TRUE(openWindow());
+    change("monster");
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    ASSERT_TRUE(runUntil([&] { return dialog("confirmationDialog") != nullptr; }));
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    EXPECT_EQ(UserData::userInfo.race, "human");
+    tapDialog("confirmationDialog", "combtnok_");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(UserData::userInfo.race, "monster");
+    EXPECT_EQ(UserData::userInfo.money(), 0);
+    EXPECT_EQ(engine::jstr(serverUser(), "race"), "monster");
+}
