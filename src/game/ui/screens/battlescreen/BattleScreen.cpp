@@ -37,7 +37,7 @@
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/WindowRegistry.h"
+#include "ui/screens/homescreen/RaceGrams.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -316,12 +316,8 @@ void BattleScreen::backFun() {
 }
 
 void BattleScreen::raceInfoFun() {
-    if (BattleState::isOver) return;
-    auto chart = WindowRegistry::create(R::STATE_RACEGRAMS);
-    if (!chart) return;
-    if (chart->name.empty()) chart->name = "RaceGrams";
     // The screen holds one chart at a time: a second is refused by its name.
-    addChild(chart);
+    RaceGrams::showInBattle(shared_from_this());
 }
 
 void BattleScreen::goMissionLevel() {

@@ -32,7 +32,7 @@
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/UnbuiltWindow.h"
+#include "ui/screens/homescreen/RaceGrams.h"
 
 namespace {
 
@@ -324,9 +324,8 @@ TEST_F(BattleScreenTest, TheRaceChartButtonOpensOneChartUnlessTheBattleIsOver) {
     EXPECT_EQ(screen->getChildByName("RaceGrams"), nullptr);
     BattleState::isOver = false;
     ASSERT_TRUE(tapUnit(button));
-    auto chart = std::dynamic_pointer_cast<UnbuiltWindow>(screen->getChildByName("RaceGrams"));
+    auto chart = std::dynamic_pointer_cast<RaceGrams>(screen->getChildByName("RaceGrams"));
     ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->state, R::STATE_RACEGRAMS);
     ASSERT_TRUE(tapUnit(button));
     EXPECT_EQ(screen->getChildByName("RaceGrams"), chart);
     // The button is the chart picture made small.
