@@ -249,9 +249,13 @@ void HeroData::setTeam(const std::optional<Json>& rows, Callback callback) {
 }
 
 std::string HeroData::teamText() {
+    return teamText(Heroes(UserData::team.getTeams().begin(), UserData::team.getTeams().end()));
+}
+
+std::string HeroData::teamText(const Heroes& heroes) {
     Json members = Json::array();
     int n = 0;
-    for (const auto& hero : UserData::team.getTeams()) {
+    for (const auto& hero : heroes) {
         if (!hero) continue;
         Json member = Json::object();
         member["id"] = hero->u_id;

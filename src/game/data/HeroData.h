@@ -54,6 +54,8 @@ public:
     // The team as the server keeps it: one object per member in slot order with id, code, x (its
     // running number) and y 0, members' cells set to match. An empty team gives "[]".
     static std::string teamText();
+    // The same text for these heroes in this order (null entries skipped), their cells set to match.
+    static std::string teamText(const Heroes& members);
     // Uploads teamText(); on success redraws the status bar's head and calls back once.
     static void changeUerTeam(Callback callback);
     // False when no team member is a rented hero on its last battle. Otherwise asks whether to fight

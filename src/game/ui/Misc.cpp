@@ -2014,3 +2014,19 @@ std::shared_ptr<FriendModel> Misc::getFriend(int id) {
         if (f && f->id == id) return f;
     return nullptr;
 }
+
+#include "data/SocietyData.h"
+
+bool Misc::isTeamHold(std::string_view uid) {
+    for (const auto& hero : UserData::team.getTeams())
+        if (hero && hero->u_id == uid) return true;
+    return false;
+}
+
+bool Misc::isSocietyHold(std::string_view uid) {
+    const auto& formation = SocietyData::societyChallenge;
+    if (!formation || !formation->teamArr) return false;
+    for (const auto& piece : *formation->teamArr)
+        if (piece && piece->u_id == uid) return true;
+    return false;
+}

@@ -573,6 +573,13 @@ public:
     // The first friend of UserData::friendData with that relation id; null when none or not loaded.
     static std::shared_ptr<FriendModel> getFriend(int id);
 
+    // --- team membership of a hero, by its u_id
+
+    // One of the six slots of the player's team (UserData::team) holds a hero with that u_id.
+    static bool isTeamHold(std::string_view uid);
+    // The society formation's board holds a clone with that u_id; false while there is no board.
+    static bool isSocietyHold(std::string_view uid);
+
 private:
     static void noteTaken(const std::string& name, int column, int row);
 };

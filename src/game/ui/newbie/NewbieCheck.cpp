@@ -3,3 +3,4 @@
 void NewbieCheck::missionCapter() {}
 
 void NewbieCheck::missionSelect() {}
+void NewbieCheck::selectTeam() {}

@@ -11,4 +11,6 @@ public:
     static void missionCapter();
     // A level list has been drawn.
     static void missionSelect();
+    // The hero team window has built its list.
+    static void selectTeam();
 };

@@ -45,6 +45,9 @@
 #include "ui/screens/homescreen/RoleInfoAttribute.h"
 #include "ui/screens/homescreen/RoleInfoEquip.h"
 #include "ui/screens/homescreen/RoleInfoSkill.h"
+#include "ui/screens/homescreen/MyTeam.h"
+#include "ui/screens/homescreen/HeroHomeSell.h"
+#include "ui/screens/homescreen/HeroMaterialJoin.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -100,11 +103,11 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_PUTARENA, "PutArena", nullptr},
     {R::WINDOW_STATUS_TEAMSET, "TeamSet", nullptr},
     {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", nullptr},
-    {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", nullptr},
-    {R::WINDOW_STATUS_MYTEAM, "MyTeam", nullptr},
+    {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", make<HeroMaterialJoin>},
+    {R::WINDOW_STATUS_MYTEAM, "MyTeam", make<MyTeam>},
     {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", make<SelectMissionLevel>},
     {R::WINDOW_STATUS_SellEQUIP, "SellEquip", make<SellEquip>},
-    {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", nullptr},
+    {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", make<HeroHomeSell>},
     {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
     {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", nullptr},
