@@ -105,9 +105,8 @@ HeroMaterialJoinScroll::HeroMaterialJoinScroll() {
     pageSize = 20;
     itemHeight = 104;
     itemSpace = 8;
-    initY = static_cast<int>(kListTop);
-    maskY = static_cast<int>(kListTop) - 6;
-    maskHeight = 755 - maskY;
+    // The list sits lower than the others, below the universal panel.
+    maskHeight = 755 - static_cast<int>(kListTop) + 6;
     cueStr = "fragmen_des";
     setListItemClass<FragmentListItem>();
 }
@@ -154,6 +153,7 @@ void HeroMaterialJoinScroll::start() {
     setY(keepPrevY);
     setCurrentPanel(keepCurrentPanel);
     init();
+    maskLayer->setY(kListTop - static_cast<float>(initY));
     listenOnLayer(&keepPrevY, &keepCurrentPanel);
     windowContainer_->addChild(maskLayer);
     windowChildren_->put(itemName_, self);
