@@ -16,6 +16,7 @@
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/MterialData.h"
+#include "ui/screens/homescreen/HeroHomeScroll.h"
 #include "data/PrisonerData.h"
 #include "data/SocietyData.h"
 #include "data/SystemData.h"
@@ -136,6 +137,19 @@ const std::vector<Holder>& holders() {
              EXPECT_FALSE(VitData::userVit);
              EXPECT_FALSE(VitData::isgetGreen);
              EXPECT_FALSE(VitData::isgetGolden);
+         }},
+        {"HeroHomeScroll",
+         [] {
+             HeroHomeScroll::keepCurrentPanel_sell = 2;
+             HeroHomeScroll::keepCurrentPanel = 1;
+             HeroHomeScroll::keepPrevY = -40;
+             HeroHomeScroll::keepPrevY_sell = -80;
+         },
+         [] {
+             EXPECT_EQ(HeroHomeScroll::keepCurrentPanel_sell, 0);
+             EXPECT_EQ(HeroHomeScroll::keepCurrentPanel, 0);
+             EXPECT_EQ(HeroHomeScroll::keepPrevY, 0);
+             EXPECT_EQ(HeroHomeScroll::keepPrevY_sell, 0);
          }},
         {"MterialData",
          [] {
