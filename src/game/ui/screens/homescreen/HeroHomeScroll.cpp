@@ -44,7 +44,7 @@ HeroHomeScroll::HeroHomeScroll() {
     itemHeight = 124;
     itemSpace = 12;
     maskHeight = 526;
-    cueStr = "sallhero_des";
+    cueStr = std::string(R::SALLHERO_CUE);
     setListItemClass<HeroListItem>();
 }
 

@@ -107,7 +107,7 @@ HeroMaterialJoinScroll::HeroMaterialJoinScroll() {
     itemSpace = 8;
     // The list sits lower than the others, below the universal panel.
     maskHeight = 755 - static_cast<int>(kListTop) + 6;
-    cueStr = "fragmen_des";
+    cueStr = std::string(R::FRAGMEN_CUE);
     setListItemClass<FragmentListItem>();
 }
 

@@ -141,6 +141,7 @@ TEST_F(HeroHomeScrollTest, ThePreviewIsTheScaledSumAndThePoolTakesTheServersExp)
     ASSERT_TRUE(list->totalText() && list->countText());
     EXPECT_EQ(list->totalText()->text(), "125");
     EXPECT_EQ(list->countText()->text(), "2");
+    screenshot("hero_decompose_bar.png");
     pick(3);  // 257 x 0.5 = 128.5, cut toward zero
     EXPECT_EQ(list->totalText()->text(), "128");
     pick(3);
