@@ -15,7 +15,7 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/screens/homescreen/MyTeam.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/drawItem/HeroListItem.h"
 
 namespace {
@@ -113,7 +113,7 @@ void HeroHomeScroll::configure(std::shared_ptr<const PageLayout::Page> page) {
     s.onConfirm = [weak] {
         if (auto list = std::static_pointer_cast<HeroHomeScroll>(weak.lock())) list->askAsunder();
     };
-    s.onHeadTap = [](const std::string& id) { MyTeam::showHeroInfo(id); };
+    s.onHeadTap = [](const std::string& id) { ShowHeroInfo::showFromList(id); };
 }
 
 void HeroHomeScroll::start() {

@@ -17,7 +17,7 @@
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/HeroMaterialJoin.h"
-#include "ui/screens/homescreen/MyTeam.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/drawItem/FragmentListItem.h"
 #include "ui/task/TaskCheck.h"
 #include "utils/StringUtil.h"
@@ -193,7 +193,7 @@ void HeroMaterialJoinScroll::mouseUpClick() {
     if (!target) return;
     const auto touched = BaseListItem::parseTouchedName(target->name());
     if (touched.kind == BaseListItem::TouchedName::Kind::Head) {
-        MyTeam::showHeroInfo(touched.id);
+        ShowHeroInfo::showFromList(touched.id);
     } else if (touched.kind == BaseListItem::TouchedName::Kind::Background) {
         if (const auto id = idOf(touched.id)) synthetiseFragmentClick(*id);
     }

@@ -17,11 +17,6 @@ void redirectUnlessThere(int state) {
 
 }  // namespace
 
-void MyTeam::showHeroInfo(const std::string& id) {
-    // The hero card opens from here once it is part of the game.
-    (void)id;
-}
-
 void MyTeam::onAddedToStage() {
     setY();
     if (HomeScreen::addHomeScreenBtnSprite) HomeScreen::addHomeScreenBtnSprite->setVisible(true);

@@ -17,8 +17,6 @@ public:
     // The items of page "pg_selectteam".
     static inline std::shared_ptr<const PageLayout::Page> layoutInfo;
 
-    // A tap on a hero row's portrait in the hero camp's lists: `id` is what follows "head".
-    static void showHeroInfo(const std::string& id);
 
     std::shared_ptr<MyTeamScroll> list;
     // Entered from the pre-battle window; fixed when the window is drawn.

@@ -10,6 +10,7 @@
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/MyTeam.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
 
@@ -122,7 +123,7 @@ void MyTeamScroll::configure(std::shared_ptr<const PageLayout::Page> page) {
     };
     s.onConfirm = call(&MyTeamScroll::selectEnter);
     s.onCancel = call(&MyTeamScroll::cancelSelect);
-    s.onHeadTap = [](const std::string& id) { MyTeam::showHeroInfo(id); };
+    s.onHeadTap = [](const std::string& id) { ShowHeroInfo::showFromList(id); };
 }
 
 void MyTeamScroll::prevSelect() {

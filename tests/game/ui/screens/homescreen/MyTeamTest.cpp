@@ -17,6 +17,7 @@
 #include "ui/screens/homescreen/MyTeamScroll.h"
 #include "ui/screens/homescreen/drawItem/CharacterBaseListItem.h"
 #include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "utils/LangManager.h"
 
 namespace {
@@ -380,4 +381,15 @@ TEST_F(MyTeamTest, TheConfirmButtonCoversTheTutorialsTapRectangle) {
     EXPECT_EQ(first.y, 235);
     EXPECT_EQ(rowOf(2)->getBounds(nullptr).y, 235 + 124 + 15);
     screenshot("hero_team_bar.png");
+}
+
+TEST_F(MyTeamTest, APortraitOpensTheHeroCard) {
+    roster({{1}, {2}});
+    open();
+    ASSERT_TRUE(window);
+    tap("head2");
+    frames(3);
+    auto card = std::dynamic_pointer_cast<ShowHeroInfo>(home()->getChildByName(std::string(ShowHeroInfo::kName)));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(UserData::currentSelect_HeroId, 2);
 }
