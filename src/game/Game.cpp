@@ -14,6 +14,7 @@
 #include "connection/URLRequestOperation.h"
 #include "data/CharacterBaseData.h"
 #include "data/Config.h"
+#include "data/EmailData.h"
 #include "data/EquipData.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
@@ -431,9 +432,8 @@ void Game::updateUserEmail() {
     updataEmailTimeOld = now;
     if ((now - updataEmailTime) / kEmailPeriodMs < 1) return;
     updataEmailTime = now;
-    // Until the home window has loaded the mailbox there is no list to add new mail to.
-    if (!UserData::emailArr) return;
-    // The new-mail request goes out here with the mailbox's data manager.
+    // Also before the hub's fetch: what it brings then starts the list.
+    EmailData::updateEmail();
 }
 
 void Game::updateUserEnergy() {

@@ -37,12 +37,14 @@
 #include "ui/screens/ScreenRegistry.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/MailBoxScroll.h"
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/MissionScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/PrisonersCampScroll.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "data/TaskData.h"
+#include "data/EmailData.h"
 #include "ui/screens/login/LoginManager.h"
 #include "utils/LoginStatus.h"
 #include "utils/ResetRegistry.h"
@@ -238,6 +240,16 @@ const std::vector<Holder>& holders() {
          [] {
              EXPECT_EQ(PrisonersCampScroll::keepPrevY, 0);
              EXPECT_EQ(PrisonersCampScroll::keepCurrentPanel, 0);
+         }},
+        {"EmailData", [] { EmailData::isGetEmail = true; }, [] { EXPECT_FALSE(EmailData::isGetEmail); }},
+        {"MailBoxScroll",
+         [] {
+             MailBoxScroll::keepPrevY = -120;
+             MailBoxScroll::keepCurrentPanel = 2;
+         },
+         [] {
+             EXPECT_EQ(MailBoxScroll::keepPrevY, 0);
+             EXPECT_EQ(MailBoxScroll::keepCurrentPanel, 0);
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

@@ -3,6 +3,7 @@
 
 #include "Game.h"
 #include "connection/HttpRequest.h"
+#include "data/EmailData.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
@@ -37,6 +38,8 @@ void HomeTestEnv::SetUp() {
     UserData::noticeDatas.emplace();
     // The task list is loaded and empty: the hub's badge step asks nothing for it.
     UserData::taskDatas.emplace();
+    // The mailbox was asked for this sign-in: the hub's chain sends nothing for it either.
+    EmailData::isGetEmail = true;
     stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
         const auto& t = static_cast<engine::TouchEvent&>(e).touch();
         const auto target = t.targetObject();

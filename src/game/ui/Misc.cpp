@@ -977,7 +977,9 @@ int Misc::comparePrisoner(const UserWarehouseListModel& a, const UserWarehouseLi
 }
 
 int Misc::compareEmail(const MailModel& a, const MailModel& b) {
-    return firstDifference({ascending(a.isread, b.isread), descendingNumber(a.time, b.time)});
+    // An unreadable time sorts as the oldest mail, 0, not as the smallest number.
+    const auto key = [](double t) { return std::isnan(t) ? 0.0 : t; };
+    return firstDifference({ascending(a.isread, b.isread), descendingNumber(key(a.time), key(b.time))});
 }
 
 int Misc::compareSocietyList(const SocietyRankModel& a, const SocietyRankModel& b) {

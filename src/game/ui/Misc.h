@@ -425,7 +425,7 @@ public:
     static int compareFragment(const FragmentModel& a, const FragmentModel& b);
     // Dearest captive first.
     static int comparePrisoner(const UserWarehouseListModel& a, const UserWarehouseListModel& b);
-    // Unread first, then newest first.
+    // Unread first, then newest first; an unreadable time counts as 0.
     static int compareEmail(const MailModel& a, const MailModel& b);
     // Rank 1 first, players without a rank last.
     static int compareSocietyList(const SocietyRankModel& a, const SocietyRankModel& b);

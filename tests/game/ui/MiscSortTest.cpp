@@ -175,8 +175,10 @@ TEST(MiscSortTest, MailRanksAndEvents) {
     expectBefore(Misc::compareEmail, mail(0, yesterday), mail(1, today), "unread before read, whatever the time");
     expectBefore(Misc::compareEmail, mail(1, today), mail(1, yesterday), "then the newest");
     expectTie(Misc::compareEmail, mail(0, today), mail(0, today), "two unread mails of one moment");
-    // A sending time that could not be read sorts as the oldest.
-    expectBefore(Misc::compareEmail, mail(1, 0), mail(1, kNaN), "an unreadable time last");
+    // A sending time that could not be read sorts as the oldest: as time 0, a strict weak order.
+    expectBefore(Misc::compareEmail, mail(1, yesterday), mail(1, kNaN), "an unreadable time last");
+    expectTie(Misc::compareEmail, mail(1, 0), mail(1, kNaN), "an unreadable time counts as 0");
+    expectBefore(Misc::compareEmail, mail(1, kNaN), mail(1, -5000), "and after times before 1970");
     expectBefore(Misc::compareEmail, mail(0, kNaN), mail(1, today), "but unread still first");
     expectTie(Misc::compareEmail, mail(1, kNaN), mail(1, kNaN), "two unreadable times");
 
@@ -235,7 +237,8 @@ TEST(MiscSortTest, ShuffledListsSortIntoTheirOrder) {
     std::sort(mails.begin(), mails.end(), [](const auto& a, const auto& b) { return Misc::compareEmail(*a, *b) < 0; });
     for (size_t i = 1; i < mails.size(); ++i) ASSERT_LE(Misc::compareEmail(*mails[i - 1], *mails[i]), 0) << i;
     EXPECT_EQ(mails.front()->isread, 0);
-    EXPECT_TRUE(std::isnan(mails.back()->time)) << "the read mails with unreadable times end the list";
+    EXPECT_TRUE(std::isnan(mails.back()->time) || mails.back()->time == 0)
+        << "the read mails with unreadable times end the list, beside those of time 0";
 
     std::vector<std::shared_ptr<TaskModel>> tasks;
     for (int i = 0; i < 300; ++i) tasks.push_back(std::make_shared<TaskModel>(task(pick(2), pick(4) * 10, i)));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game.h"
+#include "data/EmailData.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
 #include "data/TaskData.h"
@@ -235,13 +236,16 @@ void Home::fly() {
 // ---------------------------------------------------------------- badges and the data chain
 
 void Home::startDataChain() {
-    // The server clock, then the mailbox once its manager exists, then the tasks; each step answers
-    // from its cache when loaded, and a failed step ends the chain (no badges for this hub).
+    // The server clock, then the mailbox, then the tasks; each step answers from its cache when
+    // loaded, and a failed step ends the chain (no badges for this hub).
     std::weak_ptr<GameObject> self = weak_from_this();
     SystemData::getTime([self] {
         if (!self.lock()) return;
-        TaskData::getTaskDatas([self] {
-            if (auto hub = std::static_pointer_cast<Home>(self.lock())) hub->showStatusNew();
+        EmailData::getMail([self] {
+            if (!self.lock()) return;
+            TaskData::getTaskDatas([self] {
+                if (auto hub = std::static_pointer_cast<Home>(self.lock())) hub->showStatusNew();
+            });
         });
     });
 }

@@ -7,6 +7,7 @@
 #include "ui/screens/homescreen/ChangeNickName.h"
 #include "ui/screens/homescreen/DeveloperLogo.h"
 #include "ui/screens/homescreen/EditMail.h"
+#include "ui/screens/homescreen/MailBox.h"
 #include "ui/screens/homescreen/Friend.h"
 #include "ui/screens/homescreen/FriendAdd.h"
 #include "ui/screens/homescreen/GameStrategy.h"
@@ -76,7 +77,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", make<PrisonersCamp>},
     {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
     {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", make<TaskNewbie>},
-    {R::WINDOW_STATUS_MAILBOX, "MailBox", nullptr},
+    {R::WINDOW_STATUS_MAILBOX, "MailBox", make<MailBox>},
     {R::WINDOW_STATUS_EDITMAIL, "EditMail", make<EditMail>},
     {R::WINDOW_STATUS_READMAIL, "ReadMail", make<ReadMail>},
     {R::WINDOW_STATUS_BUYHERO, "BuyHero", nullptr},
