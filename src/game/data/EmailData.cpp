@@ -123,7 +123,11 @@ void addHero(const std::vector<std::string>& fields) {
 
 void EmailData::getMail(Callback callback) {
     stored() = std::move(callback);
-    if (isGetEmail) return runStored();
+    if (isGetEmail) {
+        // Kept in the slot: a fetch still under way runs it again when it answers.
+        if (auto call = stored()) engine::safeCall("mail list", call);
+        return;
+    }
     isGetEmail = true;
     const int sent = generation();
     DataBridge::getMailData([sent](const URLRequestOperation& answer) {
