@@ -17,6 +17,7 @@
 #include "connection/HttpRequest.h"
 #include "data/CharacterBaseData.h"
 #include "data/Config.h"
+#include "data/EmailData.h"
 #include "data/EquipData.h"
 #include "data/EquipMaterialData.h"
 #include "data/FriendData.h"
@@ -26,6 +27,7 @@
 #include "data/SystemData.h"
 #include "data/TaskData.h"
 #include "data/VitData.h"
+#include "dataclass/MailModel.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/HttpFakeClient.h"
@@ -137,6 +139,17 @@ const std::vector<std::function<void()>>& scenarios() {
         [] { FriendData::getFriends([] {}); },
         [] { FriendData::getFriendAdd([] {}); },
         [] { FriendData::searchFriend("10000002", [] {}); },
+        [] { EmailData::getMail([] {}); },
+        [] { EmailData::updateEmail(); },
+        [] {
+            // A take of every kind: the stored mail's value and the answer's hero list.
+            for (const char* kind : {"gold", "money", "exp", "hero", "vit", "equip", "warehouse"}) {
+                auto mail = std::make_shared<MailModel>();
+                mail->email_type = kind;
+                mail->value = "SonGoku:1:2:-1,Sword:2;peento1:x;500";
+                EmailData::takenEmail(mail, [] {});
+            }
+        },
     };
     return list;
 }
