@@ -221,7 +221,7 @@ TEST_F(FriendHandlers, AMailSentLandsInTheReceiversBox) {
     EXPECT_EQ(engine::jint(m, "issystem"), 0);
     EXPECT_GT(engine::jint(m, "id"), 0);
     EXPECT_EQ(engine::jstr(m, "send_time").size(), 19u);
-    EXPECT_TRUE(engine::jget(player(LocalServer::kPlayerId), "mail").is_null());
+    EXPECT_EQ(engine::jget(player(LocalServer::kPlayerId), "mail").size(), 8u) << "the sender's own mail stays as it was";
 
     struct Case {
         const char* what;

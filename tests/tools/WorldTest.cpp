@@ -111,8 +111,8 @@ TEST(World, NewPlayersStartFromTheTemplateWithFreshIds) {
     EXPECT_TRUE(p["team"].is_array());
     const Json& a = w.addAccount("x", "y", "z");
     EXPECT_EQ(engine::jint(a, "id"), 10003);
-    EXPECT_EQ(w.nextId("mail"), 1);
-    EXPECT_EQ(w.nextId("mail"), 2);
+    EXPECT_EQ(w.nextId("parcel"), 1);
+    EXPECT_EQ(w.nextId("parcel"), 2);
 }
 
 TEST(World, VersionTableIsTheGamesVersionFile) {
