@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "data/EmailData.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
@@ -18,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
+#include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
 #include "ui/UIButton.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -261,4 +263,33 @@ TEST_F(HomeTest, TheBadgesWaitForTheServerClockAndAFailedAskShowsNone) {
     http().fail(http().last()->id, engine::HttpOutcome::IoError, "down");
     frames(2);
     EXPECT_FALSE(hub->emailNew);
+}
+
+// The chain: the server clock, then the mail once per sign-in, then the tasks, then the badges.
+TEST_F(HomeTest, TheMailIsFetchedOncePerSignInBetweenTheClockAndTheTasks) {
+    EmailData::isGetEmail = false;
+    UserData::emailArr.reset();
+    UserData::taskDatas.reset();
+    auto hub = openHub();
+    ASSERT_TRUE(hub);
+    const auto kindOf = [](const engine::HttpFakeClient::Request& r) {
+        const auto p = testing_support::requestParams(r);
+        return p.count("action") ? p.at("action") : p.at("type");
+    };
+    ASSERT_EQ(http().requests().size(), 1u) << "nothing of the tasks before the mail has answered";
+    EXPECT_EQ(kindOf(http().requests()[0]), "get");
+    EXPECT_EQ(testing_support::requestParams(http().requests()[0]).at("type"), "email");
+    http().complete(http().last()->id,
+                    R"({"ret":0,"item":[{"id":3,"isread":0,"sender_id":0,"send_time":"2026-12-20 10:00:00"}]})");
+    frames(1);
+    ASSERT_GE(http().requests().size(), 2u) << "then the task list's loading";
+    EXPECT_NE(kindOf(http().requests()[1]), "get");
+    EXPECT_FALSE(hub->emailNew) << "the badges wait for the tasks";
+
+    UserData::taskDatas.emplace();
+    const size_t sent = http().requests().size();
+    hub = openHub();
+    frames(2);
+    EXPECT_EQ(http().requests().size(), sent) << "the next hub asks nothing again";
+    EXPECT_TRUE(hub->emailNew);
 }
