@@ -4,3 +4,5 @@ void NewbieCheck::missionCapter() {}
 
 void NewbieCheck::missionSelect() {}
 void NewbieCheck::selectTeam() {}
+
+void NewbieCheck::creatTeam() {}

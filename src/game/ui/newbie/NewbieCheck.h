@@ -13,4 +13,6 @@ public:
     static void missionSelect();
     // The hero team window has built its list.
     static void selectTeam();
+    // The pre-battle window has drawn its hero row.
+    static void creatTeam();
 };

@@ -49,6 +49,7 @@
 #include "ui/screens/homescreen/MyTeam.h"
 #include "ui/screens/homescreen/HeroHomeSell.h"
 #include "ui/screens/homescreen/HeroMaterialJoin.h"
+#include "ui/screens/homescreen/WarReady.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -94,7 +95,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", make<SuperMission>},
     {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", make<ActivityMission>},
     {R::WINDOW_STATUS_ADDFRIEND, "FriendAdd", make<FriendAdd>},
-    {R::WINDOW_STATUS_WARREADY, "WarReady", nullptr},
+    {R::WINDOW_STATUS_WARREADY, "WarReady", make<WarReady>},
     {R::WINDOW_STATUS_ROLEINFOEQUIP, "RoleInfoEquip", make<RoleInfoEquip>},
     {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", make<RoleInfoAttribute>},
     {R::WINDOW_STATUS_ROLEINFOSKILL, "RoleInfoSkill", make<RoleInfoSkill>},
