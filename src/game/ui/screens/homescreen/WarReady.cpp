@@ -147,8 +147,15 @@ std::array<std::string, 6> WarReady::wornCodes(const Hero& h) {
 
 // ---------------------------------------------------------------- building
 
-WarReady::WarReady() = default;
-WarReady::~WarReady() = default;
+WarReady::WarReady() {
+    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [this](engine::Event& e) {
+        if (e.target() == container.get()) leave();
+    });
+}
+
+WarReady::~WarReady() {
+    container->removeEventListener(removedListener_);
+}
 
 std::shared_ptr<const LayoutModel> WarReady::item(std::string_view name) const {
     if (!layoutInfo) return nullptr;
@@ -837,8 +844,9 @@ int WarReady::update() {
     return result;
 }
 
-void WarReady::dispose() {
+void WarReady::leave() {
+    if (left_) return;
+    left_ = true;
     // A way out that did not save gives the bag back what the unsaved edit moved.
     if (changed()) restoreBag();
-    BaseWindow::dispose();
 }

@@ -31,7 +31,7 @@ class WarReadyScroll;
 // hero_equip only before another hero is selected, before the window is left for the level list or
 // the hero team window, and before a battle starts. The ways out that do not save (mop-up, captive
 // sale, recharge, the tutorial's team step, the tenancy dialog's cancel) give the bag back the counts it
-// had before the unsaved edit when the window is disposed.
+// had before the unsaved edit when the window leaves the stage.
 //
 // The start button and selectEnter run the start chain (StartChain, configured by startSteps); the
 // mop-up holds the latch from its request to the answer. Answers and the 0.5 s battle start hold the
@@ -102,7 +102,8 @@ public:
     static std::array<std::string, 6> wornCodes(const Hero& hero);
 
     int update() override;
-    void dispose() override;
+    // The window has left the stage.
+    void leave();
 
     const std::array<std::shared_ptr<ParticleBox>, 6>& heads() const { return heads_; }
     const std::array<std::shared_ptr<engine::Image>, 6>& slotFrames() const { return slotFrames_; }
@@ -151,4 +152,6 @@ private:
     // The bag as it stood when the selected hero's set was last saved or loaded.
     std::vector<std::pair<std::shared_ptr<EquipBase>, int>> bagBefore_;
     bool bagSnapshot_ = false;
+    bool left_ = false;
+    engine::ListenerId removedListener_ = 0;
 };

@@ -27,7 +27,7 @@ bool wearable(const EquipBase& entry) {
 }
 
 void placeButton(const std::shared_ptr<engine::Sprite>& row) {
-    auto stone = Misc::getImage(R::UI_COMMON_BUTTON_BG_SMALL, R::ATLAS_UI_1);
+    auto stone = Misc::getImage(R::UI_COMMON_BUTTON_BG_SMALL, R::ATLAS_UI_2);
     stone->setName(std::string(kButtonBg));
     stone->setTouchable(false);
     stone->setPosition(kButtonX, kButtonY);
