@@ -249,7 +249,16 @@ TEST_F(WarReadyTest, AnActivityMissionHasNoMopUpAndItsStartStandsFurtherLeft) {
     const float normalX = home()->currentWindow->getChildByName(R::UI_BG_WARREADY_INTO)->container->x();
     EXPECT_TRUE(home()->currentWindow->getChildByName("tx_saodangzhanchang"));
     UserData::currentMissionType = std::string(R::MISSION_TYPE_ACTIVITY);
+    ASSERT_TRUE(MissionData::activityMissions && !MissionData::activityMissions->isEmpty());
+    UserData::currentMission = MissionData::activityMissions->values().front();
+    UserData::currentMissionID = UserData::currentMission->id;
     auto w = openWindow();
+    // Its energy price is its own.
+    UserData::currentMission->physicalPower = 101;
+    selectEnterOn();
+    EXPECT_TRUE(dialogOf("selectDialog"));
+    closeDialogs();
+    MainData::isTimeDelayed = false;
     EXPECT_FALSE(w->getChildByName("tx_saodangzhanchang"));
     EXPECT_FLOAT_EQ(w->getChildByName(R::UI_BG_WARREADY_INTO)->container->x(), normalX - 40);
     screenshot("war_ready_activity.png");
