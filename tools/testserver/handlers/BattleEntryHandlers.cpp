@@ -1,8 +1,8 @@
 // Entering a mission battle and settling one without playing it, and saving a hero's equipment.
 //
 //   battle/pve start   code, mission_type, level, vit: the mission's battles of the day (the player's
-//                      "missions.counts" of the type) reach the settings' mission.battle: {"ret":0,
-//                      "msg":"mission_count_max"}; otherwise the count rises by one, the battle is
+//                      "missions.counts" of the type) reach the settings' mission.battle: a success
+//                      whose message is mission_count_max; otherwise the count rises by one, the battle is
 //                      saved as the player's "battle" {"mission", "mission_type", "vit"} and the answer
 //                      is {"ret":0,"battle_id":N}.
 //   battle/pve mopup   mission_code, mission_type: only a mission won before (stars above 0 on the

@@ -86,6 +86,10 @@ TEST_F(MissionInfoTest, WithoutABossThreeZerosAndNoBoss) {
 }
 
 TEST_F(MissionInfoTest, NextLeadsOnAndBackReturnsAtOnce) {
+    // The pre-battle window finds the shop list and the item table it loads at hand, so that no
+    // request of it waits behind the windows shown after it.
+    UserData::shopBuyInfo.emplace();
+    UserData::baseVit.emplace();
     show(3);
     for (const char* idle : {"tx_gailvdiaoluo", "tx_bossjineng", "tx_saodangzhanchang"}) {
         ASSERT_TRUE(stage().tapOn(idle)) << idle;
