@@ -288,6 +288,8 @@ void WarReady::dataLoaded() {
     const auto built = [self] {
         auto w = self.lock();
         if (!w || w->isReleased()) return;
+        // A bag fetched only now is the one a way out without saving gives back.
+        if (!w->bagSnapshot_) w->snapshotBag();
         const std::string listName(R::UI_BG_WARREADY_LIST);
         w->list = WarReadyScroll::create(listName, w->item(listName), w);
         const auto spot = [self](const std::string& name) {
@@ -493,10 +495,7 @@ void WarReady::snapshotBag() {
 void WarReady::restoreBag() {
     if (!UserData::userEquip) return;
     auto& bag = *UserData::userEquip;
-    if (!bagSnapshot_) {
-        // The bag arrived after the hero was chosen: only the edit of this window is undone.
-        return;
-    }
+    if (!bagSnapshot_) return;
     std::vector<std::shared_ptr<EquipBase>> kept;
     for (const auto& [entry, count] : bagBefore_) {
         entry->count = count;
