@@ -124,8 +124,11 @@ TEST_F(BattleScreenServerTest, BothWaysOutDropTheSavedBattleOnTheServer) {
         ASSERT_NO_FATAL_FAILURE(enterBattle()) << c.name;
         ASSERT_TRUE(savedBattle()) << c.name;
         ASSERT_NO_FATAL_FAILURE(leaveBy(c.button)) << c.name;
-        ASSERT_TRUE(runUntil([&] { return home() && server->requests("battle_dismiss").size() == 1 && !savedBattle(); }))
-            << c.name;
+        // The window reached loads what it shows (the level list its lists, the pre-battle window its
+        // item table and bag); its waiting dialog goes with the last answer.
+        ASSERT_TRUE(runUntil([&] {
+            return home() && server->requests("battle_dismiss").size() == 1 && !savedBattle() && !MainData::isLoading;
+        })) << c.name;
         EXPECT_EQ(MainData::wStatus(), c.window) << c.name;
         EXPECT_FALSE(BattleState::isGoOnBattle) << c.name;
         h->runSeconds(0.5);
