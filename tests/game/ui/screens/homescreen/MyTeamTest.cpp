@@ -18,6 +18,8 @@
 #include "ui/screens/homescreen/drawItem/CharacterBaseListItem.h"
 #include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
 #include "ui/screens/homescreen/ShowHeroInfo.h"
+#include "ui/screens/homescreen/UnbuiltWindow.h"
+#include "ui/screens/homescreen/WindowRegistry.h"
 #include "utils/LangManager.h"
 
 namespace {
@@ -324,6 +326,10 @@ TEST_F(MyTeamTest, AnAnswerAfterTheWindowHasGoneStillSetsTheTeam) {
 }
 
 TEST_F(MyTeamTest, FromThePreBattleWindowItHasNoTabsAndReturnsThere) {
+    // A bare window stands in for the pre-battle window, whose loading is not under test here.
+    WindowRegistry::set(R::WINDOW_STATUS_WARREADY, [] {
+        return std::make_shared<UnbuiltWindow>(R::WINDOW_STATUS_WARREADY, "WarReady");
+    });
     roster({{1}, {2}}, {1});
     open(R::WINDOW_STATUS_WARREADY);
     EXPECT_TRUE(window->fromWarReady);

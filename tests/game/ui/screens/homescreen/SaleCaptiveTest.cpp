@@ -292,6 +292,10 @@ TEST_F(SaleCaptiveTest, ASaleSendsTheGroupsAndTakesTheSoldRowsAway) {
 }
 
 TEST_F(SaleCaptiveTest, TheBackButtonReturnsToThePreBattleWindowWhenItCameFromThere) {
+    // The pre-battle window finds the shop list and the item table it loads at hand, so that no
+    // request of it waits behind the windows shown after it.
+    UserData::shopBuyInfo.emplace();
+    UserData::baseVit.emplace();
     MainData::setWStatus(R::WINDOW_STATUS_WARREADY);
     open(kWarehouse);
     ASSERT_TRUE(stage().tapOn("tx_back"));
