@@ -25,8 +25,8 @@ class RoleInfoEquip : public BaseWindow {
 public:
     static constexpr int kSlots = 6;
     // The square a piece stands in, from its frame's top-left corner.
-    static constexpr float kSquareInset = 8;
-    static constexpr float kSquareSide = 92;
+    static constexpr float kSquareInset = 6;
+    static constexpr float kSquareSide = 84;
     // The slot frames in slot order (weapon, shield, treasure, hat, robe, shoe).
     static const std::array<std::string_view, kSlots> kFrames;
 

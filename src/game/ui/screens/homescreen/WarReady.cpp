@@ -36,6 +36,7 @@
 #include "ui/screens/battlescreen/SettleAccounts.h"
 #include "ui/screens/homescreen/FightFinish.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/RoleInfoEquip.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/StartChain.h"
 #include "ui/screens/homescreen/WarReadyScroll.h"
@@ -325,10 +326,11 @@ void WarReady::dress(int slotType, const std::string& code) {
     if (picture->width() <= 0) return;
     const auto& frame = slotFrames_[static_cast<size_t>(slotType - 1)];
     if (frame) {
-        const float side = std::min(frame->width(), frame->height()) - 8;
+        // The piece sits in the frame's square well, above the slot's name, as on the hero card.
+        const float side = RoleInfoEquip::kSquareSide;
         if (picture->width() > side) picture->setScale(side / picture->width());
-        picture->setPosition(frame->x() + (frame->width() - picture->width()) / 2,
-                             frame->y() + (frame->height() - picture->height()) / 2);
+        picture->setPosition(frame->x() + RoleInfoEquip::kSquareInset + (side - picture->width()) / 2,
+                             frame->y() + RoleInfoEquip::kSquareInset + (side - picture->height()) / 2);
     }
     picture->setTouchable(false);
     container->addChild(picture);

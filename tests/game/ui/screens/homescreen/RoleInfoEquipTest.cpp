@@ -78,8 +78,8 @@ TEST_F(RoleInfoEquipTest, TheFirstWornSlotGlowsAndShowsItsPiece) {
             ASSERT_TRUE(picture) << code;
             EXPECT_TRUE(picture->touchable());
             const auto& frame = page->bgContainerArr[static_cast<size_t>(slotOf)];
-            EXPECT_FLOAT_EQ(picture->x() + picture->width() / 2, frame->x() + 8 + 46);
-            EXPECT_FLOAT_EQ(picture->y() + picture->height() / 2, frame->y() + 8 + 46);
+            EXPECT_FLOAT_EQ(picture->x() + picture->width() / 2, frame->x() + 6 + 42);
+            EXPECT_FLOAT_EQ(picture->y() + picture->height() / 2, frame->y() + 6 + 42);
         }
     }
 }
