@@ -50,7 +50,8 @@ void BattleTestEnv::SetUp() {
     characterLayer_ = std::make_shared<GameObject>();
     characterLayer_->name = "characterLayer";
     screen()->addChild(characterLayer_);
-    particleLayer_ = std::make_shared<GameObject>();
+    // A real particle layer under the stand-in's name: projectiles and hold markers need its cells.
+    particleLayer_ = std::make_shared<ParticleLayer>();
     particleLayer_->name = "particleLayer";
     screen()->addChild(particleLayer_);
     ParticleHost::set(particleLayer_);

@@ -33,7 +33,8 @@ namespace testing_support {
 //   battle's shared state as a freshly built battle screen leaves it (BattleState::beginScreen and
 //   beginCharacterLayer: the bottom row of the view is -2);
 // - on the screen a stand-in character layer node "characterLayer", which holds and updates the
-//   placed units, and above it a particle layer "particleLayer" that takes the shared effects.
+//   placed units, and above it a particle layer "particleLayer" (a ParticleLayer) that takes the
+//   shared effects, the projectiles and the hold markers in flight.
 //
 //   hero("TangMonk", 2, 0);                 // TangMonk2_0 in BattleState::heros, on its cell
 //   auto snake = monster("Snake", 2, 3);    // a monster two rows ahead

@@ -2032,3 +2032,49 @@ bool Misc::isSocietyHold(std::string_view uid) {
         if (piece && piece->u_id == uid) return true;
     return false;
 }
+
+// ---- Battle holds
+
+#include <numbers>
+
+#include "ui/projectiles/Projectile.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
+
+namespace {
+constexpr double kHoldSwell = 0.3;
+constexpr double kHoldDelay = 0.15;
+constexpr double kHoldFlight = 0.5;
+}  // namespace
+
+double Misc::holdCharacter(const std::shared_ptr<Character>& shooter, const std::shared_ptr<Character>& holder,
+                           const std::shared_ptr<Projectile>& marker) {
+    if (!shooter || !holder || !marker) return 0;
+    const auto layer = std::dynamic_pointer_cast<ParticleLayer>(Projectile::layer());
+    if (!layer || layer->getProjectileByPos(holder->loc)) return 0;
+    doFireFX(shooter->container, kHoldSwell);
+    playSound(R::MP3_HIT_WHIP2);
+    marker->setLocX(holder->locX());
+    marker->setLocY(holder->locY());
+    const float toX = static_cast<float>(marker->x());
+    const float toY = static_cast<float>(marker->y());
+    marker->setX(shooter->attackPosX());
+    marker->setY(shooter->attackPosY());
+    marker->lockToolName = marker->name;
+    marker->name = shooter->name + "_" + holder->name + "_" + engine::numberText(Rnd::random());
+    marker->launch();
+    auto flight = marker->tweenOf(kHoldFlight);
+    flight->setDelay(kHoldDelay);
+    marker->animate(*flight, Projectile::Channel::Rotation, static_cast<float>(2 * std::numbers::pi))
+        .animate(*flight, Projectile::Channel::X, toX)
+        .animate(*flight, Projectile::Channel::Y, toY);
+    // The flight keeps the marker alive; the held unit may have gone meanwhile.
+    Projectile* thrown = marker.get();
+    flight->onComplete = [thrown, weakLayer = std::weak_ptr<ParticleLayer>(layer),
+                          weakHolder = std::weak_ptr<Character>(holder)] {
+        const auto self = std::static_pointer_cast<Projectile>(thrown->shared_from_this());
+        if (auto l = weakLayer.lock()) l->removeRender(self);
+        if (auto h = weakHolder.lock()) h->hasHold(self);
+    };
+    marker->start(flight);
+    return kHoldFlight;
+}

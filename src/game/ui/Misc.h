@@ -21,6 +21,7 @@
 
 class ChallengModel;
 class Character;
+class Projectile;
 class EquipBase;
 class EquipModel;
 class FragmentModel;
@@ -579,6 +580,16 @@ public:
     static bool isTeamHold(std::string_view uid);
     // The society formation's board holds a clone with that u_id; false while there is no board.
     static bool isSocietyHold(std::string_view uid);
+    // --- battle holds
+
+    // Throws the lock marker from the shooter at the held unit: nothing (0) while a projectile of the
+    // particle layer stands on the held unit's cell. Otherwise the shooter swells, "hit_whip2" plays,
+    // the marker keeps its name in lockToolName, is renamed shooter + "_" + held + "_" + a random
+    // fraction, and after 0.15 s flies from the shooter's attack point to the held unit's cell in
+    // 0.5 s while turning once; on arrival it leaves the layer (not released) and the held unit
+    // takes it (hasHold). Answers 0.5, the seconds the caller waits.
+    static double holdCharacter(const std::shared_ptr<Character>& shooter, const std::shared_ptr<Character>& holder,
+                                const std::shared_ptr<Projectile>& marker);
 
 private:
     static void noteTaken(const std::string& name, int column, int row);

@@ -20,7 +20,13 @@
 #include "ui/Misc.h"
 #include "ui/equip/EquipFactory.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/SkillUnlockManager.h"
+#include "ui/projectiles/Acane.h"
+#include "ui/projectiles/HoldRope.h"
+#include "ui/projectiles/Icecake.h"
+#include "ui/projectiles/SpiderWeb.h"
 #include "ui/vit/VitFactory.h"
 #include "utils/LangManager.h"
 #include "utils/StringUtil.h"
@@ -234,7 +240,99 @@ std::vector<std::string> Character::getSkill() {
     return names;
 }
 
-void Character::unlockSkill(int) {}
+// ---- Holds and hypnosis
+
+namespace {
+constexpr double kMarkerFade = 0.3;
+constexpr std::string_view kTreasureCymbals = "Cymbals";
+constexpr std::string_view kTreasureRope = "Rope";
+}  // namespace
+
+std::string_view Character::holdKind(std::string_view markerPicture) {
+    if (markerPicture == R::WEAPON_ICECAKE) return "ice";
+    if (markerPicture == R::WEAPON_SPIDERWEB) return "silk";
+    if (markerPicture == R::WEAPON_ACANE) return "vine";
+    if (markerPicture == R::WEAPON_HOLDROPE) return "rope";
+    return "";
+}
+
+std::shared_ptr<Projectile> Character::makeMarker(std::string_view kind) {
+    if (kind == "ice" || kind == R::WEAPON_ICECAKE || kind == "Icecake") return std::make_shared<Icecake>();
+    if (kind == "silk" || kind == R::WEAPON_SPIDERWEB || kind == "SpiderWeb") return std::make_shared<SpiderWeb>();
+    if (kind == "vine" || kind == R::WEAPON_ACANE || kind == "Acane") return std::make_shared<Acane>();
+    if (kind == "cord" || kind == "rope" || kind == "cymbals" || kind == R::WEAPON_HOLDROPE || kind == "HoldRope")
+        return std::make_shared<HoldRope>();
+    return nullptr;
+}
+
+double Character::holdCharacter(const std::shared_ptr<Character>& target) {
+    if (!target) return 0;
+    auto self = std::static_pointer_cast<Character>(shared_from_this());
+    const bool local = Config::actionStatus == R::BATTLE_LOCAL;
+    double seconds = 0;
+    if (equipTreasure) {
+        target->hasLock = true;
+        if (equipTreasure->code == kTreasureCymbals || equipTreasure->code == kTreasureRope)
+            seconds = Misc::holdCharacter(self, target, makeMarker(R::WEAPON_HOLDROPE));
+        // Registered like a holder's hold, or it would last until death or the battle's end.
+        if (holdMarker.empty() && local)
+            SkillUnlockManager::regsiterLock(target, buff ? buff->buff_freezer : 0, R::SKILL_TYPE_HOLD, self);
+    }
+    if (holdMarker.empty()) return seconds;
+    if (local) SkillUnlockManager::regsiterLock(target, buff ? buff->buff_freezer : 0, R::SKILL_TYPE_HOLD, self);
+    target->hasLock = true;
+    return Misc::holdCharacter(self, target, makeMarker(holdMarker));
+}
+
+void Character::hasHold(const std::shared_ptr<Projectile>& marker) {
+    if (!marker) return;
+    if (isDie) {
+        SkillUnlockManager::unLockSkill(name);
+        marker->dispose();
+        return;
+    }
+    hasLock = true;
+    holdProName = std::string(holdKind(marker->lockToolName.empty() ? marker->name : marker->lockToolName));
+    if (addChild(marker)) {
+        // The marker's pictures hang on the middle of its cell box: that middle goes on the unit's.
+        marker->container->setPosition(-R::GRID_SIZE / 2.0f, -R::GRID_SIZE / 2.0f);
+    }
+    addToChange();
+}
+
+void Character::disHold() {
+    hasLock = false;
+    holdProName.clear();
+    std::vector<std::shared_ptr<Projectile>> markers;
+    for (const auto& entry : childrens.index())
+        if (auto marker = std::dynamic_pointer_cast<Projectile>(entry.second)) markers.push_back(marker);
+    auto* clock = BattleScreen::frameClock();
+    for (const auto& marker : markers) {
+        if (!clock) {
+            removeChild(marker);
+            marker->dispose();
+            continue;
+        }
+        auto fade = clock->tween(marker->container, kMarkerFade);
+        fade->fadeTo(0);
+        fade->onComplete = [weakUnit = weak_from_this(), weakMarker = std::weak_ptr<Projectile>(marker)] {
+            auto unit = weakUnit.lock();
+            auto gone = weakMarker.lock();
+            if (!gone) return;
+            if (unit) unit->removeChild(gone);
+            gone->dispose();
+        };
+    }
+}
+
+void Character::unlockSkill(int kind) {
+    if (kind == R::SKILL_TYPE_HOLD) disHold();
+    else if (kind == R::SKILL_TYPE_HYP) HYP = false;
+}
+
+void Character::initLock(std::string_view kind) {
+    if (auto marker = makeMarker(kind)) hasHold(marker);
+}
 
 // ---- Display
 

@@ -30,6 +30,9 @@
 // crops the bar at once and lets the back bar follow 400 ms later, shows its number, and writes
 // the unit's change record of the step; a kill leaves the drop on the pickups layer. What a unit
 // asks of the battle screen, its layers and its scoreboard goes through BattleState.
+class Attack;
+class Projectile;
+
 class Character : public BattleObject {
 public:
     using Pattern = std::vector<std::string>;
@@ -221,13 +224,35 @@ public:
     // name, x0 and y0 (the cell at the start of the action, kept from the step's first record), x,
     // y, health, hypnotized, freezed_type and freezed. Nothing in a battle resolved by the server.
     virtual void addToChange();
-    // Ends the unit's hold (R::SKILL_TYPE_HOLD) or hypnosis (R::SKILL_TYPE_HYP) when the lock table's
-    // count runs out or a dead hero is released; the base holds neither yet.
+    // ---- Holds and hypnosis
+    // The lock marker a holder throws (its class name: "HoldRope", "Acane", "Icecake" or
+    // "SpiderWeb"); empty for a unit that is not a holder.
+    std::string_view holdMarker;
+    // The unit the hold or hypnosis attacks are bound to for its life; set by the unit's class.
+    std::shared_ptr<Attack> attackAction;
+
+    // Casts a hold on the target; answers the seconds of the marker's flight (0 when none flies).
+    // A unit wearing a treasure holds the target at once, and throws a rope for the treasures
+    // "Cymbals" and "Rope". A holder then registers the hold for its freezer turns, holds the target
+    // and throws its own marker. A unit that is not a holder registers its treasure's hold the same
+    // way, so that every hold ends when its turns run out.
+    virtual double holdCharacter(const std::shared_ptr<Character>& target);
+    // The arrived marker: a dead hero releases what the lock table holds for it and drops the marker;
+    // any other unit is held, names its hold by the marker's kind word and wears the marker centred
+    // (a name it already wears is refused). The change record is refreshed.
+    virtual void hasHold(const std::shared_ptr<Projectile>& marker);
+    // Ends the unit's hold (R::SKILL_TYPE_HOLD: disHold) or hypnosis (R::SKILL_TYPE_HYP: HYP cleared)
+    // when the lock table's count runs out or a dead hero is released.
     virtual void unlockSkill(int kind);
-    // Ends a hold at once, its picture fading (a kill); the base holds none yet.
-    virtual void disHold() {}
-    // Re-attaches the hold marker of a resumed battle's hold kind; the base has no markers yet.
-    virtual void initLock(std::string_view kind) {}
+    // Ends every hold at once: not held, no hold named; each marker worn fades out in 0.3 s and goes.
+    virtual void disHold();
+    // Re-attaches the marker of a resumed battle's hold kind ("ice", "silk", "vine", "cord", "rope",
+    // "cymbals", or a marker's picture name); any other kind attaches nothing.
+    virtual void initLock(std::string_view kind);
+    // The hold kind word a marker's picture names: "ice", "silk", "vine", "rope"; "" for another.
+    static std::string_view holdKind(std::string_view markerPicture);
+    // A new marker for a resume kind, a marker's picture or class name; null for any other word.
+    static std::shared_ptr<Projectile> makeMarker(std::string_view kind);
     // The local shot, and the seconds the turn engine waits after it: the base does not shoot yet.
     virtual void fire() {}
     virtual double getShootDuration() { return 0; }

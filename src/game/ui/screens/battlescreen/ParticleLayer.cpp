@@ -1,6 +1,7 @@
 #include "ui/screens/battlescreen/ParticleLayer.h"
 
 #include "engine/Tween.h"
+#include "ui/projectiles/Projectile.h"
 #include "ui/screens/battlescreen/BattleObject.h"
 
 ParticleLayer::ParticleLayer() { name = "ParticleLayer"; }
@@ -15,8 +16,9 @@ void ParticleLayer::removeProjectile(const std::shared_ptr<GameObject>& projecti
 
 std::shared_ptr<GameObject> ParticleLayer::getProjectileByPos(const Cell& cell) const {
     for (const auto& child : childrens.values()) {
-        const auto* placed = dynamic_cast<const BattleObject*>(child.get());
-        const Cell at = placed ? placed->loc : Cell{0, 0};
+        Cell at{0, 0};
+        if (const auto* shot = dynamic_cast<const Projectile*>(child.get())) at = shot->loc;
+        else if (const auto* placed = dynamic_cast<const BattleObject*>(child.get())) at = placed->loc;
         if (at.x == cell.x && at.y == cell.y) return child;
     }
     return nullptr;

@@ -1,0 +1,57 @@
+#include "ui/character/attack/Attack.h"
+
+#include <string>
+
+#include "data/MainData.h"
+#include "engine/Juggler.h"
+#include "engine/Tween.h"
+#include "manager/R.h"
+#include "ui/character/Character.h"
+#include "ui/projectiles/Damage.h"
+#include "ui/projectiles/Transparent.h"
+
+namespace {
+constexpr double kShotTime = 0.7;
+}
+
+void Attack::playAction() { type = 1; }
+
+void Attack::doAction(const std::vector<std::shared_ptr<Character>>&) { type = 2; }
+
+double Attack::getShoortTime() { return kShotTime * MainData::PT; }
+
+void Attack::transparentLaunch(engine::Point aim, double seconds, int index) {
+    const auto unit = shooter.lock();
+    if (!unit) return;
+    auto carrier = std::make_shared<Transparent>(unit);
+    carrier->name = unit->name + "trans" + std::to_string(index);
+    carrier->setX(unit->x());
+    carrier->setY(unit->y());
+    auto flight = carrier->tweenOf(seconds);
+    carrier->animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
+    carrier->launch();
+    carrier->hasTrail = true;
+    gProjectile = carrier;
+    carrier->start(flight);
+}
+
+void Attack::delayDamager(const std::shared_ptr<Character>& target, double seconds) {
+    auto* clock = Projectile::clock();
+    if (!clock || !target) return;
+    clock->delayCall([weak = weak_from_this(), target] {
+        if (auto self = weak.lock()) self->takeDamager(target);
+    }, seconds);
+}
+
+void Attack::takeDamager(const std::shared_ptr<Character>& target) {
+    const auto unit = shooter.lock();
+    if (!unit || !target) return;
+    const auto record = Damage::calculateDamage(unit, target);
+    const bool breaks = unit->break_barrier != 0 || (unit->equipBuff && unit->equipBuff->break_barrier != 0);
+    if (target->charType == R::RACE_BARRIER && !breaks) record->damage = 1;
+    target->takeDamage(record);
+    if (record->pushBackPos && !target->isDie) target->move(record->pushBackPos->x, record->pushBackPos->y);
+    for (const auto& passed : record->deliverDamager)
+        if (passed && passed->character) passed->character->takeDamage(passed);
+    unit->z = 0;
+}

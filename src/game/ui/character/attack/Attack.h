@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "ui/projectiles/ProjectileRoster.h"
+
+namespace engine {
+class Tween;
+}
+class Character;
+class Projectile;
+
+// The base of the attack kinds: what stages one unit's shot and decides when, and on whom, each hit
+// lands. A unit makes its kind in its constructor, keeps it in attackAction for its life, sets the
+// kind's shooter and sprite row, and answers the kind's shot time from getShootDuration; a unit whose
+// kind works frame by frame forwards its update.
+//
+// A local shot (doAction, the battle resolved on the device) computes each hit with the damage
+// rules when it lands: through a scanning sprite, an invisible carrier (transparentLaunch) or a
+// delayed hit (delayDamager). A replayed shot (playAction) hands each server record to a sprite that
+// applies it on arrival, and never scans. Every hit returns the shooter's z to 0.
+//
+// The kind holds its shooter and its sprites weakly: the unit owns the kind, and the particle layer
+// owns the sprites (which hold their shooter). Its tweens and delayed hits run on the battle
+// screen's frame clock and end with the screen.
+class Attack : public std::enable_shared_from_this<Attack> {
+public:
+    Attack() = default;
+    virtual ~Attack() = default;
+    Attack(const Attack&) = delete;
+    Attack& operator=(const Attack&) = delete;
+
+    bool near = true;
+    std::weak_ptr<Character> shooter;
+    // The sprite row the kind throws; null for a kind without sprites.
+    const ProjectileRoster::Row* projectileClass = nullptr;
+    engine::Point targetPos;
+    // Mode of the latest shot: 1 replayed, 2 local (0 before the first).
+    int type = 0;
+    std::vector<std::weak_ptr<Projectile>> attacks;
+
+    // A replayed shot from the shooter's fireObject. Base: the mode only.
+    virtual void playAction();
+    // A local shot at the targets (nearest first, barriers after the units). Base: the mode only.
+    virtual void doAction(const std::vector<std::shared_ptr<Character>>& targets);
+    // The shot time by which the turn engine paces its fire phases: 0.7 s × PT.
+    virtual double getShoortTime();
+    // Per-frame work of a shot, called by the units that forward their update. Base: nothing.
+    virtual void update() {}
+
+protected:
+    std::weak_ptr<Projectile> projectile;
+    std::weak_ptr<Projectile> gProjectile;
+    std::weak_ptr<engine::Tween> tween;
+    bool hasAttack = false;
+
+    // An invisible carrier named shooter + "trans" + index, from the shooter's place to the aim point
+    // in that many seconds; it scans and hits the first opposing unit in reach (local shots only).
+    void transparentLaunch(engine::Point aim, double seconds, int index);
+    // Lands a local hit on the target after that many seconds, computed then; it lands even on a unit
+    // that died or left meanwhile (whose hit intake decides).
+    void delayDamager(const std::shared_ptr<Character>& target, double seconds);
+
+private:
+    // The landing of a delayed hit: the record of that moment, the barrier rule, the hit, the push-back
+    // of a survivor, the passed-on hits in order, the shooter's z.
+    void takeDamager(const std::shared_ptr<Character>& target);
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <memory>
+
+#include "ui/projectiles/Projectile.h"
+
+// The lock marker that shows a cord on a held unit: thrown by its holder, then a child of the held
+// unit until the hold ends. Named after its picture; it has no shooter, so it never scans.
+class HoldRope : public Projectile {
+public:
+    explicit HoldRope(std::shared_ptr<Character> shooter = nullptr);
+};

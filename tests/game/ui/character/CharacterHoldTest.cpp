@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataclass/EquipModel.h"
+#include "manager/R.h"
+#include "support/BattleTestEnv.h"
+#include "ui/character/Character.h"
+#include "ui/projectiles/Projectile.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
+#include "ui/screens/battlescreen/SkillUnlockManager.h"
+
+namespace {
+
+class CharacterHoldTest : public testing_support::BattleTestEnv {
+protected:
+    // The markers the unit wears.
+    static std::vector<std::shared_ptr<Projectile>> markers(const Character& unit) {
+        std::vector<std::shared_ptr<Projectile>> out;
+        for (const auto& entry : unit.childrens.index())
+            if (auto p = std::dynamic_pointer_cast<Projectile>(entry.second)) out.push_back(p);
+        return out;
+    }
+    int played(const std::string& sound) const {
+        const auto all = playedSounds();
+        return static_cast<int>(std::count(all.begin(), all.end(), sound));
+    }
+    static void wear(Character& unit, const std::string& treasure) {
+        unit.equipTreasure = std::make_shared<EquipModel>();
+        unit.equipTreasure->code = treasure;
+    }
+    static std::string recorded(const Character& unit, const char* field) {
+        const engine::Json* record = BattleState::actionCharacters.find(unit.name);
+        return record ? record->at(field).dump() : "";
+    }
+    static constexpr double kArrival = 0.15 + 0.5;
+};
+
+}  // namespace
+
+// A holder throws its marker; a second throw while the first flies to that cell is refused; on
+// arrival the marker leaves the layer and the held unit wears it, its hold named by the kind word.
+TEST_F(CharacterHoldTest, ThrowAttachAndRelease) {
+    auto goku = hero("SonGoku", 2, 0);
+    goku->holdMarker = "Icecake";
+    goku->buff->buff_freezer = 2;
+    auto snake = monster("Snake", 2, 3);
+    EXPECT_DOUBLE_EQ(goku->holdCharacter(snake), 0.5);
+    EXPECT_TRUE(snake->hasLock);
+    EXPECT_EQ(snake->lockTime, 2);
+    EXPECT_EQ(played("hit_whip2"), 1);
+    auto layer = std::dynamic_pointer_cast<ParticleLayer>(particleLayer());
+    auto flying = std::dynamic_pointer_cast<Projectile>(layer->getProjectileByPos(snake->loc));
+    ASSERT_TRUE(flying);
+    EXPECT_EQ(flying->lockToolName, "icecake");
+    EXPECT_EQ(flying->name.rfind(goku->name + "_" + snake->name + "_", 0), 0u);
+    EXPECT_EQ(flying->x(), goku->attackPosX());
+
+    EXPECT_DOUBLE_EQ(goku->holdCharacter(snake), 0);
+    EXPECT_EQ(played("hit_whip2"), 1);
+    EXPECT_EQ(layer->childrens.size(), 1) << "one marker in flight";
+
+    runSeconds(0.6);
+    EXPECT_TRUE(markers(*snake).empty());
+    runSeconds(0.1);
+    ASSERT_EQ(markers(*snake).size(), 1u);
+    EXPECT_EQ(markers(*snake)[0], flying);
+    EXPECT_EQ(layer->getProjectileByPos(snake->loc), nullptr);
+    EXPECT_EQ(snake->holdProName, "ice");
+    EXPECT_EQ(recorded(*snake, "freezed_type"), "\"ice\"");
+    EXPECT_NEAR(flying->rotation(), 2 * 3.14159265, 1e-4);
+    // Centred on the unit's holder.
+    EXPECT_FLOAT_EQ(flying->container->x(), -48);
+    EXPECT_FLOAT_EQ(flying->container->y(), -48);
+
+    // Arrived, it no longer blocks a throw: the unit then wears two.
+    EXPECT_DOUBLE_EQ(goku->holdCharacter(snake), 0.5);
+    runSeconds(kArrival + 0.02);
+    EXPECT_EQ(markers(*snake).size(), 2u);
+
+    // The counter runs out: the markers fade in 0.3 s and go; the hold ends at once.
+    SkillUnlockManager::logic();
+    SkillUnlockManager::logic();
+    EXPECT_TRUE(snake->hasLock);
+    SkillUnlockManager::logic();
+    EXPECT_FALSE(snake->hasLock);
+    EXPECT_EQ(snake->holdProName, "");
+    EXPECT_EQ(markers(*snake).size(), 2u);
+    runSeconds(0.15);
+    EXPECT_NEAR(flying->alpha(), 0.5, 0.06);
+    runSeconds(0.2);
+    EXPECT_TRUE(markers(*snake).empty());
+}
+
+// A marker reaching a hero who died meanwhile is dropped, and the hero's locks are released.
+TEST_F(CharacterHoldTest, DeadHeroReleasedOnArrival) {
+    auto spider = monster("SpiderRed", 2, 4);
+    spider->holdMarker = "SpiderWeb";
+    spider->buff->buff_freezer = 3;
+    auto monk = hero("TangMonk", 2, 1);
+    EXPECT_DOUBLE_EQ(spider->holdCharacter(monk), 0.5);
+    SkillUnlockManager::regsiterLock(monk, 2, R::SKILL_TYPE_HYP);
+    monk->HYP = true;
+    monk->isDie = true;
+    runSeconds(kArrival + 0.02);
+    EXPECT_TRUE(markers(*monk).empty());
+    EXPECT_FALSE(monk->hasLock);
+    EXPECT_FALSE(monk->HYP);
+    EXPECT_EQ(particleLayer()->childrens.size(), 0);
+}
+
+// The hold cast through the base: a rope for "Rope" and "Cymbals", no marker for another treasure,
+// nothing without one; the base hold is counted like a holder's and ends.
+TEST_F(CharacterHoldTest, BaseHold) {
+    struct Case {
+        const char* treasure;
+        double seconds;
+        bool held;
+        bool rope;
+    };
+    const Case cases[] = {{"Rope", 0.5, true, true}, {"Cymbals", 0.5, true, true}, {"Bell", 0, true, false},
+                          {"", 0, false, false}};
+    for (const auto& c : cases) {
+        clearUnits();
+        SkillUnlockManager::clear();
+        auto monk = hero("TangMonk", 2, 0);
+        monk->equipBuff->freezer = 2;
+        if (*c.treasure) wear(*monk, c.treasure);
+        auto snake = monster("Snake", 2, 3);
+        EXPECT_DOUBLE_EQ(monk->holdCharacter(snake), c.seconds) << c.treasure;
+        EXPECT_EQ(snake->hasLock, c.held) << c.treasure;
+        EXPECT_EQ(SkillUnlockManager::lockCharacters.containsKey(snake->name), c.held) << c.treasure;
+        runSeconds(kArrival + 0.02);
+        EXPECT_EQ(markers(*snake).size(), c.rope ? 1u : 0u) << c.treasure;
+        if (c.rope) {
+            EXPECT_EQ(snake->holdProName, "rope");
+        }
+        for (int step = 0; step < 3; ++step) SkillUnlockManager::logic();
+        EXPECT_FALSE(snake->hasLock) << c.treasure;
+        runSeconds(0.35);
+        EXPECT_TRUE(markers(*snake).empty()) << c.treasure;
+    }
+}
+
+// A resumed hold kind attaches its marker at once, named by the marker's picture, and the hold is
+// named by the kind word; the marker names are accepted too, other words attach nothing.
+TEST_F(CharacterHoldTest, ResumeKinds) {
+    struct Case {
+        const char* kind;
+        const char* marker;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"ice", "icecake", "ice"},       {"silk", "spiderweb", "silk"}, {"vine", "acane", "vine"},
+        {"cord", "holdrope", "rope"},    {"rope", "holdrope", "rope"},  {"cymbals", "holdrope", "rope"},
+        {"icecake", "icecake", "ice"},   {"spiderweb", "spiderweb", "silk"},
+        {"acane", "acane", "vine"},      {"holdrope", "holdrope", "rope"},
+        {"fire", "", ""},                {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        clearUnits();
+        auto monk = hero("TangMonk", 1, 0);
+        monk->initLock(c.kind);
+        const auto worn = markers(*monk);
+        if (!*c.marker) {
+            EXPECT_TRUE(worn.empty()) << c.kind;
+            EXPECT_FALSE(monk->hasLock) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(worn.size(), 1u) << c.kind;
+        EXPECT_EQ(worn[0]->name, c.marker);
+        EXPECT_TRUE(monk->hasLock);
+        EXPECT_EQ(monk->holdProName, c.word);
+        EXPECT_EQ(recorded(*monk, "freezed_type"), std::string("\"") + c.word + "\"");
+        // What the change record sends is a kind the resume reads back.
+        EXPECT_NE(Character::makeMarker(monk->holdProName), nullptr);
+    }
+}
+
+// A held unit that dies loses its marker with a fade, and its change record shows no hold.
+TEST_F(CharacterHoldTest, DeathEndsTheHold) {
+    auto snake = monster("Snake", 2, 3);
+    snake->initLock("vine");
+    auto kill = std::make_shared<FireModel>();
+    kill->character = snake;
+    kill->damage = 500;
+    kill->die = 1;
+    snake->takeDamage(kill);
+    EXPECT_FALSE(snake->hasLock);
+    EXPECT_EQ(recorded(*snake, "freezed_type"), "\"\"");
+    runSeconds(0.35);
+    EXPECT_TRUE(markers(*snake).empty());
+}
+
+// Hypnosis ends through the lock table; a hold's release leaves hypnosis alone.
+TEST_F(CharacterHoldTest, UnlockKinds) {
+    auto snake = monster("Snake", 2, 3);
+    snake->HYP = true;
+    snake->initLock("ice");
+    snake->unlockSkill(R::SKILL_TYPE_HOLD);
+    EXPECT_TRUE(snake->HYP);
+    EXPECT_FALSE(snake->hasLock);
+    snake->unlockSkill(R::SKILL_TYPE_HYP);
+    EXPECT_FALSE(snake->HYP);
+}
