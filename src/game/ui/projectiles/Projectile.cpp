@@ -15,6 +15,7 @@
 #include "ui/ParticleHost.h"
 #include "ui/character/Character.h"
 #include "ui/projectiles/Damage.h"
+#include "ui/projectiles/SmokePuff.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/DebugManager.h"
@@ -235,36 +236,26 @@ void Projectile::hitScan() {
 void Projectile::doTrailSmoke() {
     if (trailFrequency == 0 || tickCounter % trailFrequency != 0) return;
     auto host = layer();
-    auto* j = clock();
-    if (!host || !j) return;
-    auto puff = std::make_shared<Projectile>();
-    auto picture = puff->draw(R::WEAPON_LITTLESMOKE, R::ATLAS_WEAPON);
+    if (!host || !clock()) return;
+    auto puff = SmokePuff::take();
     puff->setX(x());
     puff->setY(y());
     puff->setAlpha(kPuffAlpha);
-    puff->name = name + "_smoke_" + std::to_string(tickCounter);
+    puff->name.assign(name).append("_smoke_").append(std::to_string(tickCounter));
     smoke = puff;
-    auto fade = puff->tweenOf(kPuffSeconds);
-    puff->animate(*fade, Channel::Alpha, 0)
-        .animate(*fade, Channel::X, static_cast<float>(x() + Rnd::integer(-trailDrift, trailDrift)))
-        .animate(*fade, Channel::Y, static_cast<float>(y() + Rnd::integer(trailDrift / 2, trailDrift)))
-        .animate(*fade, Channel::ScaleX, static_cast<float>(trailEndScale))
-        .animate(*fade, Channel::ScaleY, static_cast<float>(trailEndScale));
-    puff->setRotation(0);
-    puff->animate(*fade, Channel::Rotation, static_cast<float>(Rnd::floating(-kPuffTurn, kPuffTurn)));
-    if (!host->addChild(puff)) return;
-    if (picture) {
+    const float toX = static_cast<float>(x() + Rnd::integer(-trailDrift, trailDrift));
+    const float toY = static_cast<float>(y() + Rnd::integer(trailDrift / 2, trailDrift));
+    const float turn = static_cast<float>(Rnd::floating(-kPuffTurn, kPuffTurn));
+    if (!host->addChild(puff)) {
+        SmokePuff::giveBack(puff);
+        return;
+    }
+    if (const auto& picture = puff->picture()) {
         if (channelR > 0) Channels::setChannel(picture, Channels::R, channelR);
         if (channelG > 0) Channels::setChannel(picture, Channels::G, channelG);
         if (channelB > 0) Channels::setChannel(picture, Channels::B, channelB);
     }
-    Projectile* p = puff.get();
-    fade->onComplete = [p, picture] {
-        if (picture) picture->setFilter(nullptr);
-        p->die = true;
-    };
-    tween = fade;
-    j->add(fade);
+    puff->fade(toX, toY, static_cast<float>(trailEndScale), turn, kPuffSeconds);
 }
 
 int Projectile::update() {

@@ -46,8 +46,9 @@ public:
 
     // ---- Fields, in the order of the class
     Cell loc;
-    // The last tween recorded: the flight, or the latest puff's fade. Nothing reads it back.
-    std::shared_ptr<engine::Tween> tween;
+    // The flight recorded by start. Nothing reads it back; held weakly, as the flight holds the
+    // projectile.
+    std::weak_ptr<engine::Tween> tween;
     // Smoke tint per channel as a fraction of full intensity; not above 0 (or unset) leaves it.
     double channelR;
     double channelG;
@@ -127,13 +128,17 @@ public:
     // Applies a hit record: the hypnosis flag, the barrier rule, the hit, the push-back, the passed-on
     // hits in order, the shooter's z, and the end.
     void applyHit(const std::shared_ptr<FireModel>& record);
-    // One puff on the frames whose count is a multiple of trailFrequency.
+    // One puff on the frames whose count is a multiple of trailFrequency: at the projectile's place,
+    // alpha 0.75, named name + "_smoke_" + the frame count, fading out over 1 s while it drifts
+    // across by up to trailDrift and down by trailDrift / 2 to trailDrift, grows to trailEndScale and
+    // turns by up to 0.3 rad; tinted by the channels set above 0. Puffs are reused (SmokePuff).
     void doTrailSmoke();
     // The turn of a spinning sprite, then the stuck test and hit scan (scanning shots), the trail,
     // and the children.
     int update() override;
 
 protected:
+    // The latest puff.
     std::shared_ptr<Projectile> smoke;
     std::shared_ptr<engine::Sprite> handleCenter;
 

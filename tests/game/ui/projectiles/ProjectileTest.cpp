@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "manager/R.h"
 #include "support/BattleTestEnv.h"
 #include "ui/Channels.h"
+#include "ui/projectiles/SmokePuff.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
 
@@ -261,7 +263,8 @@ TEST_F(ProjectileTest, TrailRhythmAndDrift) {
     int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
     for (const auto& puff : puffs) {
         ASSERT_TRUE(puff);
-        EXPECT_TRUE(puff->die);
+        EXPECT_FALSE(std::static_pointer_cast<SmokePuff>(puff)->isFading());
+        EXPECT_EQ(puff->container->parent(), nullptr);
         minX = std::min(minX, puff->x() - 200);
         maxX = std::max(maxX, puff->x() - 200);
         minY = std::min(minY, puff->y() - 300);
@@ -279,6 +282,39 @@ TEST_F(ProjectileTest, TrailRhythmAndDrift) {
     // The tint leaves the picture when its fade ends.
     EXPECT_EQ(picture->filter(), nullptr);
     EXPECT_EQ(particleLayer()->getChildByName("drift_smoke_1"), nullptr);
+}
+
+// A steady trail shows the same puffs as ever, but from the second second on it only shows puffs
+// that finished their fade, taken out of the layer without being released.
+TEST_F(ProjectileTest, PuffsAreReused) {
+    auto p = std::make_shared<Projectile>();
+    p->name = "steady";
+    p->setX(200);
+    p->setY(300);
+    p->trailFrequency = 1;
+    p->hasTrail = true;
+    ASSERT_TRUE(p->launch());
+    std::set<const GameObject*> first;
+    for (int f = 1; f <= 60; ++f) {
+        runFrames(1);
+        first.insert(particleLayer()->getChildByName("steady_smoke_" + std::to_string(f)).get());
+    }
+    EXPECT_EQ(first.size(), 60u);
+    // The first puff ends on the frame the 61st is emitted, which shows it again.
+    for (int f = 61; f <= 180; ++f) {
+        runFrames(1);
+        const auto puff = particleLayer()->getChildByName("steady_smoke_" + std::to_string(f));
+        ASSERT_TRUE(puff) << f;
+        EXPECT_EQ(first.count(puff.get()), 1u) << f;
+        EXPECT_FALSE(puff->isReleased());
+        EXPECT_FLOAT_EQ(puff->alpha(), 0.75f);
+    }
+    // About one second of puffs in the layer at any time.
+    EXPECT_LE(particleLayer()->childrens.size(), 62);
+    p->die = true;
+    runSeconds(1.1);
+    EXPECT_EQ(particleLayer()->childrens.size(), 0);
+    EXPECT_GE(SmokePuff::pooled(), 60u);
 }
 
 // The arrival: without a record it ends the shot and clears the shooter's z; with one it applies it,
