@@ -24,6 +24,9 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 #include "ui/projectiles/Acane.h"
+#include "ui/projectiles/HealthLine.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
+#include "utils/Rnd.h"
 #include "ui/projectiles/HoldRope.h"
 #include "ui/projectiles/Icecake.h"
 #include "ui/projectiles/SpiderWeb.h"
@@ -244,6 +247,12 @@ std::vector<std::string> Character::getSkill() {
 
 namespace {
 constexpr double kMarkerFade = 0.3;
+constexpr int kHealParticles = 10;
+constexpr int kHalfCellPx = R::GRID_SIZE / 2;
+constexpr int kHealSpreadY = 10;
+constexpr int kHealRiseSpread = 5;
+constexpr double kHealSeconds = 0.6;
+constexpr float kHealAlpha = 0.5f;
 constexpr std::string_view kTreasureCymbals = "Cymbals";
 constexpr std::string_view kTreasureRope = "Rope";
 }  // namespace
@@ -595,6 +604,35 @@ void Character::cureByMyself(int amount) {
     const int heal = static_cast<int>(amount + amount * share);
     popNumber("+" + std::to_string(heal), kHealColour);
     setHealth(heal);
+    healParticles();
+}
+
+void Character::healParticles() {
+    auto layer = std::dynamic_pointer_cast<ParticleLayer>(Projectile::layer());
+    auto* clock = Projectile::clock();
+    if (!layer || !clock) return;
+    auto self = std::static_pointer_cast<Character>(shared_from_this());
+    for (int i = 0; i < kHealParticles; ++i) {
+        auto particle = std::make_shared<HealthLine>(self);
+        particle->name = name + "_index" + std::to_string(i + 1);
+        particle->setX(x() + Rnd::integer(-kHalfCellPx, kHalfCellPx));
+        particle->setY(y() + Rnd::integer(-kHealSpreadY, kHealSpreadY) + kHalfCellPx);
+        particle->setAlpha(0);
+        const float toY = static_cast<float>(particle->y() - (R::GRID_SIZE + Rnd::integer(-kHealRiseSpread, kHealRiseSpread)));
+        const double delay = i * 2.0 / R::FPS;
+        auto rise = particle->tweenOf(kHealSeconds);
+        rise->setDelay(delay);
+        particle->animate(*rise, Projectile::Channel::Y, toY);
+        // In and out again: the progress runs up and back down along half a sine.
+        auto glow = particle->tweenOf(kHealSeconds);
+        glow->setDelay(delay);
+        glow->setProgressFilter(engine::TweenFilter(engine::TweenFilter::Sine, 1, 0.5f, 0));
+        particle->animate(*glow, Projectile::Channel::Alpha, kHealAlpha);
+        particle->launch();
+        layer->removeProjectile(particle, rise);
+        clock->add(rise);
+        clock->add(glow);
+    }
 }
 
 // ---- Hits, death, drops and the change record

@@ -209,7 +209,8 @@ public:
     virtual void turnRed();
     // The dodge: a swing of a third of a cell toward the middle of the grid and back in 0.2 s.
     virtual void flashFire();
-    // Heals by the amount plus the equipment's healthRecovery share, with a green number.
+    // Heals by the amount plus the equipment's healthRecovery share, with a green number and ten heal
+    // particles that rise a cell, fading in and out, 1/30 s apart.
     virtual void cureByMyself(int amount);
 
     // The unit's name for touch tests and layer keys.
@@ -285,6 +286,7 @@ private:
     bool gIsAdd = false;
 
     void initBackground(const Ground& ground);
+    void healParticles();
     void runTint();
     void endTint();
     // The floating number of a hit or heal, over the unit's cell.

@@ -207,3 +207,35 @@ TEST_F(CharacterHoldTest, UnlockKinds) {
     snake->unlockSkill(R::SKILL_TYPE_HYP);
     EXPECT_FALSE(snake->HYP);
 }
+
+// The self-heal's ten particles: named after the unit, started 1/30 s apart, rising about a cell
+// while they fade in and out, and removed when their rise ends.
+TEST_F(CharacterHoldTest, HealParticles) {
+    auto monk = hero("TangMonk", 2, 1);
+    monk->setHealth(-50);
+    monk->cureByMyself(20);
+    EXPECT_EQ(monk->health, 70);
+    std::vector<std::shared_ptr<GameObject>> particles;
+    for (int i = 1; i <= 10; ++i) {
+        auto p = particleLayer()->getChildByName(monk->name + "_index" + std::to_string(i));
+        ASSERT_TRUE(p) << i;
+        EXPECT_GE(p->x() - monk->x(), -48);
+        EXPECT_LT(p->x() - monk->x(), 48);
+        EXPECT_GE(p->y() - monk->y(), 38);
+        EXPECT_LT(p->y() - monk->y(), 58);
+        EXPECT_FLOAT_EQ(p->alpha(), 0);
+        particles.push_back(p);
+    }
+    const int startY = particles[9]->y();
+    runSeconds(0.3);
+    EXPECT_GT(particles[0]->alpha(), 0.45f) << "half-way, at its brightest";
+    EXPECT_EQ(particles[9]->y(), startY) << "the last starts 0.3 s later";
+    runSeconds(0.3);
+    EXPECT_EQ(particleLayer()->getChildByName(monk->name + "_index1"), nullptr);
+    EXPECT_NE(particleLayer()->getChildByName(monk->name + "_index10"), nullptr);
+    runSeconds(0.35);
+    EXPECT_EQ(particleLayer()->childrens.size(), 0);
+    const int rise = startY - particles[9]->y();
+    EXPECT_GE(rise, 91);
+    EXPECT_LE(rise, 100);
+}
