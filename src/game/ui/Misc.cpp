@@ -2051,7 +2051,8 @@ double Misc::holdCharacter(const std::shared_ptr<Character>& shooter, const std:
     if (!shooter || !holder || !marker) return 0;
     const auto layer = std::dynamic_pointer_cast<ParticleLayer>(Projectile::layer());
     if (!layer || layer->getProjectileByPos(holder->loc)) return 0;
-    doFireFX(shooter->container, kHoldSwell);
+    // About the middle of its cell, as the unit's own scaling goes.
+    doFireFX(shooter->handleCenter ? shooter->handleCenter : shooter->container, kHoldSwell);
     playSound(R::MP3_HIT_WHIP2);
     marker->setLocX(holder->locX());
     marker->setLocY(holder->locY());

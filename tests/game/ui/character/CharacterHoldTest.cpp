@@ -64,7 +64,11 @@ TEST_F(CharacterHoldTest, ThrowAttachAndRelease) {
     EXPECT_EQ(played("hit_whip2"), 1);
     EXPECT_EQ(layer->childrens.size(), 1) << "one marker in flight";
 
-    runSeconds(0.6);
+    // The holder swells about the middle of its cell and settles.
+    runSeconds(0.15);
+    EXPECT_NEAR(goku->scaleX(), 1.1, 0.01);
+    runSeconds(0.45);
+    EXPECT_FLOAT_EQ(goku->scaleX(), 1);
     EXPECT_TRUE(markers(*snake).empty());
     runSeconds(0.1);
     ASSERT_EQ(markers(*snake).size(), 1u);
