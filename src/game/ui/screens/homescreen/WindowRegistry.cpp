@@ -50,6 +50,9 @@
 #include "ui/screens/homescreen/HeroHomeSell.h"
 #include "ui/screens/homescreen/HeroMaterialJoin.h"
 #include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/SelectSwallowCaptive.h"
+#include "ui/screens/homescreen/SelectUpgradeHero.h"
+#include "ui/screens/homescreen/UpGrade.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -76,7 +79,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_HEROHOME, "HeroHome", nullptr},
     {R::WINDOW_STATUS_PUB, "", nullptr},  // builds no window
     {R::WINDOW_STATUS_CAPTIVECAMP, "PrisonersCamp", make<PrisonersCamp>},
-    {R::WINDOW_STATUS_UpGrade, "UpGrade", nullptr},
+    {R::WINDOW_STATUS_UpGrade, "UpGrade", make<UpGrade>},
     {R::WINDOW_STATUS_ASSIGNMENTREWARD, "TaskNewbie", make<TaskNewbie>},
     {R::WINDOW_STATUS_MAILBOX, "MailBox", make<MailBox>},
     {R::WINDOW_STATUS_EDITMAIL, "EditMail", make<EditMail>},
@@ -89,8 +92,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SELECTHERO, "SelectHero", nullptr},
     {R::WINDOW_STATUS_SELECTEQUIP, "SelectEquip", make<SelectEquip>},
     {R::WINDOW_STATUS_EQUIPJOIN, "EquipJoin", make<EquipJoin>},
-    {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", nullptr},
-    {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", nullptr},
+    {R::WINDOW_STATUS_SELECTUPGRADEHERO, "SelectUpgradeHero", make<SelectUpgradeHero>},
+    {R::WINDOW_STATUS_SELECTSWALLOWCAPTIVE, "SelectSwallowCaptive", make<SelectSwallowCaptive>},
     {R::WINDOW_STATUS_ACHIEVEMENT, "Achievement", make<Achievement>},
     {R::WINDOW_STATUS_SUPERMISSION, "SuperMission", make<SuperMission>},
     {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, "ActivityMission", make<ActivityMission>},
