@@ -4,7 +4,8 @@
 //   ids         "exp:250" or "sapodilla:2,peento1:1": the pool's amount, or units of a creature kind
 //               of the monster table (worth its `exp` each); the warehouse must hold them
 //   exp         the experience fed; it must be what `ids` is worth
-//   hero_level  the level reached: from the hero's level up to its quality's level_max
+//   hero_level  the level reached: from the hero's level up to what its experience and the fed
+//               experience reach in the hero level table, and never past its quality's level_max
 //
 // The gold is floor(exp x settings.upgrade_per_gold). On success the goods leave the warehouse, the
 // gold is taken and the hero keeps the level and the experience (at its cap, the cap's total from
@@ -59,6 +60,17 @@ std::int64_t threshold(HandlerContext& c, std::int64_t levelType, std::int64_t l
     return 0;
 }
 
+// The level a total reaches: a total at a level's threshold already counts as the next level.
+std::int64_t reached(HandlerContext& c, std::int64_t levelType, std::int64_t total) {
+    std::int64_t level = 1;
+    while (level < 1000) {
+        const std::int64_t next = threshold(c, levelType, level);
+        if (next <= 0 || next > total) break;
+        ++level;
+    }
+    return level;
+}
+
 Reply upgrade(HandlerContext& c) {
     Json& player = *c.player();
     Json* hero = nullptr;
@@ -90,7 +102,9 @@ Reply upgrade(HandlerContext& c) {
     const std::int64_t levelType = engine::jint(*hero, "level_type", 1);
     const std::int64_t cap = levelMax(c, levelType);
     const std::int64_t level = c.request.integer("hero_level", -1);
-    if (level < engine::jint(*hero, "level", 1) || level > cap) return Reply::fail(ret::kWarning, "error_para");
+    const std::int64_t current = engine::jint(*hero, "level", 1);
+    const std::int64_t most = std::min(cap, std::max(current, reached(c, levelType, engine::jint(*hero, "exp") + exp)));
+    if (level < current || level > most) return Reply::fail(ret::kWarning, "error_para");
 
     const Json& rate = engine::jget(engine::jget(c.world.doc(), "settings"), "upgrade_per_gold");
     const auto gold = static_cast<std::int64_t>(std::floor(static_cast<double>(exp) * (rate.is_number() ? rate.get<double>() : 0)));
