@@ -14,6 +14,7 @@
 #include "dataclass/UserWarehouseModel.h"
 #include "dataclass/UserWarehouseObj.h"
 #include "engine/Application.h"
+#include "engine/ColorMatrixFilter.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "manager/R.h"
@@ -211,9 +212,9 @@ void UpGrade::drawHero() {
                                                     Misc::getQuality(hero.level_type + 1)));
         }
         healthText = Misc::creatText(container, "", kLeftX, kStatY, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 150, 30);
-        healthGainText = Misc::creatText(container, "", kLeftX + 150, kStatY, R::FONT_SIZE_20, kGainColour, 100, 30);
+        healthGainText = Misc::creatText(container, "", kLeftX + 110, kStatY, R::FONT_SIZE_20, kGainColour, 100, 30);
         damageText = Misc::creatText(container, "", kRightX, kStatY, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 150, 30);
-        damageGainText = Misc::creatText(container, "", kRightX + 150, kStatY, R::FONT_SIZE_20, kGainColour, 100, 30);
+        damageGainText = Misc::creatText(container, "", kRightX + 110, kStatY, R::FONT_SIZE_20, kGainColour, 100, 30);
         setText(healthText, Misc::lang("live") + std::to_string(hero.health));
         setText(damageText, Misc::lang("damage") + std::to_string(hero.damage));
     }
@@ -273,7 +274,9 @@ void UpGrade::drawSlots(const UpGradeRules::Rows& goods) {
 void UpGrade::setUponeEnabled(bool enabled) {
     isCanClickUpone = enabled;
     if (!uponeButton) return;
-    uponeButton->container->setFilter(enabled ? nullptr : engine::ColorMatrixFilter::saturation(-1));
+    const auto grey = enabled ? nullptr : engine::ColorMatrixFilter::saturation(-1);
+    for (const auto& picture : {uponeButton->image, uponeButton->bgImage})
+        if (picture) picture->setFilter(grey);
 }
 
 void UpGrade::showUpGradeInfoText() {

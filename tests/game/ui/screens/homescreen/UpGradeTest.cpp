@@ -214,7 +214,7 @@ TEST_F(UpGradeTest, TheOneLevelButtonIsGreyAndInertUnlessThePoolFeedsAlone) {
     UserData::userInfo.setGold(5000);
     auto w = open(5, R"({"sapodilla":2})");
     EXPECT_FALSE(w->isCanClickUpone);
-    EXPECT_TRUE(w->uponeButton->container->filter());
+    EXPECT_TRUE(w->uponeButton->image->filter());
     tap("tx_upone");
     EXPECT_EQ(upgrades(), 0u);
     EXPECT_FALSE(shows(lang("not_enough_upgrade")));
