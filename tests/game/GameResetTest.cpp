@@ -42,6 +42,7 @@
 #include "ui/screens/homescreen/MissionScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/PrisonersCampScroll.h"
+#include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "data/TaskData.h"
 #include "data/EmailData.h"
@@ -250,6 +251,16 @@ const std::vector<Holder>& holders() {
          [] {
              EXPECT_EQ(MailBoxScroll::keepPrevY, 0);
              EXPECT_EQ(MailBoxScroll::keepCurrentPanel, 0);
+         }},
+        {"SelectSwallowCaptiveScroll",
+         [] {
+             SelectSwallowCaptiveScroll::keepCurrentPanel = 2;
+             SelectSwallowCaptiveScroll::selectSwallowPrisonerArr = {3, 1};
+         },
+         [] {
+             EXPECT_EQ(SelectSwallowCaptiveScroll::keepCurrentPanel, 0);
+             // The windows' own exits empty the selection; a new sign-in leaves it.
+             EXPECT_EQ(SelectSwallowCaptiveScroll::selectSwallowPrisonerArr, (std::vector<int>{3, 1}));
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

@@ -10,7 +10,9 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/PrisonerData.h"
 #include "data/UserData.h"
+#include "dataclass/EquipModel.h"
 #include "dataclass/NoticeModel.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -178,7 +180,11 @@ TEST_F(HomeScreenTest, TheBottomMenuRefusesWhileLoadingAndRedirectsLate) {
         seconds(0.2);
         EXPECT_EQ(MainData::wStatus(), 0) << name;
     }
-    // The battle button goes straight in, loading or not.
+    // The battle button goes straight in, loading or not. (What the level-up window loads is
+    // there already, so that it loads nothing of its own.)
+    PrisonerData::isLoaderUserWarehouse = true;
+    UserData::taskDatas.emplace();
+    UserData::systemEquip.emplace(std::vector{std::make_shared<EquipModel>()});
     ASSERT_TRUE(stage().tapOn("btn_firting"));
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_UpGrade);
     MainData::isLoading = false;
