@@ -489,13 +489,15 @@ void UpGrade::connectServer(const UpGradeRules::Rows& fed) {
                                hero->level = level;
                                deduct(goods);
                                shared().clear();
-                               if (level == (Misc::getHeroLevelTypeProp(1) ? Misc::getHeroLevelTypeProp(1)->LevelMax : -1))
-                                   TaskCheck::newbie_hero_upgrade_max();
+                               const auto white = Misc::getHeroLevelTypeProp(1);
+                               if (white && level == white->LevelMax) TaskCheck::newbie_hero_upgrade_max();
                                if (auto w = std::static_pointer_cast<UpGrade>(weak.lock());
                                    w && !w->container->isDisposed() && w->container->stage()) {
                                    w->upGradeSuccess();
                                } else {
-                                   TaskCheck::firstHeroUpgrade();
+                                   // The task slot takes one hook a frame: this one comes after the other.
+                                   if (auto* app = runtime()) app->setTimeout(kRefreshMs, [] { TaskCheck::firstHeroUpgrade(); });
+                                   else TaskCheck::firstHeroUpgrade();
                                    MainData::isTimeDelayed = false;
                                }
                            });

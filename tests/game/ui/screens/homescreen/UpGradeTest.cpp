@@ -27,6 +27,7 @@
 #include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
 #include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/UpGradeRules.h"
 #include "utils/LangManager.h"
 
 namespace {
@@ -407,4 +408,41 @@ TEST_F(UpGradeTest, BackOpensThePreBattleWindowOnlyWhenItCameFromThere) {
     seconds(0.1);
     tap("tx_back");
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+}
+
+TEST_F(UpGradeTest, AGreenHeroReachingTheWhiteCapRaisesTheUpgradeMaxTask) {
+    auto hero = addHero(5, 29, 0, 2);
+    hero->exp = UpGradeRules::threshold(*hero, 28);
+    const int need = UpGradeRules::threshold(*hero, 29) - hero->exp;
+    UserData::userInfo.setGold(100000);
+    open(5, R"({"exp":)" + std::to_string(need) + "}");
+    tap("tx_upmax");
+    ASSERT_EQ(lastUpgrade().at("hero_level"), "30");
+    ASSERT_TRUE(answerUpgrade(R"({"ret":0})"));
+    frames(1);
+    EXPECT_EQ(hero->level, 30);
+    EXPECT_EQ(hero->isEvolution, 0) << "its own cap is 40";
+    EXPECT_EQ(MainData::taskCode, R::TASK_NEWBIE_HERO_UPGRADE_MAX);
+    seconds(0.7);
+    EXPECT_EQ(MainData::taskCode, R::TASK_NEWBIE_UPGRADE);
+}
+
+TEST_F(UpGradeTest, AWhiteHeroFedToItsCapMustEvolveAndThePickerRefusesIt) {
+    auto hero = addHero(5, 29, 0, 1);
+    hero->exp = UpGradeRules::threshold(*hero, 28);
+    UserData::userInfo.setGold(100000);
+    open(5, R"({"exp":100000})");
+    tap("tx_upmax");
+    const int cap = UpGradeRules::capExp(*hero);
+    ASSERT_EQ(lastUpgrade().at("ids"), "exp:" + std::to_string(cap - hero->exp)) << "the pool is trimmed";
+    ASSERT_TRUE(answerUpgrade(R"({"ret":0})"));
+    frames(1);
+    EXPECT_EQ(hero->level, 30);
+    EXPECT_EQ(hero->exp, cap);
+    EXPECT_EQ(hero->isEvolution, 1);
+    EXPECT_EQ(UserData::userWarehouseDatas->exp, 100000 - (cap - UpGradeRules::threshold(*hero, 28)));
+    seconds(0.7);
+    EXPECT_TRUE(selection().empty()) << "nothing more to feed";
+    tap("tx_upmax");
+    EXPECT_NE(dialog().find("\n"), std::string::npos) << "the evolve-first dialog";
 }
