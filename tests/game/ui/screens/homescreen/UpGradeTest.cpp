@@ -78,9 +78,11 @@ protected:
         return h;
     }
     // The level-up window for that hero, its warehouse answered with these counts.
-    std::shared_ptr<UpGrade> open(int heroId, const std::string& warehouse, bool defaultFeed = true) {
+    std::shared_ptr<UpGrade> open(int heroId, const std::string& warehouse, bool defaultFeed = true,
+                                  std::vector<int> picks = {}) {
         // The window shown now leaves first, with what its leaving clears.
         closeHome();
+        selection() = std::move(picks);
         UserData::selectUpgradeHeroId = heroId;
         UpGrade::isSelectHero = defaultFeed;
         PrisonerData::isLoaderUserWarehouse = false;
@@ -445,4 +447,17 @@ TEST_F(UpGradeTest, AWhiteHeroFedToItsCapMustEvolveAndThePickerRefusesIt) {
     EXPECT_TRUE(selection().empty()) << "nothing more to feed";
     tap("tx_upmax");
     EXPECT_NE(dialog().find("\n"), std::string::npos) << "the evolve-first dialog";
+}
+
+TEST_F(UpGradeTest, PicksThatNoLongerNameARowFeedNothing) {
+    addHero(5, 1, 0);
+    auto w = open(5, R"({"exp":100})", false, {42});
+    ASSERT_TRUE(w && w->isClick);
+    EXPECT_TRUE(w->swallowPrisonerArr.empty());
+    EXPECT_TRUE(w->isCanClickUpone) << "an empty fed list leaves the button as it was";
+    tap("tx_upone");
+    EXPECT_TRUE(shows(lang("not_enough_upgrade")));
+    tap("tx_upmax");
+    EXPECT_EQ(upgrades(), 0u);
+    EXPECT_TRUE(shows(lang("expend_gold") + "0"));
 }
