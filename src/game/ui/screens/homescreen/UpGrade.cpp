@@ -403,7 +403,6 @@ void UpGrade::showEvolveFirst() {
 
 void UpGrade::upgradeClick() {
     if (isOne != -1 && upgradeHero) {
-        auto selection = shared();
         const auto feed = UpGradeRules::getPrisoner(*upgradeHero, shared(), PrisonerData::userWarehouseDataList);
         swallowPrisonerArr = feed.fed;
         exp = feed.exp;
