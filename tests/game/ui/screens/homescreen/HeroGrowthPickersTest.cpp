@@ -332,3 +332,23 @@ TEST_F(HeroGrowthPickersTest, TheFeedPickerReopensOnThePageItWasLeftAt) {
     l = openFeed(R"({"exp":50})", {});
     EXPECT_EQ(l->currentPage, 0);
 }
+
+TEST_F(HeroGrowthPickersTest, APortraitTapPicksNothingAndAPausedListIgnoresTouches) {
+    addHero(1, 10, 1);
+    addHero(2, 12, 1);
+    openPicker(R::WINDOW_STATUS_UpGrade, SelectUpgradeHero::kForUpGrade);
+    tap("head2");
+    EXPECT_EQ(UserData::currentSelect_HeroId, 2);
+    EXPECT_EQ(UserData::selectUpgradeHeroId, 0);
+    MainData::isPause = true;
+    tap("bg_1");
+    seconds(0.3);
+    EXPECT_EQ(UserData::selectUpgradeHeroId, 0);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTUPGRADEHERO);
+    MainData::isPause = false;
+    tap("bg_1");
+    seconds(0.3);
+    EXPECT_EQ(UserData::selectUpgradeHeroId, 1);
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_UpGrade);
+    EXPECT_FALSE(MainData::isPause);
+}
