@@ -60,6 +60,7 @@ protected:
         UserData::taskDatas.emplace();
         UserData::systemEquip.emplace(std::vector{std::make_shared<EquipModel>()});
         UserData::heroDatas.emplace();
+        sound().add("upgrade", "/nonexistent/upgrade.ogg");
     }
     std::shared_ptr<Hero> addHero(int id, int level, int exp, int levelType = 1, int useCount = -1) {
         auto h = std::make_shared<Hero>();
@@ -167,7 +168,8 @@ TEST_F(UpGradeTest, AWhiteHeroTakesThePoolOf100AndIsUpgradedAtOnce) {
     EXPECT_EQ(w->blinkPhase(), 0);
     EXPECT_TRUE(w->refreshPending());
     EXPECT_TRUE(MainData::isTimeDelayed) << "held until the refresh";
-    EXPECT_NE(std::find(playedSounds().begin(), playedSounds().end(), "upgrade"), playedSounds().end());
+    const auto played = playedSounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), "upgrade"), played.end());
 
     seconds(0.7);
     EXPECT_FALSE(w->refreshPending());
