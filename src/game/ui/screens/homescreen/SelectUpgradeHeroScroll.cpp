@@ -9,6 +9,7 @@
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/UpGradeRules.h"
 #include "ui/screens/homescreen/drawItem/SelectHeroListItem.h"
 
@@ -115,7 +116,7 @@ void SelectUpgradeHeroScroll::showHeroInfo(const std::string& id) {
     const auto number = idOf(id);
     if (!number) return;
     UserData::currentSelect_HeroId = *number;
-    // The hero card is not part of this build yet; it opens here once it is.
+    ShowHeroInfo::showFromList(id);
 }
 
 void SelectUpgradeHeroScroll::pick(int id) {

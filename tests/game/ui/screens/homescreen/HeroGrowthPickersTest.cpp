@@ -27,6 +27,7 @@
 #include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
 #include "ui/screens/homescreen/SelectUpgradeHeroScroll.h"
+#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/UpGrade.h"
 #include "ui/screens/homescreen/drawItem/CharacterBaseListItem.h"
 #include "utils/LangManager.h"
@@ -333,19 +334,27 @@ TEST_F(HeroGrowthPickersTest, TheFeedPickerReopensOnThePageItWasLeftAt) {
     EXPECT_EQ(l->currentPage, 0);
 }
 
-TEST_F(HeroGrowthPickersTest, APortraitTapPicksNothingAndAPausedListIgnoresTouches) {
+TEST_F(HeroGrowthPickersTest, APortraitTapOpensTheHeroCardAndTheListWaitsForIt) {
     addHero(1, 10, 1);
     addHero(2, 12, 1);
     openPicker(R::WINDOW_STATUS_UpGrade, SelectUpgradeHero::kForUpGrade);
     tap("head2");
     EXPECT_EQ(UserData::currentSelect_HeroId, 2);
     EXPECT_EQ(UserData::selectUpgradeHeroId, 0);
-    MainData::isPause = true;
+    // The hero card opens over the list for that hero, with three pages, and the list waits.
+    auto card = std::dynamic_pointer_cast<ShowHeroInfo>(home()->getChildByName(ShowHeroInfo::kName));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->character->id, 2);
+    EXPECT_EQ(card->panelNum, 3);
+    EXPECT_TRUE(MainData::isPause);
     tap("bg_1");
     seconds(0.3);
     EXPECT_EQ(UserData::selectUpgradeHeroId, 0);
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTUPGRADEHERO);
-    MainData::isPause = false;
+    // Closed by its button: the list answers again.
+    tap(std::string(ShowInfoBase::kCloseName));
+    frames(30);
+    EXPECT_FALSE(MainData::isPause);
     tap("bg_1");
     seconds(0.3);
     EXPECT_EQ(UserData::selectUpgradeHeroId, 1);
