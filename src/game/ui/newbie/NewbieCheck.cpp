@@ -6,3 +6,5 @@ void NewbieCheck::missionSelect() {}
 void NewbieCheck::selectTeam() {}
 
 void NewbieCheck::creatTeam() {}
+
+void NewbieCheck::heroEvolution(int) {}

@@ -15,4 +15,6 @@ public:
     static void selectTeam();
     // The pre-battle window has drawn its hero row.
     static void creatTeam();
+    // A hero was levelled up in the level-up window.
+    static void heroEvolution(int heroId);
 };

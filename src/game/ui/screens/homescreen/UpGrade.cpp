@@ -24,6 +24,7 @@
 #include "ui/UIButton.h"
 #include "ui/button/EquipSelectBtn.h"
 #include "ui/character/heroes/Hero.h"
+#include "ui/newbie/NewbieCheck.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
@@ -554,6 +555,7 @@ void UpGrade::again() {
     showUpGradeInfoText();
     drawHeroLevelBar();
     TaskCheck::firstHeroUpgrade();
+    if (upgradeHero) NewbieCheck::heroEvolution(upgradeHero->id);
     MainData::isTimeDelayed = false;
 }
 
