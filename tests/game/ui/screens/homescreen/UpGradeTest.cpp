@@ -27,6 +27,8 @@
 #include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
 #include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/WindowRegistry.h"
+#include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "ui/screens/homescreen/UpGradeRules.h"
 #include "utils/LangManager.h"
 
@@ -397,6 +399,10 @@ TEST_F(UpGradeTest, TheHeroTheSelectionAndTheFlagSurviveOnlyThePickers) {
 }
 
 TEST_F(UpGradeTest, BackOpensThePreBattleWindowOnlyWhenItCameFromThere) {
+    // A bare window stands in for the pre-battle window, whose loading is not under test here.
+    WindowRegistry::set(R::WINDOW_STATUS_WARREADY, [] {
+        return std::make_shared<UnbuiltWindow>(R::WINDOW_STATUS_WARREADY, "WarReady");
+    });
     addHero(5, 1, 0);
     MainData::setWStatus(R::WINDOW_STATUS_WARREADY);
     frames(1);
