@@ -42,6 +42,8 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
 #include "ui/screens/homescreen/TaskScroll.h"
+#include "ui/screens/homescreen/BuyHeroScroll.h"
+#include "ui/screens/homescreen/HireHeroScroll.h"
 #include "ui/screens/login/Login.h"
 #include "ui/screens/login/LoginManager.h"
 #include "ui/task/TaskAction.h"
@@ -416,13 +418,17 @@ void countDown(std::int64_t now, std::int64_t& reference, std::int64_t& previous
 }  // namespace
 
 void Game::RefreshTimeBuyHero() {
+    const std::string before = buyHerotimeString;
     countDown(nowMs(), freshBuyHeroreTime, freshBuyHeroreOldTime, HeroData::buyHeroRefreshTime, buyHerotimeString,
               &HeroData::getBuyHeroData);
+    if (buyHerotimeString != before) BuyHeroScroll::refurbishTimeString(buyHerotimeString);
 }
 
 void Game::RefreshTimeHireHero() {
+    const std::string before = hireHerotimeString;
     countDown(nowMs(), freshHireHeroreTime, freshHireHeroreOldTime, HeroData::hireHeroRefreshTime,
               hireHerotimeString, &HeroData::getHireHeroData);
+    if (hireHerotimeString != before) HireHeroScroll::refurbishTimeString(hireHerotimeString);
 }
 
 void Game::updateUserEmail() {

@@ -43,6 +43,9 @@
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/PrisonersCampScroll.h"
 #include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
+#include "ui/screens/homescreen/BuyHeroScroll.h"
+#include "ui/screens/homescreen/HireHeroScroll.h"
+#include "engine/TextField.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "data/TaskData.h"
 #include "data/EmailData.h"
@@ -261,6 +264,30 @@ const std::vector<Holder>& holders() {
              EXPECT_EQ(SelectSwallowCaptiveScroll::keepCurrentPanel, 0);
              // The windows' own exits empty the selection; a new sign-in leaves it.
              EXPECT_EQ(SelectSwallowCaptiveScroll::selectSwallowPrisonerArr, (std::vector<int>{3, 1}));
+         }},
+        {"BuyHeroScroll",
+         [] {
+             BuyHeroScroll::keepPrevY = -40;
+             BuyHeroScroll::keepCurrentPanel = 2;
+             BuyHeroScroll::timeText = engine::TextField::create(100, 30, "12:00:00");
+         },
+         [] {
+             EXPECT_EQ(BuyHeroScroll::keepPrevY, 0);
+             EXPECT_EQ(BuyHeroScroll::keepCurrentPanel, 0);
+             ASSERT_TRUE(BuyHeroScroll::timeText);
+             EXPECT_EQ(BuyHeroScroll::timeText->text(), "");
+         }},
+        {"HireHeroScroll",
+         [] {
+             HireHeroScroll::keepPrevY = -40;
+             HireHeroScroll::keepCurrentPanel = 2;
+             HireHeroScroll::timeText = engine::TextField::create(100, 30, "12:00:00");
+         },
+         [] {
+             EXPECT_EQ(HireHeroScroll::keepPrevY, 0);
+             EXPECT_EQ(HireHeroScroll::keepCurrentPanel, 0);
+             ASSERT_TRUE(HireHeroScroll::timeText);
+             EXPECT_EQ(HireHeroScroll::timeText->text(), "");
          }},
         {"ShowUserInfo", [] { ShowUserInfo::container = engine::Sprite::create(); },
          [] { EXPECT_EQ(ShowUserInfo::container, nullptr); }},

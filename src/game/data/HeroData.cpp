@@ -105,9 +105,10 @@ void takeList(const Json& data, UserData::List<Hero>& list, std::optional<HashMa
 }
 
 // The experience a hero of that level and quality has on joining: the hero-level row of the level
-// below (at least row 1), in the column of its quality.
+// below, in the column of its quality; none at level 1.
 int joiningExp(int level, int levelType) {
-    const auto row = UserLevelInfo::getCurrentLevel(std::max(level - 1, 1));
+    if (level <= 1) return 0;
+    const auto row = UserLevelInfo::getCurrentLevel(level - 1);
     if (!row) return 0;
     switch (levelType) {
         case 1: return row->white;
@@ -400,7 +401,7 @@ void HeroData::refreshHeroPubsRent(Callback callback) {
 void HeroData::buyHero(const std::string& heroCodes, Callback callback) {
     buyCallback_ = std::move(callback);
     DataBridge::buyHero(Json{{"hero_code", heroCodes}}, [](const URLRequestOperation& answer) {
-        if (!engine::jset(answer.data(), "item")) return;
+        // An answer without the list still completes the purchase: the server has charged for it.
         const std::string text = engine::jstr(engine::jget(answer.data(), "item"), "hero_id");
         for (const std::string& piece : closedPieces(text)) {
             const auto fields = split(piece, ':');
@@ -422,7 +423,7 @@ void HeroData::buyHero(const std::string& heroCodes, Callback callback) {
 void HeroData::hireHero(const Json& params, Callback callback) {
     hireCallback_ = std::move(callback);
     DataBridge::hireHero(params, [](const URLRequestOperation& answer) {
-        if (!engine::jset(answer.data(), "id")) return;
+        // An answer without the list still completes the rent: the server has charged for it.
         const std::string text = engine::jstr(answer.data(), "id");
         if (!UserData::heroDatas) UserData::heroDatas.emplace();
         // Only the heroes held before this answer may take more battles.
@@ -468,8 +469,12 @@ void HeroData::initUnlockHero(Callback callback) {
         return;
     }
     DataBridge::getUserUnlockHeroData([](const URLRequestOperation& answer) {
-        if (engine::jset(answer.data(), "item"))
-            UserData::pubUnlockData = split(engine::jtext(engine::jget(answer.data(), "item"), "hero_code"), ',');
+        if (engine::jset(answer.data(), "item")) {
+            auto codes = split(engine::jtext(engine::jget(answer.data(), "item"), "hero_code"), ',');
+            // No unlocked hero comes as "": no code.
+            codes.erase(std::remove(codes.begin(), codes.end(), std::string()), codes.end());
+            UserData::pubUnlockData = std::move(codes);
+        }
         runOnce(unlockCallback_, "unlocked heroes");
     });
 }

@@ -300,8 +300,8 @@ TEST_F(HeroDataTest, BoughtHeroesJoinTheRosterAsOwned) {
     EXPECT_EQ(monk->level, 4);
     EXPECT_EQ(monk->level_type, 2);
     EXPECT_EQ(monk->leadership, 5);
-    // The experience of the hero-level table's row below the level: row 1 for level 1, row 3 for 4.
-    EXPECT_EQ(horse->exp, UserLevelInfo::getCurrentLevel(1)->white);
+    // The experience of the hero-level table's row below the level: none at level 1, row 3 for 4.
+    EXPECT_EQ(horse->exp, 0);
     EXPECT_EQ(monk->exp, UserLevelInfo::getCurrentLevel(3)->green);
 
     // Without the closing "," the last piece is no piece.
@@ -309,10 +309,11 @@ TEST_F(HeroDataTest, BoughtHeroesJoinTheRosterAsOwned) {
     answer(R"({"ret":0,"item":{"hero_id":"104:WhiteHorse"}})");
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(UserData::heroDatas->size(), 2u);
-    // No item: nothing added, nobody called.
+    // No item: nothing added, but the purchase is still completed for the caller.
     HeroData::buyHero("WhiteHorse", [&] { ++calls; });
     answer(R"({"ret":0})");
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(UserData::heroDatas->size(), 2u);
 }
 
 TEST_F(HeroDataTest, RentsStackOnlyOnRentedHeroes) {
@@ -349,6 +350,12 @@ TEST_F(HeroDataTest, RentsStackOnlyOnRentedHeroes) {
     EXPECT_EQ(rosterHero("r_9")->level, 1);
     EXPECT_EQ(rosterHero("r_10")->use_count, 3);
     EXPECT_EQ(calls, 3);
+
+    // No id list: nothing added, but the rent is still completed for the caller.
+    HeroData::hireHero(Json{{"hero_code", "TangMonk"}}, [&] { ++calls; });
+    answer(R"({"ret":0})");
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(UserData::heroDatas->size(), 4u);
 }
 
 TEST_F(HeroDataTest, UnlockedHeroesByCodeAndByProgress) {

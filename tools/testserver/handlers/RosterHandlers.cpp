@@ -112,6 +112,23 @@ Reply unlockHero(HandlerContext& c) {
     return Reply::ok({{"item", {{"hero_code", codes}}}});
 }
 
+// An unlock for gold: the price is the server setting "unlock_hero"; the code joins what
+// user_unlock_hero answers (once).
+Reply unlockForGold(HandlerContext& c) {
+    const std::string code = c.request.str("hero_code");
+    if (code.empty() || code.find(',') != std::string::npos) return Reply::fail(ret::kWarning, "error_para");
+    Json& player = *c.player();
+    Json& user = objectMember(player, "user");
+    const std::int64_t price = engine::jint(engine::jget(c.world.doc(), "settings"), "unlock_hero");
+    if (engine::jint(user, "gold") < price) return Reply::fail(ret::kWarning, "not_enough_gold");
+    user["gold"] = engine::jint(user, "gold") - price;
+    Json& unlocked = listMember(player, "unlock");
+    bool held = false;
+    for (const Json& known : unlocked) held = held || engine::asStr(known) == code;
+    if (!held) unlocked.push_back(code);
+    return Reply::ok();
+}
+
 // ---- tavern
 
 Json freshList(HandlerContext& c, std::string_view kind) {
@@ -273,6 +290,7 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"user", "set_team2", ""}, Method::Get, Access::Player, setTeam);
     r.add({"user", "user_warehouse", ""}, Method::Get, Access::Player, userWarehouse);
     r.add({"user", "user_unlock_hero", ""}, Method::Get, Access::Player, unlockHero);
+    r.add({"user", "unlock_hero", ""}, Method::Get, Access::Player, unlockForGold);
     r.add({"user", "buy_hero", ""}, Method::Get, Access::Player, buyHero);
     r.add({"user", "hire_hero", ""}, Method::Get, Access::Player, hireHero);
     r.add({"hero", "hero_pubs", ""}, Method::Get, Access::Player, heroPubs);

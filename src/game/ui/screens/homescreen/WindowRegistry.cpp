@@ -53,6 +53,9 @@
 #include "ui/screens/homescreen/SelectSwallowCaptive.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
 #include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/BuyHero.h"
+#include "ui/screens/homescreen/HireHero.h"
+#include "ui/screens/homescreen/Summon.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -84,8 +87,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_MAILBOX, "MailBox", make<MailBox>},
     {R::WINDOW_STATUS_EDITMAIL, "EditMail", make<EditMail>},
     {R::WINDOW_STATUS_READMAIL, "ReadMail", make<ReadMail>},
-    {R::WINDOW_STATUS_BUYHERO, "BuyHero", nullptr},
-    {R::WINDOW_STATUS_HIREHERO, "HireHero", nullptr},
+    {R::WINDOW_STATUS_BUYHERO, "BuyHero", make<BuyHero>},
+    {R::WINDOW_STATUS_HIREHERO, "HireHero", make<HireHero>},
     {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", make<SaleCaptive>},
     {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", nullptr},
     {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", make<EquipBag>},
@@ -154,7 +157,7 @@ const Row kWindows[] = {
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
     {R::STATE_VITMATERIAL, "VitMaterial", nullptr},
     {R::STATE_RACEGRAMS, "RaceGrams", make<RaceGrams>},
-    {R::STATE_SUMMON, "Summon", nullptr},
+    {R::STATE_SUMMON, "Summon", make<Summon>},
     {R::STATE_MISSION_INFO, "MissionInfo", make<MissionInfo>},
 };
 static_assert(std::size(kWindows) == WindowRegistry::kLastState + 1);
