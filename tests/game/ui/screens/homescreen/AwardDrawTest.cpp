@@ -47,6 +47,9 @@ protected:
         UserData::userInfo.setMoney(500);
         AwardFriendShipEffect::prizes.clear();
         AwardLifeStoneEffect::prizes.clear();
+        // The summon window, where the money draw's result leads, finds its lists held.
+        UserData::shopBuyInfo.emplace();
+        UserData::FragmentDatasArr.emplace();
     }
     template <class W>
     std::shared_ptr<W> open(int state) {

@@ -334,6 +334,11 @@ TEST_F(ShowHeroInfoTest, EachListOpensTheCardOfItsOwnHeroes) {
     rented->id = 7;
     UserData::hireHeroData.emplace();
     UserData::hireHeroData->push_back(rented);
+    // The tavern windows find their lists held and send nothing.
+    HeroData::buyHeroRefreshTime = HeroData::hireHeroRefreshTime = HeroData::oneDateTime;
+    UserData::pubUnlockData.emplace();
+    UserData::taskDatas.emplace();
+    UserData::shopBuyInfo.emplace();
     const auto prototype = HeroData::pubHeros.get("WhiteHorse");
     struct Case {
         int state;
