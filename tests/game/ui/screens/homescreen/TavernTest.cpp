@@ -523,7 +523,7 @@ TEST_F(TavernTest, TheTabsSwitchTheTavernWindows) {
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HIREHERO);
 }
 
-TEST_F(TavernTest, SummonChecksMoneyAndTheMaterialDrawSkipsTheCapacityPrompts) {
+TEST_F(TavernTest, SummonChecksMoneyAndTheMaterialDrawSkipsTheCampAndWarehousePrompts) {
     auto window = open<Summon>(R::STATE_SUMMON);
     ASSERT_TRUE(window && window->list && window->list->isBuilt);
     auto& list = *window->list;
@@ -538,7 +538,8 @@ TEST_F(TavernTest, SummonChecksMoneyAndTheMaterialDrawSkipsTheCapacityPrompts) {
     EXPECT_FALSE(MainData::isTimeDelayed);
     EXPECT_TRUE(sent("lottery_money").empty());
 
-    // A full camp: one draw asks for a capacity step first; the material draw goes straight on.
+    // A full camp: one draw asks for a capacity step first; the material draw goes straight on, past
+    // a full camp and a full warehouse.
     UserData::userInfo.setMoney(1000);
     UserData::userInfo.hero_max = 0;
     ASSERT_TRUE(tapOn("bg_1"));
@@ -546,6 +547,13 @@ TEST_F(TavernTest, SummonChecksMoneyAndTheMaterialDrawSkipsTheCapacityPrompts) {
     EXPECT_TRUE(sent("lottery_money").empty());
     answerDialog("showExpandDialog", false);
     EXPECT_FALSE(MainData::isTimeDelayed);
+
+    // With the warehouse full as well, one draw is still held at the camp's prompt.
+    UserData::userInfo.prisoner_max = 0;
+    ASSERT_TRUE(tapOn("bg_2"));
+    EXPECT_TRUE(dialog("showExpandDialog"));
+    answerDialog("showExpandDialog", false);
+    EXPECT_TRUE(sent("lottery_money10").empty());
 
     // An answer without prizes still opens the (empty) result and takes the price.
     answers["lottery_material"] = R"({"ret":0})";
