@@ -9,6 +9,11 @@
 //                      {"ret":0,"id":"<id of its row>","code":target,"count":n}; otherwise the copies
 //                      are lost and the main piece stays, {"ret":0,"id":"0","code":code,"count":n}.
 //
+//   user/compose_equip code: one composition from the player's fragments of the item ("equip_material"
+//                      rows {"id", "code", "cost", "count", "total"}): `total` fragments and `cost` gold
+//                      are spent, a fragment row with none left goes, and the bag gains one piece
+//                      (a new row when it held none); {"ret":0,"id":"<id of its bag row>"}.
+//
 // The strengthening's roll comes from the world's "enhance_roll": {"seed": N}, a generator whose
 // state is kept there; a number "fixed" (0 <= fixed < 1) in it is the roll of every strengthening
 // instead, so that a test decides the verdict.
@@ -165,9 +170,47 @@ Reply enhanceEquip(HandlerContext& c) {
                       {"count", engine::jint(*made, "count")}});
 }
 
+Reply composeEquip(HandlerContext& c) {
+    const std::string code = c.request.str("code");
+    if (code.empty()) return Reply::fail(ret::kWarning, "error_para");
+    Json& player = *c.player();
+    if (!player["equip_material"].is_array()) player["equip_material"] = Json::array();
+    Json& fragments = player["equip_material"];
+    Json* fragment = rowOf(fragments, code);
+    if (!fragment) return Reply::fail(ret::kWarning, "not_enough_material");
+    const std::int64_t total = engine::jint(*fragment, "total");
+    const std::int64_t held = engine::jint(*fragment, "count");
+    if (total < 1 || held < total) return Reply::fail(ret::kWarning, "not_enough_material");
+    if (!recordOf(c, code)) return Reply::fail(ret::kWarning, "no_asset");
+    const std::int64_t cost = std::max<std::int64_t>(0, engine::jint(*fragment, "cost"));
+    if (gold(c) < cost) return Reply::fail(ret::kWarning, "not_enough_gold");
+
+    setGold(c, gold(c) - cost);
+    if (held - total > 0) {
+        (*fragment)["count"] = held - total;
+    } else {
+        for (auto it = fragments.begin(); it != fragments.end(); ++it) {
+            if (&*it == fragment) {
+                fragments.erase(it);
+                break;
+            }
+        }
+    }
+    Json& rows = bag(c);
+    Json* made = rowOf(rows, code);
+    if (made) {
+        (*made)["count"] = engine::jint(*made, "count") + 1;
+    } else {
+        rows.push_back({{"id", nextRowId(rows)}, {"code", code}, {"count", 1}});
+        made = &rows.back();
+    }
+    return Reply::ok({{"id", std::to_string(engine::jint(*made, "id"))}});
+}
+
 const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"user", "sale_equip", ""}, Method::Get, Access::Player, saleEquip);
     r.add({"user", "enhance_equip", ""}, Method::Get, Access::Player, enhanceEquip);
+    r.add({"user", "compose_equip", ""}, Method::Get, Access::Player, composeEquip);
 });
 
 }  // namespace

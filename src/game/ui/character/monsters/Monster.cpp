@@ -3,6 +3,7 @@
 #include "data/MainData.h"
 #include "manager/R.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/homescreen/ShowMonsterInfo.h"
 
 namespace {
 constexpr float kBarLeft = -39;
@@ -26,5 +27,9 @@ void Monster::showHealth() {
 void Monster::onDoubleClickHandler() {
     if (MainData::gStatus == R::STATE_SCREEN_PVP || BattleState::isOver) return;
     auto self = std::static_pointer_cast<Character>(weak_from_this().lock());
-    if (self && BattleState::showMonsterInfo) BattleState::showMonsterInfo(self);
+    if (!self) return;
+    if (BattleState::showMonsterInfo)
+        BattleState::showMonsterInfo(self);
+    else
+        ShowMonsterInfo::show(self);
 }

@@ -142,8 +142,8 @@ struct BattleState {
     static inline std::vector<std::string> dieMonsters;
     static inline std::vector<std::string> dieBarrier;
     static inline bool bossDie = false;
-    // Stand-ins until their windows land: the monster info overlay of a double tap, and the
-    // tutorial's first-drop hint (the drop's pixel point and kind).
+    // Taken in place of the monster card of a double tap when set (tests), and the stand-in of the
+    // tutorial's first-drop hint (the drop's pixel point and kind) until it lands.
     static inline std::function<void(const std::shared_ptr<Character>&)> showMonsterInfo;
     static inline std::function<void(engine::Point, std::string_view)> newbieDrops;
     // The tutorial's hook when the heroes stand at the start of a battle (NewbieCheck.battleAction).

@@ -56,6 +56,13 @@
 #include "ui/screens/homescreen/BuyHero.h"
 #include "ui/screens/homescreen/HireHero.h"
 #include "ui/screens/homescreen/Summon.h"
+#include "ui/screens/homescreen/EquipIllustrated.h"
+#include "ui/screens/homescreen/EquipMaterial.h"
+#include "ui/screens/homescreen/Illustrated.h"
+#include "ui/screens/homescreen/MonsterIllustrated.h"
+#include "ui/screens/homescreen/OtherIllustrated.h"
+#include "ui/screens/homescreen/TreasureIllustrated.h"
+#include "ui/screens/homescreen/VitMaterial.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -118,20 +125,20 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", make<HeroHomeSell>},
     {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
     {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
-    {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", nullptr},
+    {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", make<Illustrated>},
     {R::WINDOW_STATUS_SYSTEMSET, "SystemSet", make<SystemSet>},
     {R::WINDOW_STATUS_DEVELOPERLOGO, "DeveloperLogo", make<DeveloperLogo>},
-    {R::STATE_EQUIPILLUSTRATED, "EquipIllustrated", nullptr},
-    {R::STATE_MONSTERILLUSTRATED, "MonsterIllustrated", nullptr},
-    {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", nullptr},
-    {R::STATE_TREASUREILLUSTRATED, "TreasureIllustrated", nullptr},
+    {R::STATE_EQUIPILLUSTRATED, "EquipIllustrated", make<EquipIllustrated>},
+    {R::STATE_MONSTERILLUSTRATED, "MonsterIllustrated", make<MonsterIllustrated>},
+    {R::STATE_OTHERILLUSTRATED, "OtherIllustrated", make<OtherIllustrated>},
+    {R::STATE_TREASUREILLUSTRATED, "TreasureIllustrated", make<TreasureIllustrated>},
     {R::STATE_CHANGERACE, "ChangeRace", make<ChangeRace>},
     {R::STATE_FRIENDSHIP, "AwardFriendShip", make<AwardFriendShip>},
     {R::STATE_AWARDLIFESTONE, "AwardLifeStone", make<AwardLifeStone>},
     {R::STATE_AWARDFRIENDSHIPEFFECT, "AwardFriendShipEffect", make<AwardFriendShipEffect>},
     {R::STATE_AWARDLIFESTONEEFFECT, "AwardLifeStoneEffect", make<AwardLifeStoneEffect>},
     {R::STATE_GAMESTRATEGY, "GameStrategy", make<GameStrategy>},
-    {R::STATE_EQUIPMATERIAL, "EquipMaterial", nullptr},
+    {R::STATE_EQUIPMATERIAL, "EquipMaterial", make<EquipMaterial>},
     {R::STATE_ASSIGNMENTDAILYREWARD, "TaskDaily", make<TaskDaily>},
     {R::STATE_ASSIGNMENTNORMALREWARD, "TaskNormal", make<TaskNormal>},
     {R::STATE_RECHARGE, "Recharge", make<Recharge>},
@@ -155,7 +162,7 @@ const Row kWindows[] = {
     {R::STATE_FURNACEFRIEND, "FurnaceFriend", nullptr},
     {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
-    {R::STATE_VITMATERIAL, "VitMaterial", nullptr},
+    {R::STATE_VITMATERIAL, "VitMaterial", make<VitMaterial>},
     {R::STATE_RACEGRAMS, "RaceGrams", make<RaceGrams>},
     {R::STATE_SUMMON, "Summon", make<Summon>},
     {R::STATE_MISSION_INFO, "MissionInfo", make<MissionInfo>},
