@@ -194,3 +194,73 @@ TEST_F(EquipHandlers, StrengtheningRefusals) {
     EXPECT_EQ(count("Sword"), 6);
     EXPECT_EQ(count("Bar"), 3);
 }
+
+namespace {
+
+// The player's fragment rows: Sword 45 of 30 for 400 gold, Bar 30 of 30 for 100, Pestle 29 of 30.
+void giveFragments(LocalServer& server) {
+    server.editWorld([](testserver::World& w) {
+        w.doc()["players"][0]["equip_material"] = Json::array({
+            {{"id", 1}, {"code", "Sword"}, {"cost", 400}, {"count", 45}, {"total", 30}},
+            {{"id", 2}, {"code", "Bar"}, {"cost", 100}, {"count", 30}, {"total", 30}},
+            {{"id", 3}, {"code", "Pestle"}, {"cost", 100}, {"count", 29}, {"total", 30}},
+            {{"id", 4}, {"code", "Ghost"}, {"cost", 1}, {"count", 9}, {"total", 3}},
+        });
+    });
+}
+
+std::int64_t fragments(const Json& player, const std::string& code) {
+    for (const Json& row : engine::jlist(player, "equip_material"))
+        if (engine::jstr(row, "code") == code) return engine::jint(row, "count");
+    return -1;
+}
+
+}  // namespace
+
+// A full set composes: its fragments and cost are spent, a held item gains a piece in its row and a
+// new one gets a row of its own, whose id the answer names; a spent row goes.
+TEST_F(EquipHandlers, ACompositionSpendsASetAndTheGoldAndAddsThePiece) {
+    giveFragments(server);
+    Answer a = call("compose_equip", {{"code", "Sword"}});
+    ASSERT_EQ(a.ret(), 0) << a.body;
+    EXPECT_EQ(engine::jstr(a.json, "id"), "7");
+    EXPECT_EQ(count("Sword"), 7);
+    EXPECT_EQ(fragments(player(), "Sword"), 15);
+    EXPECT_EQ(gold(), 4600);
+
+    server.editWorld([](testserver::World& w) { w.doc()["players"][0]["equip"] = Json::array({{{"id", 4}, {"code", "Sword"}, {"count", 1}}}); });
+    a = call("compose_equip", {{"code", "Bar"}});
+    ASSERT_EQ(a.ret(), 0) << a.body;
+    EXPECT_EQ(engine::jstr(a.json, "id"), "5");
+    EXPECT_EQ(count("Bar"), 1);
+    EXPECT_EQ(fragments(player(), "Bar"), -1);
+    EXPECT_EQ(gold(), 4500);
+}
+
+TEST_F(EquipHandlers, CompositionRefusalsChangeNothing) {
+    giveFragments(server);
+    server.editWorld([](testserver::World& w) { w.doc()["players"][0]["user"]["gold"] = 399; });
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> params;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {{}, "error_para"},
+        {{{"code", "Pestle"}}, "not_enough_material"},  // 29 of 30
+        {{{"code", "Eyebrow"}}, "not_enough_material"},  // no fragments at all
+        {{{"code", "Ghost"}}, "no_asset"},              // not in the table
+        {{{"code", "Sword"}}, "not_enough_gold"},       // one below the cost
+    };
+    for (const Case& c : cases) {
+        Answer a = call("compose_equip", c.params);
+        EXPECT_EQ(a.ret(), 110) << a.body;
+        EXPECT_EQ(a.msg(), c.msg) << a.body;
+    }
+    EXPECT_EQ(gold(), 399);
+    EXPECT_EQ(fragments(player(), "Sword"), 45);
+    EXPECT_EQ(count("Sword"), 6);
+    // Gold equal to the cost is enough.
+    server.editWorld([](testserver::World& w) { w.doc()["players"][0]["user"]["gold"] = 400; });
+    EXPECT_EQ(call("compose_equip", {{"code", "Sword"}}).ret(), 0);
+    EXPECT_EQ(gold(), 0);
+}
