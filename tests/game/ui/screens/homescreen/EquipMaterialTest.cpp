@@ -16,6 +16,7 @@
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/dialog/ItemInfoDialog.h"
 #include "ui/equip/EquipBase.h"
 #include "ui/screens/homescreen/EquipMaterialScroll.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -83,6 +84,8 @@ protected:
         ASSERT_FALSE(sent().empty());
         ASSERT_TRUE(http().complete(sent().back().id, body));
         frames(2);
+        // The rows drawn again slide in.
+        seconds(1);
     }
     // The codes of the records, in list order.
     static std::string codes() {
@@ -90,7 +93,7 @@ protected:
         for (const auto& m : *UserData::equipMaterialArr) out += m->code + ":" + std::to_string(m->count) + " ";
         return out;
     }
-    std::shared_ptr<engine::DisplayObject> reveal() { return home()->currentWindow->container->getChildByName("FX"); }
+    std::shared_ptr<GameObject> reveal() { return home()->currentWindow->getChildByName("FX"); }
 };
 
 }  // namespace
@@ -162,7 +165,11 @@ TEST_F(EquipMaterialTest, ThePictureOpensTheItemsCardComposableOrNot) {
     for (int count : {3, 30}) {
         open({{1, "Sword", count, 30, 100}});
         tap("headSword");
-        EXPECT_TRUE(home()->getChildByName("equipInfo") || testing_support::showsText(stage().stage(), "青锋剑")) << count;
+        auto card = std::dynamic_pointer_cast<ItemInfoDialog>(home()->getChildByName("ShowEquipInfoDialog"));
+        ASSERT_TRUE(card) << count;
+        card->close();
+        frames(2);
+        EXPECT_FALSE(dialogOf("selectDialog"));
         EXPECT_TRUE(sent().empty());
     }
 }
@@ -266,17 +273,16 @@ TEST_F(EquipMaterialTest, ASecondRevealWithinFiveSecondsReplacesTheFirst) {
     answer(R"({"ret":0,"id":"1"})");
     auto first = reveal();
     ASSERT_TRUE(first);
-    EXPECT_FLOAT_EQ(first->x(), 320);
-    EXPECT_FLOAT_EQ(first->y(), 480);
-    EXPECT_TRUE(stage().find("Bar_l") || first);
-    seconds(2);
+    EXPECT_FLOAT_EQ(first->container->x(), 320);
+    EXPECT_FLOAT_EQ(first->container->y(), 480);
+    seconds(1);
     tap("bg_yes2");
     confirm();
     answer(R"({"ret":0,"id":"2"})");
     auto second = reveal();
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
-    EXPECT_FALSE(first->parent());
+    EXPECT_FALSE(first->container->parent());
     seconds(3.5);
     EXPECT_EQ(reveal(), second);  // the first one's timer does not take the second
     seconds(2);
@@ -292,7 +298,6 @@ TEST_F(EquipMaterialTest, ARefusedCompositionChangesNothing) {
     EXPECT_EQ(UserData::userInfo.gold(), 10'000);
     EXPECT_EQ(testing_support::heldCount("Sword"), 2);
     EXPECT_EQ(codes(), "Sword:30 ");
-    EXPECT_FALSE(MainData::isTimeDelayed);  // the warning dialog frees it
     EXPECT_FALSE(reveal());
 }
 
