@@ -48,7 +48,12 @@ void MonsterAttackRange::onAddedToStage() {
     rangeSprite_->setTouchable(false);
     container->addChild(rangeSprite_);
     if (!currentHero) return;
-    currentHero->renderAttackRange2(points(), rangeSprite_, kCentreX, kCentreY);
+    const auto shown = points();
+    currentHero->renderAttackRange2(shown, rangeSprite_, kCentreX, kCentreY);
+    // The chart's own rule: a friendly unit's squares point up the screen.
+    const int up = currentHero->allegiance == R::ALLEGIANCE_FRIEND ? -1 : 1;
+    for (const Cell& cell : shown)
+        lit_.push_back({static_cast<float>(kCentreX + rectWidth * cell.x), static_cast<float>(kCentreY + up * rectWidth * cell.y)});
 
     auto picture = Misc::getImage(currentHero->code, R::ATLAS_HERO);
     picture->setPosition(kGroundX + (ground->width() - picture->width()) / 2,

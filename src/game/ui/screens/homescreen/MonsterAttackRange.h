@@ -34,6 +34,8 @@ public:
     static std::vector<Cell> attackPoints(const Character& unit);
 
     const std::shared_ptr<engine::Sprite>& rangeSprite() const { return rangeSprite_; }
+    // The top-left corners of the lit squares, in the panel.
+    const std::vector<engine::Point>& litSquares() const { return lit_; }
     const std::shared_ptr<engine::DisplayObject>& ground() const { return ground_; }
     const std::shared_ptr<engine::DisplayObject>& unitPicture() const { return picture_; }
 
@@ -46,5 +48,6 @@ private:
     std::shared_ptr<engine::Sprite> rangeSprite_;
     std::shared_ptr<engine::DisplayObject> ground_;
     std::shared_ptr<engine::DisplayObject> picture_;
+    std::vector<engine::Point> lit_;
     bool drawn_ = false;
 };
