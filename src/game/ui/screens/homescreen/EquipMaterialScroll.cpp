@@ -198,5 +198,6 @@ void EquipMaterialScroll::reveal(const std::string& code) {
     if (auto earlier = window->getChildByName("FX")) window->removeChild(earlier);
     auto item = std::make_shared<GameObject>();
     item->name = code + "_l";
-    Misc::equipLight(window, item, kRevealX, kRevealY);
+    // The reveal shows over the rows without taking their taps.
+    if (auto fx = Misc::equipLight(window, item, kRevealX, kRevealY)) fx->container->setTouchable(false);
 }
