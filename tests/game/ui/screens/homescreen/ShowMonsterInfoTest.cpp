@@ -293,3 +293,20 @@ TEST_F(ShowMonsterInfoTest, ScreenshotsOfTheThreePages) {
     swipe(-60);
     screenshot("monster_card_move_range.png");
 }
+
+// A monster's double tap opens its own card, not on the replay screen of a fight the server resolved.
+TEST_F(ShowMonsterInfoTest, AMonstersDoubleTapOpensItsCard) {
+    auto m = unit(1);
+    m->health = 90;
+    const int before = MainData::gStatus;
+    MainData::gStatus = R::STATE_SCREEN_PVP;
+    m->onDoubleClickHandler();
+    EXPECT_FALSE(home()->getChildByName(ShowMonsterInfo::kName));
+    MainData::gStatus = before;
+    m->onDoubleClickHandler();
+    frames(3);
+    auto card = std::dynamic_pointer_cast<ShowMonsterInfo>(home()->getChildByName(ShowMonsterInfo::kName));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->character, m);
+    EXPECT_EQ(card->attributePage->valueText(1), "90/300");
+}
