@@ -43,6 +43,8 @@ protected:
         HomeTestEnv::SetUp();
         MainData::isPlaying = false;
         testing_support::installEquipTable();
+        // The fragments tab opens on a loaded list: its request would wait for ever here.
+        UserData::equipMaterialArr.emplace();
         auto window = std::make_shared<HeroEquip>();
         window->hero = std::make_shared<Hero>();
         window->hero->level_type = 6;
