@@ -27,6 +27,7 @@
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/ChangeNickName.h"
@@ -47,42 +48,8 @@ using engine::Json;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class MoreMenuServerTest : public ::testing::Test {
+class MoreMenuServerTest : public testing_support::ServerHomeEnv {
 protected:
-    void SetUp() override { server = std::make_unique<LocalServer>(); }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-
-    // A new game process signed in as the fixture player, on its home screen with nothing waiting.
-    void signIn() {
-        h.reset();
-        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        settle();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    // No request is open and no wait dialog shows, for half a second of game time.
-    void settle() {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool still = screen && MainData::loadingNum == 0 &&
-                               !screen->getChildByName(HttpRequest::kLoadDialogName);
-            quiet = still ? quiet + 1 : 0;
-            return quiet >= 30;
-        }));
-    }
     template <class Window>
     std::shared_ptr<Window> shown() {
         auto screen = home();
@@ -135,9 +102,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<testing_support::GameHarness> h;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "testserver/World.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
@@ -44,10 +45,10 @@ using engine::Json;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class TavernServerTest : public ::testing::Test {
+class TavernServerTest : public testing_support::ServerHomeEnv {
 protected:
     void SetUp() override {
-        server = std::make_unique<LocalServer>();
+        ServerHomeEnv::SetUp();
         // Room for one more hero in the camp, and enough to spend.
         server->editWorld([](testserver::World& w) {
             for (Json& p : w.doc()["players"]) {
@@ -59,36 +60,7 @@ protected:
             }
         });
     }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
 
-    void signIn() {
-        h.reset();
-        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        settle();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    void settle() {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool still = screen && MainData::loadingNum == 0 && !screen->getChildByName(HttpRequest::kLoadDialogName);
-            quiet = still ? quiet + 1 : 0;
-            return quiet >= 30;
-        }));
-    }
     std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
         auto screen = home();
         auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
@@ -171,9 +143,6 @@ protected:
         }));
         h->runFrames(40);
     }
-
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<testing_support::GameHarness> h;
 };
 
 }  // namespace
