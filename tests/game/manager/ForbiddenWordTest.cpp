@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "manager/DataAssets.h"
 #include "utils/ResetRegistry.h"
 
@@ -20,7 +22,8 @@ protected:
     // Serves an asset folder holding only this word list.
     void useList(const std::string& text) {
         savedDir = DataAssets::assetDir();
-        dir = std::filesystem::temp_directory_path() / ("quendal-words-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process: the cases of this suite run side by side as separate processes.
+        dir = std::filesystem::temp_directory_path() / ("quendal-words-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / std::string(ForbiddenWord::Words), std::ios::binary) << text;
         DataAssets::setAssetDir(dir.string());
