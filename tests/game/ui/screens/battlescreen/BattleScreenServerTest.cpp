@@ -145,7 +145,9 @@ TEST_F(BattleScreenServerTest, AFailingDropLeavesTheWayOutAsItWas) {
         server->injectFault(fault);
         ASSERT_NO_FATAL_FAILURE(enterBattle());
         ASSERT_NO_FATAL_FAILURE(leaveBy("combtnok_"));
-        ASSERT_TRUE(runUntil([&] { return home() && !server->requests("battle_dismiss").empty(); }));
+        // The level list reached loads what it shows; its waiting dialog goes with the last answer.
+        ASSERT_TRUE(runUntil(
+            [&] { return home() && !server->requests("battle_dismiss").empty() && !MainData::isLoading; }));
         h->runSeconds(1);
         // The player is on the mission list with the battle left behind; the shell tells of the
         // failure in its own notice, whose OK leaves everything as it is.
