@@ -110,6 +110,8 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     // The bottom bar's friend button: no friends yet.
     tap(std::string(R::UI_BUTTON_FREIND));
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() && testing_support::showsText(h->stage().stage(), "没有好友"); }));
+    // The tabs answer once the list's loading has ended.
+    settle();
     tap(std::string(R::UI_BUTTION_FRIEND_ADD));
     ASSERT_TRUE(runUntil([&] { return shown<FriendAdd>() != nullptr; }));
     settle();
