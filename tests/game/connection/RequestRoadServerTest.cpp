@@ -107,7 +107,11 @@ TEST_F(RequestRoadServerTest, SignsInWithRequestsTheServerAccepts) {
 
     // After login the token travels and the session key signs.
     DataBridge::keepOnline();
-    ASSERT_TRUE(runUntil([&] { return !server->requests("online").empty(); }));
+    // The server logs a request on arrival and adds its verdict once it has read the envelope.
+    ASSERT_TRUE(runUntil([&] {
+        const auto online = server->requests("online");
+        return !online.empty() && !online.back().signature.empty();
+    }));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(MainData::loadingNum, 0);
     EXPECT_FALSE(MainData::isLoading);
