@@ -30,7 +30,7 @@ using testing_support::requestsFor;
 
 enum class Held { Free, Team, Rented, UsedUp, Equipped, Society };
 
-struct Spec {
+struct RosterHero {
     int id;
     Held held = Held::Free;
     int exp = 0;
@@ -50,12 +50,12 @@ protected:
         PrisonerData::isLoaderUserWarehouse = true;
     }
 
-    static void roster(const std::vector<Spec>& specs) {
+    static void roster(const std::vector<RosterHero>& heroes) {
         UserData::heroDatas.emplace();
         UserData::team.clearTeam();
         SocietyData::societyChallenge = std::make_shared<ChallengModel>();
         int slot = 0;
-        for (const Spec& s : specs) {
+        for (const RosterHero& s : heroes) {
             auto h = std::make_shared<Hero>();
             h->id = s.id;
             h->code = "SonGoku";
@@ -199,7 +199,7 @@ TEST_F(HeroHomeScrollTest, RowsSayWhyAHeroMayNotBeDecomposedAndTakeNoTick) {
 }
 
 TEST_F(HeroHomeScrollTest, CancelClearsTicksOnEveryPage) {
-    std::vector<Spec> heroes;
+    std::vector<RosterHero> heroes;
     for (int id = 1; id <= 17; ++id) heroes.push_back({id, Held::Free, 10});
     roster(heroes);
     open();
@@ -218,7 +218,7 @@ TEST_F(HeroHomeScrollTest, CancelClearsTicksOnEveryPage) {
 }
 
 TEST_F(HeroHomeScrollTest, DecomposingAllOfTheLastPageLeavesTheListOnTheNewLastPage) {
-    std::vector<Spec> heroes;
+    std::vector<RosterHero> heroes;
     for (int id = 1; id <= 17; ++id) heroes.push_back({id, Held::Free, 10});
     roster(heroes);
     open();
@@ -240,7 +240,7 @@ TEST_F(HeroHomeScrollTest, DecomposingAllOfTheLastPageLeavesTheListOnTheNewLastP
 }
 
 TEST_F(HeroHomeScrollTest, TheListReopensOnThePageItWasLeftAt) {
-    std::vector<Spec> heroes;
+    std::vector<RosterHero> heroes;
     for (int id = 1; id <= 17; ++id) heroes.push_back({id, Held::Free, 10});
     roster(heroes);
     open();
@@ -267,7 +267,7 @@ TEST_F(HeroHomeScrollTest, ARefusalRemovesNoHeroAndKeepsTheTicks) {
 }
 
 TEST_F(HeroHomeScrollTest, WithNothingListedOnlyTheCueShows) {
-    for (const auto& heroes : {std::vector<Spec>{}, std::vector<Spec>{{1, Held::UsedUp}}}) {
+    for (const auto& heroes : {std::vector<RosterHero>{}, std::vector<RosterHero>{{1, Held::UsedUp}}}) {
         SCOPED_TRACE(heroes.size());
         roster(heroes);
         open();

@@ -27,7 +27,7 @@ namespace {
 using testing_support::requestParams;
 using testing_support::requestsFor;
 
-struct Spec {
+struct RosterHero {
     int id;
     int useCount = -1;  // -1 bought
     int leadership = 2;
@@ -43,9 +43,9 @@ protected:
         UserData::userInfo.hero_max = 30;
     }
 
-    static void roster(const std::vector<Spec>& specs, const std::vector<int>& team = {}) {
+    static void roster(const std::vector<RosterHero>& heroes, const std::vector<int>& team = {}) {
         UserData::heroDatas.emplace();
-        for (const Spec& s : specs) {
+        for (const RosterHero& s : heroes) {
             auto h = std::make_shared<Hero>();
             h->id = s.id;
             h->u_id = s.useCount < 0 ? std::to_string(s.id) : "r_" + std::to_string(s.id);
@@ -169,7 +169,7 @@ TEST_F(MyTeamTest, TheSavedTeamIsTheTickedHeroesInTickingOrderAfterTheAnswer) {
 TEST_F(MyTeamTest, RefusedChoicesSendNothing) {
     struct Case {
         const char* name;
-        std::vector<Spec> heroes;
+        std::vector<RosterHero> heroes;
         int limit;
         std::vector<int> taps;
         std::vector<int> picks;
@@ -217,7 +217,7 @@ TEST_F(MyTeamTest, TheLimitIsNotTestedAgainWhenASavedTeamIsSavedUnchanged) {
 }
 
 TEST_F(MyTeamTest, AtSixEveryOtherRowIsDimmedOnEveryPageAndTakesNoTick) {
-    std::vector<Spec> heroes;
+    std::vector<RosterHero> heroes;
     for (int id = 1; id <= 20; ++id) heroes.push_back({id, -1, 1});
     roster(heroes);
     open();
