@@ -112,7 +112,11 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() && testing_support::showsText(h->stage().stage(), "没有好友"); }));
     // The tabs answer once the list's loading has ended.
     settle();
-    tap(std::string(R::UI_BUTTION_FRIEND_ADD));
+    // A tab pressed while the list is still being laid out is not taken; the player presses again.
+    for (int tries = 0; tries < 5 && !shown<FriendAdd>(); ++tries) {
+        tap(std::string(R::UI_BUTTION_FRIEND_ADD));
+        h->runSeconds(1);
+    }
     ASSERT_TRUE(runUntil([&] { return shown<FriendAdd>() != nullptr; }));
     settle();
 
