@@ -40,6 +40,10 @@ public:
     // The input lock.
     virtual bool isPlaying() const;
     virtual void setIsPlaying(bool value) {}
+    // A step runs from its command to the release of the input lock at its end. A failed request
+    // clears the lock mid-step, so commands, drags, the back button and the tombstones also wait on
+    // this before they start anything.
+    virtual bool isStepRunning() const { return false; }
     // One step made by dragging a hero to a cell (the name of a hero it swapped with, or "").
     virtual void doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) {}
     // Greys out the Advance command for the rest of the battle.
