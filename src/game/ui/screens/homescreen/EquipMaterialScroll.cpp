@@ -86,25 +86,7 @@ void EquipMaterialScroll::build() {
     // A window that has left meanwhile gets no rows.
     if (isBuilt || !window || isReleased() || !window->container->stage()) return;
     isBuilt = true;
-    auto rows = records();
-    setTopContainer(window->container);
-    auto self = std::static_pointer_cast<GameObject>(shared_from_this());
-    if (rows.empty()) {
-        name = listName_;
-        cueStr = std::string(kCue);
-        addScrollSprite();
-        addExplain();
-        window->childrens.put(listName_, self);
-        return;
-    }
-    setDataArr(std::move(rows));
-    setY(keepPrevY);
-    setCurrentPanel(keepCurrentPanel);
-    init();
-    listenOnLayer(&keepPrevY, &keepCurrentPanel);
-    window->container->addChild(maskLayer);
-    window->childrens.put(listName_, self);
-    drawScrollPannel(listName_);
+    buildInto(*window, listName_, records(), kCue, &keepPrevY, &keepCurrentPanel);
 }
 
 void EquipMaterialScroll::mouseUpClick() {

@@ -275,6 +275,28 @@ void ScrollPanel::setLengthAndMaxText() {
     if (labVolume) labVolume->setText(volumeText());
 }
 
+void ScrollPanel::buildInto(GameObject& window, const std::string& listName, std::vector<ListRecord> rows,
+                            std::string_view cue, double* keepPrevY, int* keepCurrentPanel) {
+    setTopContainer(window.container);
+    auto self = std::static_pointer_cast<GameObject>(shared_from_this());
+    if (rows.empty()) {
+        name = listName;
+        cueStr = std::string(cue);
+        addScrollSprite();
+        addExplain();
+        window.childrens.put(listName, self);
+        return;
+    }
+    setDataArr(std::move(rows));
+    setY(keepPrevY ? *keepPrevY : 0);
+    setCurrentPanel(keepCurrentPanel ? *keepCurrentPanel : 0);
+    init();
+    listenOnLayer(keepPrevY, keepCurrentPanel);
+    window.container->addChild(maskLayer);
+    window.childrens.put(listName, self);
+    drawScrollPannel(listName);
+}
+
 void ScrollPanel::addExplain() {
     if (cueStr.empty()) return;
     double y;

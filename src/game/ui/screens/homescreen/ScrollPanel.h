@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Sprite.h"
@@ -127,6 +128,10 @@ public:
                        std::function<void()> onRemoved = {});
     // Names the list, makes the labels, applies prevY and draws the current page.
     void drawScrollPannel(const std::string& listName, std::shared_ptr<const LayoutModel> layout = nullptr);
+    // The whole build into a window's container: the rows reopened where the statics keep them (or at
+    // the top), or, with no rows, the cue alone; either way the list joins the window's children.
+    void buildInto(GameObject& window, const std::string& listName, std::vector<ListRecord> rows,
+                   std::string_view cue, double* keepPrevY = nullptr, int* keepCurrentPanel = nullptr);
 
     // --- pages and rows
     void drawListItem(const std::string& listName = "");

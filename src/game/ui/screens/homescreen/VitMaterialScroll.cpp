@@ -46,25 +46,7 @@ void VitMaterialScroll::build() {
     auto window = window_.lock();
     if (isBuilt || !window || isReleased() || !window->container->stage()) return;
     isBuilt = true;
-    auto rows = records();
-    setTopContainer(window->container);
-    auto self = std::static_pointer_cast<GameObject>(shared_from_this());
-    if (rows.empty()) {
-        name = listName_;
-        cueStr = std::string(kCue);
-        addScrollSprite();
-        addExplain();
-        window->childrens.put(listName_, self);
-        return;
-    }
-    setDataArr(std::move(rows));
-    setY(0);
-    setCurrentPanel(0);
-    init();
-    listenOnLayer();
-    window->container->addChild(maskLayer);
-    window->childrens.put(listName_, self);
-    drawScrollPannel(listName_);
+    buildInto(*window, listName_, records(), kCue);
 }
 
 void VitMaterialScroll::mouseUpClick() {
