@@ -14,6 +14,9 @@
 #include "engine/Md5.h"
 #include "manager/R.h"
 #include "manager/UserConfigManager.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 
 namespace testing_support {
@@ -38,6 +41,7 @@ void ServerHomeEnv::signIn() {
     ASSERT_TRUE(runUntil([&] { return id != 0; }));
     Config::PartnerUserID = std::to_string(id);
     h->game()->loginGame();
+    signedInAt = h->stage().clock().nowMs();
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
     settle();
 }
@@ -56,6 +60,79 @@ void ServerHomeEnv::settle() {
         quiet = still ? quiet + 1 : 0;
         return quiet >= 30;
     }));
+}
+
+void ServerHomeEnv::settle(int state, int frames, bool latchFree) {
+    int quiet = 0;
+    ASSERT_TRUE(runUntil([&] {
+        auto screen = home();
+        const bool up = screen && screen->lastState == state && screen->currentWindow &&
+                        screen->currentWindow->container->stage();
+        const bool idle = MainData::loadingNum == 0 && !(latchFree && MainData::isTimeDelayed);
+        quiet = up && idle ? quiet + 1 : 0;
+        return quiet >= frames;
+    })) << "window " << state;
+}
+
+void ServerHomeEnv::open(int state) {
+    MainData::setWStatus(state);
+    settle(state);
+}
+
+void ServerHomeEnv::switchTo(int state) {
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    h->runFrames(2);
+    MainData::setWStatus(state);
+    h->runFrames(2);
+}
+
+void ServerHomeEnv::tap(const std::string& name) {
+    ASSERT_TRUE(h->tapOn(name)) << name;
+    h->runFrames(2);
+}
+
+std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(const std::string& name) const {
+    auto screen = home();
+    auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
+    return d && !d->isClosed() ? d : nullptr;
+}
+
+std::shared_ptr<BaseDialog> ServerHomeEnv::waitDialog(const std::string& name) {
+    runUntil([&] { return dialog(name) != nullptr; });
+    return dialog(name);
+}
+
+void ServerHomeEnv::answerDialog(const std::string& name, bool ok) {
+    auto d = waitDialog(name);
+    ASSERT_TRUE(d) << name;
+    auto call = ok ? d->doOk : d->doCancel;
+    d->close();
+    if (call) call();
+    h->runFrames(2);
+}
+
+void ServerHomeEnv::tapDialog(const std::string& name, std::string_view prefix) {
+    auto d = dialog(name);
+    ASSERT_TRUE(d) << name;
+    for (const auto& child : d->childrens.values())
+        if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+            ASSERT_TRUE(h->tapOn(child->name));
+            h->runFrames(1);
+            return;
+        }
+    FAIL() << "no button " << prefix << " in " << name;
+}
+
+engine::Json ServerHomeEnv::serverPlayer(int id) const {
+    const engine::Json world = server->world();
+    for (const engine::Json& p : engine::jlist(world, "players"))
+        if (engine::jint(engine::jget(p, "user"), "id") == id) return p;
+    return nullptr;
+}
+
+engine::Json ServerHomeEnv::serverUser() const {
+    const engine::Json player = serverPlayer();
+    return player.is_null() ? engine::Json() : engine::jget(player, "user");
 }
 
 }  // namespace testing_support

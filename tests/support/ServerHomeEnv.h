@@ -1,13 +1,19 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
 
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 
-class HomeScreen;
+class BaseDialog;
 
 namespace testing_support {
 
@@ -24,6 +30,38 @@ protected:
     std::shared_ptr<HomeScreen> home() const;
     // No request is open and no wait dialog shows, for half a second of game time.
     void settle();
+    // The window of the state is up and on the stage and nothing loads, for `frames` frames in a row
+    // (with `latchFree`, the re-entry latch is free too).
+    void settle(int state, int frames = 50, bool latchFree = false);
+    // Switches to the window of the state and settles on it.
+    void open(int state);
+    // Builds the window of the state anew by way of the hub, two frames each.
+    void switchTo(int state);
+    // The window shown, when it is a W.
+    template <class W>
+    std::shared_ptr<W> shown() const {
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<W>(screen->currentWindow) : nullptr;
+    }
+    // A press on the named object, then two frames.
+    void tap(const std::string& name);
+
+    // The dialog of that name while it is open; null otherwise.
+    std::shared_ptr<BaseDialog> dialog(const std::string& name) const;
+    // Waits for the dialog (up to runUntil's limit); null when it never comes.
+    std::shared_ptr<BaseDialog> waitDialog(const std::string& name);
+    // Waits for the dialog, closes it and runs its OK (or cancel) action as its button does.
+    void answerDialog(const std::string& name, bool ok = true);
+    // Presses the dialog's button whose name starts with the prefix.
+    void tapDialog(const std::string& name, std::string_view prefix);
+
+    // A player's record in the server's world, the fixture player's when no id is given (null when
+    // there is none), and its user record.
+    engine::Json serverPlayer(int id = testsupport::LocalServer::kPlayerId) const;
+    engine::Json serverUser() const;
+
+    // The game clock when the sign-in request went out.
+    std::int64_t signedInAt = 0;
 
     std::unique_ptr<testsupport::LocalServer> server;
     std::unique_ptr<GameHarness> h;

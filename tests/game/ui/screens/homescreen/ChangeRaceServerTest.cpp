@@ -41,29 +41,9 @@ using testsupport::LocalServer;
 
 class ChangeRaceServerTest : public testing_support::ServerHomeEnv {
 protected:
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
     std::shared_ptr<ChangeRace> openWindow() {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        h->runFrames(2);
-        MainData::setWStatus(R::STATE_CHANGERACE);
-        h->runFrames(2);
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<ChangeRace>(screen->currentWindow) : nullptr;
+        switchTo(R::STATE_CHANGERACE);
+        return shown<ChangeRace>();
     }
     // Picks the race and confirms its price.
     void change(const std::string& race) {
@@ -72,14 +52,6 @@ protected:
         ASSERT_TRUE(h->tapOn(std::string(R::UI_TX_CHANGERACE)));
         h->runFrames(1);
         tapDialog("selectDialog", "combtnok_");
-    }
-    Json serverUser() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players")) {
-            const Json& u = engine::jget(p, "user");
-            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
-        }
-        return nullptr;
     }
 };
 

@@ -56,35 +56,7 @@ protected:
         server->editWorld([](testserver::World& w) { w.addPlayer("2", kOtherPartner, "八戒", "monster"); });
     }
 
-    template <class Window>
-    std::shared_ptr<Window> shown() {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
-    }
-    // The window of the state, built anew (by way of the hub), its requests answered.
-    void open(int state) {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        h->runFrames(2);
-        MainData::setWStatus(state);
-        h->runFrames(2);
-    }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
-    void tap(const std::string& name) {
+    void tapWhenShown(const std::string& name) {
         ASSERT_TRUE(runUntil([&] { return h->stage().find(name) != nullptr; })) << name;
         h->runSeconds(0.5);
         ASSERT_TRUE(h->tapOn(name)) << name;
@@ -95,12 +67,6 @@ protected:
         while (!field->text().empty()) field->playerBackspace();
         field->playerInsert(text);
     }
-    Json serverPlayer(int id) {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == id) return p;
-        return nullptr;
-    }
 };
 
 }  // namespace
@@ -108,13 +74,13 @@ protected:
 TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     signIn();
     // The bottom bar's friend button: no friends yet.
-    tap(std::string(R::UI_BUTTON_FREIND));
+    tapWhenShown(std::string(R::UI_BUTTON_FREIND));
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() && testing_support::showsText(h->stage().stage(), "没有好友"); }));
     // The tabs answer once the list's loading has ended.
     settle();
     // A tab pressed while the list is still being laid out is not taken; the player presses again.
     for (int tries = 0; tries < 5 && !shown<FriendAdd>(); ++tries) {
-        tap(std::string(R::UI_BUTTION_FRIEND_ADD));
+        tapWhenShown(std::string(R::UI_BUTTION_FRIEND_ADD));
         h->runSeconds(1);
     }
     ASSERT_TRUE(runUntil([&] { return shown<FriendAdd>() != nullptr; }));
@@ -122,7 +88,7 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
 
     // Search by the other player's display id, then apply.
     typeInto(shown<FriendAdd>()->input(), "10000002");
-    tap(std::string(R::UI_BG_ADDFRIEND_SCARCH));
+    tapWhenShown(std::string(R::UI_BG_ADDFRIEND_SCARCH));
     ASSERT_TRUE(runUntil([&] { return dialog("selectDialog") != nullptr; }));
     tapDialog("selectDialog", "combtnok_");
     ASSERT_TRUE(runUntil([&] { return testing_support::showsText(h->stage().stage(), "发送成功！等待对方确认"); }));
@@ -144,21 +110,21 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     ASSERT_EQ(agreed.ret(), 0) << agreed.body;
 
     // Refresh loads both lists anew; the friends tab shows the new friend.
-    tap(std::string(R::UI_REFURBISH));
+    tapWhenShown(std::string(R::UI_REFURBISH));
     ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && UserData::friendData && UserData::friendAddData; }));
     ASSERT_EQ(UserData::friendData->size(), 1u);
     EXPECT_EQ(UserData::friendData->at(0)->user_id, kOtherId);
     EXPECT_EQ(UserData::friendData->at(0)->name, "八戒");
-    tap(std::string(R::UI_BUTTION_FRIEND_FRIENDS));
+    tapWhenShown(std::string(R::UI_BUTTION_FRIEND_FRIENDS));
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() != nullptr; }));
-    tap("bg_" + relation);
-    tap(std::string(FriendScroll::kSendMail));
+    tapWhenShown("bg_" + relation);
+    tapWhenShown(std::string(FriendScroll::kSendMail));
     ASSERT_TRUE(runUntil([&] { return shown<EditMail>() != nullptr; }));
     h->runFrames(2);
     auto field = shown<EditMail>()->input();
     ASSERT_TRUE(field);
     field->playerInsert(" 二师兄，取经去 ");
-    tap(std::string(R::UI_BG_EDITMAIL_SEND));
+    tapWhenShown(std::string(R::UI_BG_EDITMAIL_SEND));
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() != nullptr; }));
 
     // What the server received and did.
@@ -175,7 +141,7 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     // A new sign-in loads the same friend again.
     signIn();
     EXPECT_FALSE(UserData::friendData);
-    open(R::WINDOW_STATUS_FRIEND);
+    switchTo(R::WINDOW_STATUS_FRIEND);
     ASSERT_TRUE(runUntil([&] { return UserData::friendData && h->stage().find("bg_" + relation); }));
     ASSERT_EQ(UserData::friendData->size(), 1u);
     EXPECT_EQ(std::to_string(UserData::friendData->at(0)->id), relation);
@@ -208,22 +174,22 @@ TEST_F(FriendServerTest, EveryRequestUnderEachFault) {
     };
     auto typeAndSearch = [&](const char* id) {
         if (dialog("selectDialog")) tapDialog("selectDialog", "combtncancel_");
-        open(R::WINDOW_STATUS_ADDFRIEND);
+        switchTo(R::WINDOW_STATUS_ADDFRIEND);
         settle();
         typeInto(shown<FriendAdd>()->input(), id);
-        tap(std::string(R::UI_BG_ADDFRIEND_SCARCH));
+        tapWhenShown(std::string(R::UI_BG_ADDFRIEND_SCARCH));
     };
     const std::vector<Step> steps = {
         {"friend_list",
          [&] {
              UserData::friendData.reset();
-             open(R::WINDOW_STATUS_FRIEND);
+             switchTo(R::WINDOW_STATUS_FRIEND);
          },
          [&] { return UserData::friendData && h->stage().find("bg_500"); }},
         {"friend_apply",
          [&] {
              UserData::friendAddData.reset();
-             open(R::WINDOW_STATUS_ADDFRIEND);
+             switchTo(R::WINDOW_STATUS_ADDFRIEND);
          },
          [&] { return UserData::friendAddData && h->stage().find("agree1501"); }},
         {"search_friend", [&] { typeAndSearch("10000004"); }, [&] { return dialog("selectDialog") != nullptr; }},
@@ -236,36 +202,36 @@ TEST_F(FriendServerTest, EveryRequestUnderEachFault) {
          [&] { return engine::jget(serverPlayer(4), "friend_apply").size() == 1; }},
         {"remark_friend",
          [&] {
-             open(R::WINDOW_STATUS_FRIEND);
-             tap("bg_500");
-             tap(std::string(FriendScroll::kChange));
+             switchTo(R::WINDOW_STATUS_FRIEND);
+             tapWhenShown("bg_500");
+             tapWhenShown(std::string(FriendScroll::kChange));
              typeInto(HomeScreen::textInput, "呆子");
-             tap(std::string(R::UI_BG_SELECTEQUIP_ENTER));
+             tapWhenShown(std::string(R::UI_BG_SELECTEQUIP_ENTER));
          },
          [&] { return UserData::friendData && !UserData::friendData->empty() && UserData::friendData->at(0)->remark == "呆子"; }},
         {"send",
          [&] {
-             open(R::WINDOW_STATUS_FRIEND);
+             switchTo(R::WINDOW_STATUS_FRIEND);
              EditMail::senderName = "八戒";
              EditMail::sendId = kOtherId;
              MainData::setWStatus(R::WINDOW_STATUS_EDITMAIL);
              h->runFrames(2);
              shown<EditMail>()->input()->playerInsert("你好");
-             tap(std::string(R::UI_BG_EDITMAIL_SEND));
+             tapWhenShown(std::string(R::UI_BG_EDITMAIL_SEND));
          },
          [&] { return engine::jget(serverPlayer(kOtherId), "mail").size() == 1; }},
         {"set_friend",
          [&] {
-             open(R::WINDOW_STATUS_ADDFRIEND);
-             tap("agree1501");
+             switchTo(R::WINDOW_STATUS_ADDFRIEND);
+             tapWhenShown("agree1501");
              tapDialog("selectDialog", "combtnok_");
          },
          [&] { return UserData::friendAddData && UserData::friendAddData->empty(); }},
         {"del_friend",
          [&] {
-             open(R::WINDOW_STATUS_FRIEND);
-             tap("bg_500");
-             tap(std::string(FriendScroll::kDelete));
+             switchTo(R::WINDOW_STATUS_FRIEND);
+             tapWhenShown("bg_500");
+             tapWhenShown(std::string(FriendScroll::kDelete));
              tapDialog("selectDialog", "combtnok_");
          },
          [&] { return UserData::friendData && Misc::getFriend(500) == nullptr; }},

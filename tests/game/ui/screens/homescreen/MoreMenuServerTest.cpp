@@ -51,37 +51,13 @@ using testsupport::LocalServer;
 class MoreMenuServerTest : public testing_support::ServerHomeEnv {
 protected:
     template <class Window>
-    std::shared_ptr<Window> shown() {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
-    }
-    template <class Window>
     void tapAndWaitFor(const std::string& name) {
         ASSERT_TRUE(h->tapOn(name)) << name;
         ASSERT_TRUE(runUntil([&] { return shown<Window>() != nullptr; })) << name;
         h->runSeconds(0.5);
     }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
     std::shared_ptr<ChangeNickName> openRename() {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        h->runFrames(2);
-        MainData::setWStatus(R::STATE_CHANGENICKNAME);
-        h->runFrames(2);
+        switchTo(R::STATE_CHANGENICKNAME);
         return shown<ChangeNickName>();
     }
     // Types the name and confirms its price.
@@ -93,14 +69,6 @@ protected:
         ASSERT_TRUE(h->tapOn(std::string(R::UI_CHANGE_NICKNAME)));
         h->runFrames(1);
         tapDialog("selectDialog", "combtnok_");
-    }
-    Json serverUser() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players")) {
-            const Json& u = engine::jget(p, "user");
-            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
-        }
-        return nullptr;
     }
 };
 

@@ -61,27 +61,10 @@ protected:
         });
     }
 
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void answerDialog(const std::string& name, bool ok) {
-        ASSERT_TRUE(runUntil([&] { return dialog(name) != nullptr; })) << name;
-        auto d = dialog(name);
-        auto call = ok ? d->doOk : d->doCancel;
-        d->close();
-        if (call) call();
-        h->runFrames(2);
-    }
     template <class W>
     std::shared_ptr<W> openWindow(int state) {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        h->runFrames(2);
-        MainData::setWStatus(state);
-        h->runFrames(2);
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<W>(screen->currentWindow) : nullptr;
+        switchTo(state);
+        return shown<W>();
     }
     std::shared_ptr<BuyHeroScroll> openBuy() {
         auto w = openWindow<BuyHero>(R::WINDOW_STATUS_BUYHERO);
