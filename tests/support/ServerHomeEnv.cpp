@@ -91,6 +91,13 @@ void ServerHomeEnv::tap(const std::string& name) {
     h->runFrames(2);
 }
 
+void ServerHomeEnv::tapWhenShown(const std::string& name, double seconds) {
+    ASSERT_TRUE(runUntil([&] { return h->stage().find(name) != nullptr; })) << name;
+    h->runSeconds(seconds);
+    ASSERT_TRUE(h->tapOn(name)) << name;
+    h->runFrames(2);
+}
+
 std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(const std::string& name) const {
     auto screen = home();
     auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;

@@ -45,6 +45,8 @@ protected:
     }
     // A press on the named object, then two frames.
     void tap(const std::string& name);
+    // Waits for the named object to show, lets it settle for the seconds given, then presses it.
+    void tapWhenShown(const std::string& name, double seconds = 0.5);
 
     // The dialog of that name while it is open; null otherwise.
     std::shared_ptr<BaseDialog> dialog(const std::string& name) const;

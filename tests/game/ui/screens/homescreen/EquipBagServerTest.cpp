@@ -9,19 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/equip/EquipBase.h"
 #include "ui/screens/homescreen/EquipBag.h"
@@ -38,10 +32,10 @@ using engine::Json;
 using testing_support::GameHarness;
 using testsupport::LocalServer;
 
-class EquipBagServerTest : public ::testing::Test {
+class EquipBagServerTest : public testing_support::ServerHomeEnv {
 protected:
     void SetUp() override {
-        server = std::make_unique<LocalServer>();
+        ServerHomeEnv::SetUp();
         // Sword (quality 2, p 0.18, 2000 a copy, sold for 400) and Bar (sold for 5000) of the
         // embedded table.
         server->editWorld([](testserver::World& w) {
@@ -53,66 +47,8 @@ protected:
         });
         signIn();
     }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
 
-    // A new process signs in with the fixture's account and reaches home.
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    // Frames until the window of the state is up, nothing loads and its rows have slid in.
-    void settle(int state) {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool up = screen && screen->lastState == state && screen->currentWindow &&
-                            screen->currentWindow->container->stage();
-            quiet = up && MainData::loadingNum == 0 ? quiet + 1 : 0;
-            return quiet >= 50;
-        })) << "window " << state;
-    }
-    void open(int state) {
-        MainData::setWStatus(state);
-        settle(state);
-    }
-    void tap(const std::string& name) { ASSERT_TRUE(h->tapOn(name)) << name; }
-    std::shared_ptr<BaseDialog> waitDialog(const std::string& kind) {
-        std::shared_ptr<BaseDialog> found;
-        runUntil([&] {
-            found = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(kind));
-            return found != nullptr;
-        });
-        return found;
-    }
-    void ok(const std::string& kind) {
-        auto dialog = waitDialog(kind);
-        ASSERT_TRUE(dialog) << kind;
-        auto run = dialog->doOk;
-        dialog->close();
-        if (run) run();
-        h->runFrames(2);
-    }
-    Json player() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
-    std::int64_t serverGold() { return engine::jint(engine::jget(player(), "user"), "gold"); }
+    std::int64_t serverGold() { return engine::jint(engine::jget(serverPlayer(), "user"), "gold"); }
     // What the bag holds, kinds with pieces only: id -> code x count.
     static std::map<int, std::string> held() {
         std::map<int, std::string> out;
@@ -123,7 +59,7 @@ protected:
     }
     std::map<int, std::string> serverHeld() {
         std::map<int, std::string> out;
-        const Json p = player();
+        const Json p = serverPlayer();
         for (const Json& row : engine::jlist(p, "equip"))
             if (engine::jint(row, "count") > 0)
                 out[static_cast<int>(engine::jint(row, "id"))] =
@@ -145,14 +81,12 @@ protected:
     }
     void strengthen() {
         tap(std::string(R::UI_BG_EQUIPJOIN_JOIN));
-        ok("selectDialog");
+        answerDialog("selectDialog");
     }
     void fixRoll(double roll) {
         server->editWorld([roll](testserver::World& w) { w.doc()["enhance_roll"]["fixed"] = roll; });
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
@@ -171,7 +105,7 @@ TEST_F(EquipBagServerTest, AFailedAndASuccessfulStrengtheningAgreeWithTheServer)
     strengthen();
     ASSERT_TRUE(waitDialog("confirmationDialog"));
     EXPECT_EQ(dialogText("confirmationDialog"), LangManager::lang("join_lose"));
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
     EXPECT_FALSE(MainData::isTimeDelayed);
     EXPECT_EQ(UserData::userInfo.gold(), 90'000);
     EXPECT_EQ(serverGold(), 90'000);
@@ -183,7 +117,7 @@ TEST_F(EquipBagServerTest, AFailedAndASuccessfulStrengtheningAgreeWithTheServer)
     strengthen();
     ASSERT_TRUE(waitDialog("confirmationDialog"));
     EXPECT_EQ(dialogText("confirmationDialog"), StringUtil::replace(LangManager::lang("join_success"), "{cName}", "七星宝剑"));
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
     EXPECT_EQ(UserData::userInfo.gold(), 80'000);
     EXPECT_EQ(serverGold(), 80'000);
     EXPECT_EQ(held(), serverHeld());
@@ -210,11 +144,11 @@ TEST_F(EquipBagServerTest, ARefusedSaleThenAChangedSelectionSellsOnlyTheNewPiece
     tap("bg_1");
     tap("bg_2");
     tap(std::string(R::UI_COMMON_SALE));
-    ok("selectDialog");
+    answerDialog("selectDialog");
     // The request layer's warning shows the refusal and frees the latch.
     ASSERT_TRUE(waitDialog("confirmationDialog"));
     EXPECT_EQ(dialogText("confirmationDialog"), LangManager::lang("not_enough_equip"));
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
     EXPECT_FALSE(MainData::isTimeDelayed);
     EXPECT_EQ(list->recordSelects, (std::vector<int>{1, 2}));
     EXPECT_EQ(UserData::userInfo.gold(), 100'000);
@@ -222,7 +156,7 @@ TEST_F(EquipBagServerTest, ARefusedSaleThenAChangedSelectionSellsOnlyTheNewPiece
     tap("bg_1");  // Eyebrow no longer
     tap("bg_3");
     tap(std::string(R::UI_COMMON_SALE));
-    ok("selectDialog");
+    answerDialog("selectDialog");
     ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed; }));
     const auto sales = server->requests("sale_equip");
     ASSERT_EQ(sales.size(), 2u);
@@ -250,7 +184,7 @@ TEST_F(EquipBagServerTest, AnAnswerHeldBackOrCutOffLeavesTheBagAsItWasAndFreesTh
     server->injectFault(testserver::Fault::noAnswer("sale_equip"));
     tap("bg_2");
     tap(std::string(R::UI_COMMON_SALE));
-    ok("selectDialog");
+    answerDialog("selectDialog");
     ASSERT_TRUE(runUntil([&] { return !server->requests("sale_equip").empty(); }));
     EXPECT_TRUE(MainData::isTimeDelayed);
     tap("bg_3");
@@ -260,7 +194,7 @@ TEST_F(EquipBagServerTest, AnAnswerHeldBackOrCutOffLeavesTheBagAsItWasAndFreesTh
     EXPECT_EQ(UserData::userInfo.gold(), 100'000);
     EXPECT_EQ(held().at(4), "Sword x11");
     EXPECT_EQ(dialogText("confirmationDialog"), LangManager::lang(R::NETWORK));
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
     EXPECT_EQ(list->recordSelects, (std::vector<int>{2}));
 
     // Cut off: the error notice, nothing changed.
@@ -270,7 +204,7 @@ TEST_F(EquipBagServerTest, AnAnswerHeldBackOrCutOffLeavesTheBagAsItWasAndFreesTh
     ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed; }));
     EXPECT_EQ(UserData::userInfo.gold(), 100'000);
     EXPECT_EQ(held().at(4), "Sword x11");
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
 
     // Slow: the answer still lands.
     server->injectFault(testserver::Fault::delay("enhance_equip", 400).hits(1));
@@ -278,7 +212,7 @@ TEST_F(EquipBagServerTest, AnAnswerHeldBackOrCutOffLeavesTheBagAsItWasAndFreesTh
     pickMain("bg_4");
     strengthen();
     ASSERT_TRUE(waitDialog("confirmationDialog"));
-    ok("confirmationDialog");
+    answerDialog("confirmationDialog");
     EXPECT_EQ(held(), serverHeld());
     EXPECT_EQ(UserData::userInfo.gold(), serverGold());
 }

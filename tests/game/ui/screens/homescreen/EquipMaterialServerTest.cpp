@@ -9,21 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/EquipData.h"
 #include "data/EquipMaterialData.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/EquipMaterialModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/character/Character.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/equip/EquipBase.h"
@@ -41,10 +35,10 @@ using engine::Json;
 using testing_support::GameHarness;
 using testsupport::LocalServer;
 
-class EquipMaterialServerTest : public ::testing::Test {
+class EquipMaterialServerTest : public testing_support::ServerHomeEnv {
 protected:
     void SetUp() override {
-        server = std::make_unique<LocalServer>();
+        ServerHomeEnv::SetUp();
         server->editWorld([](testserver::World& w) {
             Json& player = w.doc()["players"][0];
             player["equip"] = Json::array({{{"id", 4}, {"code", "Sword"}, {"count", 2}}});
@@ -56,71 +50,12 @@ protected:
         });
         signIn();
     }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    void settle(int state) {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool up = screen && screen->lastState == state && screen->currentWindow &&
-                            screen->currentWindow->container->stage();
-            quiet = up && MainData::loadingNum == 0 ? quiet + 1 : 0;
-            return quiet >= 60;
-        })) << "window " << state;
-    }
-    void open(int state) {
-        MainData::setWStatus(state);
-        settle(state);
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runFrames(2);
-    }
-    std::shared_ptr<BaseDialog> waitDialog(const std::string& kind) {
-        std::shared_ptr<BaseDialog> found;
-        runUntil([&] {
-            found = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(kind));
-            return found != nullptr;
-        });
-        return found;
-    }
-    void ok(const std::string& kind) {
-        auto dialog = waitDialog(kind);
-        ASSERT_TRUE(dialog) << kind;
-        auto run = dialog->doOk;
-        dialog->close();
-        if (run) run();
-        h->runFrames(2);
-    }
     // A composition of the row with that id, asked and confirmed, and its answer handled.
     void compose(int id) {
         tap("bg_yes" + std::to_string(id));
-        ok("selectDialog");
+        answerDialog("selectDialog");
         ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed; }));
         settle(R::STATE_EQUIPMATERIAL);
-    }
-    Json player() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     static std::map<int, std::string> held() {
         std::map<int, std::string> out;
@@ -130,7 +65,7 @@ protected:
     }
     std::map<int, std::string> serverHeld() {
         std::map<int, std::string> out;
-        const Json held = player();
+        const Json held = serverPlayer();
         for (const Json& row : engine::jlist(held, "equip"))
             out[static_cast<int>(engine::jint(row, "id"))] =
                 engine::jstr(row, "code") + " x" + std::to_string(engine::jint(row, "count"));
@@ -147,8 +82,6 @@ protected:
         return d && d->txt ? d->txt->text() : "";
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
@@ -197,7 +130,7 @@ TEST_F(EquipMaterialServerTest, EveryFaultOfACompositionFreesTheWindow) {
         server->injectFault(c.fault);
         const size_t before = server->requests("compose_equip").size();
         tap("bg_yes2");
-        ok("selectDialog");
+        answerDialog("selectDialog");
         ASSERT_TRUE(runUntil([&] { return server->requests("compose_equip").size() > before; }));
         // A held-back answer ends when the server hangs up.
         server->clearFaults();
@@ -206,9 +139,9 @@ TEST_F(EquipMaterialServerTest, EveryFaultOfACompositionFreesTheWindow) {
         EXPECT_EQ(UserData::userInfo.gold(), 5'000);
         EXPECT_EQ(fragments(), "Sword:60 Bar:30 ");
         EXPECT_FALSE(dialogText("confirmationDialog").empty());
-        ok("confirmationDialog");
+        answerDialog("confirmationDialog");
     }
-    const Json after = player();
+    const Json after = serverPlayer();
     EXPECT_EQ(engine::jint(engine::jget(after, "user"), "gold"), 5'000);
 
     server->injectFault(testserver::Fault::delay("compose_equip", 400).hits(1));

@@ -56,12 +56,6 @@ protected:
         server->editWorld([](testserver::World& w) { w.addPlayer("2", kOtherPartner, "八戒", "monster"); });
     }
 
-    void tapWhenShown(const std::string& name) {
-        ASSERT_TRUE(runUntil([&] { return h->stage().find(name) != nullptr; })) << name;
-        h->runSeconds(0.5);
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runFrames(1);
-    }
     void typeInto(const std::shared_ptr<engine::TextInput>& field, const std::string& text) {
         ASSERT_TRUE(field);
         while (!field->text().empty()) field->playerBackspace();

@@ -13,23 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
 #include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/MterialData.h"
 #include "data/UserData.h"
 #include "dataclass/FragmentModel.h"
 #include "dataclass/UserWarehouseModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HeroHomeScroll.h"
@@ -54,10 +50,10 @@ Json heroRow(int id, const std::string& code, int exp) {
     return row;
 }
 
-class HeroCampServerTest : public ::testing::Test {
+class HeroCampServerTest : public testing_support::ServerHomeEnv {
 protected:
     void SetUp() override {
-        server = std::make_unique<LocalServer>();
+        ServerHomeEnv::SetUp();
         server->editWorld([](testserver::World& w) {
             Json& player = w.doc()["players"][0];
             player["user"]["leadership"] = 100;
@@ -73,57 +69,16 @@ protected:
         });
         signIn();
     }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
 
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    void settle(int state) {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool up = screen && screen->lastState == state && screen->currentWindow &&
-                            screen->currentWindow->container->stage();
-            quiet = up && MainData::loadingNum == 0 && !MainData::isTimeDelayed ? quiet + 1 : 0;
-            return quiet >= 50;
-        })) << "window " << state;
-    }
     template <class Window>
     std::shared_ptr<Window> open(int state) {
         if (MainData::wStatus() != R::WINDOW_STATUS_HOME) {
             MainData::setWStatus(R::WINDOW_STATUS_HOME);
-            settle(R::WINDOW_STATUS_HOME);
+            settle(R::WINDOW_STATUS_HOME, 50, true);
         }
         MainData::setWStatus(state);
-        settle(state);
+        settle(state, 50, true);
         return std::dynamic_pointer_cast<Window>(home()->currentWindow);
-    }
-    std::shared_ptr<BaseDialog> dialog(const std::string& kind) {
-        auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(kind));
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void accept(const std::string& kind) {
-        auto d = dialog(kind);
-        ASSERT_TRUE(d) << kind;
-        auto run = d->doOk;
-        d->close();
-        if (run) run();
-        h->runFrames(2);
     }
     // The request has ended one way or another: nothing loads and the latch is free.
     void waitFree() {
@@ -142,12 +97,6 @@ protected:
         ASSERT_TRUE(bg) << id;
         list.tapRow(bg, id);
         h->runFrames(1);
-    }
-    Json player() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     static std::vector<int> slots() {
         std::vector<int> ids;
@@ -186,18 +135,16 @@ protected:
         pick(*w->list, id);
         ASSERT_TRUE(h->tapOn("tx_resolve"));
         h->runFrames(2);
-        accept("selectDialog");
+        answerDialog("selectDialog");
     }
     void compose(int id) {
         auto w = open<HeroMaterialJoin>(R::WINDOW_STATUS_SYNTHETISEFRAGMENT);
         ASSERT_TRUE(w && w->list);
         ASSERT_TRUE(h->tapOn("bg_" + std::to_string(id)));
         h->runFrames(2);
-        accept("selectDialog");
+        answerDialog("selectDialog");
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
@@ -249,7 +196,7 @@ TEST_F(HeroCampServerTest, TheServerRefusesHeroesThatMayNotBeDecomposed) {
     const auto refused = server->requests("explode");
     ASSERT_EQ(refused.size(), 3u);
     for (const auto& r : refused) EXPECT_EQ(r.ret, 110);
-    EXPECT_EQ(engine::jlist(player(), "heroes").size(), 5u);
+    EXPECT_EQ(engine::jlist(serverPlayer(), "heroes").size(), 5u);
 }
 
 TEST_F(HeroCampServerTest, EveryFaultLeavesTheWindowUsableAndNothingChanged) {
@@ -291,5 +238,5 @@ TEST_F(HeroCampServerTest, EveryFaultLeavesTheWindowUsableAndNothingChanged) {
         EXPECT_TRUE(r.changed());
     }
     EXPECT_EQ(UserData::userInfo.gold(), 4500);
-    EXPECT_EQ(engine::jint(engine::jget(player(), "user"), "gold"), 4500);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "gold"), 4500);
 }

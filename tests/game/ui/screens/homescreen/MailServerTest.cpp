@@ -10,24 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
-#include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/EmailData.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/FragmentModel.h"
 #include "dataclass/MailModel.h"
-#include "engine/CredentialStore.h"
 #include "engine/HttpClient.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
@@ -43,39 +37,8 @@ using engine::Json;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class MailServerTest : public ::testing::Test {
+class MailServerTest : public testing_support::ServerHomeEnv {
 protected:
-    void SetUp() override { server = std::make_unique<LocalServer>(); }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    void signIn() {
-        h.reset();
-        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        signedInAt = h->stage().clock().nowMs();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        settle();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
-    void settle() {
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = home();
-            const bool still = screen && MainData::loadingNum == 0 && !screen->getChildByName(HttpRequest::kLoadDialogName);
-            quiet = still ? quiet + 1 : 0;
-            return quiet >= 30;
-        }));
-    }
     std::shared_ptr<MailBoxScroll> list() const {
         auto screen = home();
         auto box = screen ? std::dynamic_pointer_cast<MailBox>(screen->currentWindow) : nullptr;
@@ -88,12 +51,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return list() && (list()->built() || list()->scrollSprite); }));
         settle();
     }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(runUntil([&] { return h->stage().find(name) != nullptr; })) << name;
-        h->runSeconds(0.3);
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runFrames(2);
-    }
     void tapButton(std::string_view name) {
         auto screen = home();
         auto button = screen && screen->currentWindow
@@ -102,28 +59,6 @@ protected:
         ASSERT_TRUE(button && button->bgImage) << name;
         h->tap(testing_support::TestStage::centreOf(*button->bgImage));
         h->runFrames(2);
-    }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
-    Json serverPlayer() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     static std::shared_ptr<MailModel> byCid(int cid) {
         if (UserData::emailArr)
@@ -164,11 +99,6 @@ protected:
                      {"delivered", false}});
         });
     }
-
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<testing_support::GameHarness> h;
-    // The game clock when the sign-in request went out: the poll's period starts in the next frame.
-    std::int64_t signedInAt = 0;
 };
 
 }  // namespace
@@ -199,11 +129,11 @@ TEST_F(MailServerTest, APolledHeroMailIsTakenWithAFullRosterAndTheRosterMatchesT
     settle();
 
     // The hub's mail button opens the mailbox; the new mail is the first row.
-    tap(std::string(R::UI_BUTTON_EMAIL));
+    tapWhenShown(std::string(R::UI_BUTTON_EMAIL));
     ASSERT_TRUE(runUntil([&] { return list() && list()->built(); }));
     settle();
     ASSERT_EQ(list()->itemArr.front()->name(), "9");
-    tap("bg_9");
+    tapWhenShown("bg_9");
     ASSERT_TRUE(runUntil([&] { return byCid(50)->isread == 1 && !MainData::isTimeDelayed; }));
     settle();
     const Json player = serverPlayer();
@@ -281,14 +211,14 @@ TEST_F(MailServerTest, EveryMailRequestUnderEachFault) {
          [&] {
              openMailbox();
              ASSERT_TRUE(byCid(1));
-             tap("bg_" + std::to_string(byCid(1)->id));
+             tapWhenShown("bg_" + std::to_string(byCid(1)->id));
          },
          [&] { return byCid(1) && byCid(1)->isread == 1; }},
         {"taken",
          [&] {
              openMailbox();
              ASSERT_TRUE(byCid(2));
-             tap("bg_" + std::to_string(byCid(2)->id));
+             tapWhenShown("bg_" + std::to_string(byCid(2)->id));
              settle();
              tapButton(R::UI_BTN_GET);
          },
@@ -297,7 +227,7 @@ TEST_F(MailServerTest, EveryMailRequestUnderEachFault) {
          [&] {
              openMailbox();
              ASSERT_TRUE(byCid(3));
-             tap("del" + std::to_string(byCid(3)->id));
+             tapWhenShown("del" + std::to_string(byCid(3)->id));
              ASSERT_TRUE(runUntil([&] { return dialog("selectDialog") != nullptr; }));
              tapDialog("selectDialog", "combtnok_");
          },
