@@ -8,22 +8,16 @@
 #include <functional>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/HttpRequest.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/PrisonerData.h"
 #include "data/TaskData.h"
 #include "dataclass/TaskModel.h"
 #include "data/UserData.h"
 #include "dataclass/UserWarehouseModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
@@ -39,40 +33,9 @@ using testing_support::GameHarness;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class RechargeCaptiveServerTest : public ::testing::Test {
+class RechargeCaptiveServerTest : public testing_support::ServerHomeEnv {
 public:
-    void SetUp() override {
-        server = std::make_unique<LocalServer>();
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    void signIn() {
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        bool done = false;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&](const URLRequestOperation& op) {
-                                  Config::PartnerUserID = engine::jtext(op.data(), "id");
-                                  done = true;
-                              });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && UserData::taskDatas; }));
-        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading; }));
-        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-    }
     std::shared_ptr<GameScreen> screen() { return h->currentScreen(); }
-    std::shared_ptr<HomeScreen> home() { return std::dynamic_pointer_cast<HomeScreen>(screen()); }
-    std::shared_ptr<BaseDialog> dialog(std::string_view name) {
-        auto s = screen();
-        auto d = s ? std::dynamic_pointer_cast<BaseDialog>(s->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
     // Taps the dialog's button whose name begins with the prefix.
     bool press(std::string_view name, std::string_view prefix) {
         auto d = dialog(name);
@@ -96,23 +59,6 @@ public:
         h->runFrames(2);
         return true;
     }
-    Json account() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
-    void editPlayer(const std::function<void(Json&)>& edit) {
-        server->editWorld([&](testserver::World& w) { edit(w.doc()["players"][0]); });
-    }
-    bool answered(std::string_view actionOrType, size_t count) {
-        return runUntil([&] {
-            size_t n = 0;
-            for (const auto& r : server->requests())
-                if ((r.action == actionOrType || (r.action == "add" && r.type == actionOrType)) && r.ret) ++n;
-            return n >= count && !MainData::isLoading;
-        });
-    }
     bool open(int state) {
         MainData::setWStatus(state);
         return runUntil([&] {
@@ -121,15 +67,13 @@ public:
         }) && (h->runFrames(30), true);
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
 
 TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToTheFirstRechargeSuit) {
     editPlayer([](Json& p) { p["user"]["money"] = 10; });
-    signIn();
+    signInWithTasks();
     ASSERT_TRUE(open(R::WINDOW_STATUS_SHOP));
     ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_HEROLIMIT)));
     h->runFrames(2);
@@ -148,7 +92,7 @@ TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToThe
     EXPECT_EQ(server->requests("order").size(), 1u);
     EXPECT_EQ(server->requests("exchange").size(), 1u);
     EXPECT_EQ(UserData::userInfo.money(), 70);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 70);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), 70);
     ASSERT_TRUE(dialog("confirmationDialog"));
     ASSERT_TRUE(pressOk("confirmationDialog"));
     // The trigger is taken up next frame: the task is claimable.
@@ -159,16 +103,16 @@ TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToThe
     // Claimed from the newbie tab: the purple suit.
     ASSERT_TRUE(open(R::WINDOW_STATUS_ASSIGNMENTREWARD));
     h->runFrames(40);
-    const size_t beadsBefore = engine::jlist(account(), "vit").size();
+    const size_t beadsBefore = engine::jlist(serverPlayer(), "vit").size();
     ASSERT_TRUE(h->tapOn("bg_yes9"));
     ASSERT_TRUE(answered("take_task", 1));
     EXPECT_EQ(server->requests("take_task").back().ret, 0);
-    EXPECT_NE(engine::jint(engine::jget(account(), "tasks"), "newbie_recharge"), 0);
-    EXPECT_GT(engine::jlist(account(), "vit").size(), beadsBefore) << "the purple beads";
+    EXPECT_NE(engine::jint(engine::jget(serverPlayer(), "tasks"), "newbie_recharge"), 0);
+    EXPECT_GT(engine::jlist(serverPlayer(), "vit").size(), beadsBefore) << "the purple beads";
 }
 
 TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAndCreditsNothing) {
-    signIn();
+    signInWithTasks();
     struct Case {
         const char* name;
         Fault fault;
@@ -192,7 +136,7 @@ TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAnd
         ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && MainData::loadingNum == 0; }));
         EXPECT_EQ(server->requests("order").size(), orders + 1);
         EXPECT_EQ(UserData::userInfo.money(), 100);
-        EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 100);
+        EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), 100);
         if (auto d = dialog("confirmationDialog")) pressOk("confirmationDialog");
         MainData::setWStatus(R::WINDOW_STATUS_HOME);
         h->runFrames(3);
@@ -206,7 +150,7 @@ TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAnd
     ASSERT_TRUE(answered("exchange", 1));
     h->runFrames(2);
     EXPECT_EQ(UserData::userInfo.money(), 160);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), 160);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), 160);
     EXPECT_FALSE(MainData::isTimeDelayed);
 }
 
@@ -215,7 +159,7 @@ TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsT
         p["user"]["friendship"] = 2000;
         p["user"]["prisoner_max"] = 4;  // 1 sapodilla + 2 peento1 + the experience: full
     });
-    signIn();
+    signInWithTasks();
     ASSERT_TRUE(open(R::STATE_FRIENDSHIP));
     ASSERT_TRUE(h->tapOn(std::string(R::LOTTERYDRAW_TENTIMES)));
     h->runFrames(2);
@@ -239,8 +183,8 @@ TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsT
     h->runFrames(2);
     EXPECT_EQ(server->requests("sale_prisoner").back().ret, 0);
     EXPECT_EQ(*server->requests("sale_prisoner").back().param("ids"), "sapodilla:1");
-    EXPECT_EQ(engine::jint(engine::jget(account(), "warehouse"), "sapodilla"), 0);
-    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(engine::jget(account(), "user"), "gold"));
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "warehouse"), "sapodilla"), 0);
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(engine::jget(serverPlayer(), "user"), "gold"));
     EXPECT_FALSE(MainData::isTimeDelayed);
 
     // Back to the draw, now with room.
@@ -268,7 +212,7 @@ TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsT
 }
 
 TEST_F(RechargeCaptiveServerTest, ACaptiveSaleMatchesTheServersWarehouse) {
-    signIn();
+    signInWithTasks();
     ASSERT_TRUE(open(R::WINDOW_STATUS_SALECAPTIVE));
     auto camp = std::dynamic_pointer_cast<SaleCaptive>(home()->currentWindow);
     ASSERT_TRUE(camp && camp->list && camp->list->isBuilt);
@@ -289,12 +233,12 @@ TEST_F(RechargeCaptiveServerTest, ACaptiveSaleMatchesTheServersWarehouse) {
     const auto sale = server->requests("sale_prisoner").back();
     EXPECT_EQ(sale.ret, 0);
     EXPECT_EQ(*sale.param("ids"), "sapodilla:1,peento1:2,exp:250");
-    const Json warehouse = engine::jget(account(), "warehouse");
+    const Json warehouse = engine::jget(serverPlayer(), "warehouse");
     for (const char* code : {"exp", "sapodilla", "peento1"}) {
         EXPECT_EQ(engine::jint(warehouse, code), 0) << code;
         EXPECT_EQ(*UserData::userWarehouseDatas->count(code), 0) << code;
     }
     EXPECT_EQ(UserData::userInfo.gold(), 5000 + total);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "gold"), 5000 + total);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "gold"), 5000 + total);
     ASSERT_EQ(PrisonerData::userWarehouseDataList.size(), 1u);
 }

@@ -8,24 +8,18 @@
 #include <functional>
 #include <string>
 
-#include "Game.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/ShopData.h"
 #include "data/TaskData.h"
 #include "data/UserData.h"
 #include "dataclass/TaskModel.h"
 #include "dataclass/UserWarehouseModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
-#include "connection/DataBridge.h"
-#include "connection/HttpRequest.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
@@ -41,43 +35,11 @@ using testing_support::GameHarness;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class ShopTaskServerTest : public ::testing::Test {
+class ShopTaskServerTest : public testing_support::ServerHomeEnv {
 public:
-    void SetUp() override {
-        server = std::make_unique<LocalServer>();
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-
-    // The fixture player signed in, on the hub, its task list loaded.
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        bool done = false;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&](const URLRequestOperation& op) {
-                                  Config::PartnerUserID = engine::jtext(op.data(), "id");
-                                  done = true;
-                              });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && UserData::taskDatas; }));
-        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading; }));
-        // A request the server holds ends with the client's own time-out.
-        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-    }
+    // The table of requests below drives the game through a fixture reference.
+    using ServerHomeEnv::h;
     std::shared_ptr<GameScreen> screen() { return h->currentScreen(); }
-    std::shared_ptr<BaseDialog> dialog(std::string_view name) {
-        auto s = screen();
-        auto d = s ? std::dynamic_pointer_cast<BaseDialog>(s->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
     // Taps the button of the dialog whose name begins with the prefix.
     bool press(std::string_view name, std::string_view prefix) {
         auto d = dialog(name);
@@ -92,34 +54,14 @@ public:
         }
         return false;
     }
-    Json account() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
-    void editPlayer(const std::function<void(Json&)>& edit) {
-        server->editWorld([&](testserver::World& w) { edit(w.doc()["players"][0]); });
-    }
-    // Waits until the server has answered the requests of that action or type, and a frame after.
-    bool answered(std::string_view actionOrType, size_t count) {
-        return runUntil([&] {
-            size_t n = 0;
-            for (const auto& r : server->requests())
-                if ((r.action == actionOrType || (r.action == "add" && r.type == actionOrType)) && r.ret) ++n;
-            return n >= count && !MainData::isLoading;
-        });
-    }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
 
 TEST_F(ShopTaskServerTest, EnergyBoughtThreeTimesInADayCosts20Then40Then60) {
     editPlayer([](Json& p) { p["user"]["money"] = 150; });
-    signIn();
+    signInWithTasks();
     ASSERT_EQ(UserData::userInfo.money(), 150);
     int bought = 0;
     for (int price : {20, 40, 60}) {
@@ -132,7 +74,7 @@ TEST_F(ShopTaskServerTest, EnergyBoughtThreeTimesInADayCosts20Then40Then60) {
         ASSERT_TRUE(press("selectDialog", "combtnok_")) << price;
         ASSERT_TRUE(answered("energy_max", static_cast<size_t>(price / 20)));
         EXPECT_EQ(UserData::userInfo.money(), before - price);
-        EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "money"), before - price);
+        EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), before - price);
         EXPECT_EQ(UserData::userInfo.energy(), 120);
         EXPECT_FALSE(MainData::isTimeDelayed);
     }
@@ -144,13 +86,13 @@ TEST_F(ShopTaskServerTest, EnergyBoughtThreeTimesInADayCosts20Then40Then60) {
 
     // A new sign-in reads back what the client holds.
     const int money = UserData::userInfo.money();
-    signIn();
+    signInWithTasks();
     EXPECT_EQ(UserData::userInfo.money(), money);
     EXPECT_EQ(UserData::userInfo.buy_energy_count, 3);
 }
 
 TEST_F(ShopTaskServerTest, ATaskTheServerHoldsDoneIsClaimedFromTheNewbieTab) {
-    signIn();
+    signInWithTasks();
     const auto battle = TaskData::getTask(R::TASK_NEWBIE_BATTLE);
     ASSERT_TRUE(battle);
     EXPECT_EQ(battle->isComplete, 1);
@@ -174,16 +116,16 @@ TEST_F(ShopTaskServerTest, ATaskTheServerHoldsDoneIsClaimedFromTheNewbieTab) {
     EXPECT_EQ(ShowUserInfo::userGoldText->text(), std::to_string(gold + 20000));
     EXPECT_FALSE(TaskData::getTask(R::TASK_NEWBIE_BATTLE));
     EXPECT_FALSE(MainData::isTimeDelayed);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "tasks"), "newbie_battle"), 1);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "tasks"), "newbie_battle"), 1);
 
     // Signed in again: the gold is the server's, the task stays claimed.
-    signIn();
+    signInWithTasks();
     EXPECT_EQ(UserData::userInfo.gold(), gold + 20000);
     EXPECT_FALSE(TaskData::getTask(R::TASK_NEWBIE_BATTLE));
 }
 
 TEST_F(ShopTaskServerTest, ATaskTakenMeanwhileReloadsTheListOnScreen) {
-    signIn();
+    signInWithTasks();
     const auto battle = TaskData::getTask(R::TASK_NEWBIE_BATTLE);
     ASSERT_TRUE(battle);
     MainData::setWStatus(R::WINDOW_STATUS_ASSIGNMENTREWARD);
@@ -225,7 +167,7 @@ TEST_F(ShopTaskServerTest, EveryRequestUnderEveryFaultChangesNothingAndFreesTheB
         p["user"]["hero_max"] = 3;  // the three heroes fill the roster
         p["user"]["prisoner_max"] = 4;  // three goods and the experience fill the warehouse
     });
-    signIn();
+    signInWithTasks();
     struct Request {
         const char* name;
         const char* action;
@@ -289,7 +231,7 @@ TEST_F(ShopTaskServerTest, EveryRequestUnderEveryFaultChangesNothingAndFreesTheB
             SCOPED_TRACE(std::string(r.name) + " / " + f.name);
             server->clearFaults();
             server->injectFault(f.make(r));
-            const Json before = account();
+            const Json before = serverPlayer();
             const int money = UserData::userInfo.money();
             const int heroMax = UserData::userInfo.hero_max;
             const int prisonerMax = UserData::userInfo.prisoner_max;
@@ -315,7 +257,7 @@ TEST_F(ShopTaskServerTest, EveryRequestUnderEveryFaultChangesNothingAndFreesTheB
                 EXPECT_EQ(UserData::userInfo.hero_max, heroMax);
                 EXPECT_EQ(UserData::userInfo.prisoner_max, prisonerMax);
                 EXPECT_EQ(UserData::heroDatas->size(), heroes);
-                EXPECT_EQ(engine::jget(account(), "user"), engine::jget(before, "user"));
+                EXPECT_EQ(engine::jget(serverPlayer(), "user"), engine::jget(before, "user"));
                 // The refusal is told in a dialog.
                 EXPECT_TRUE(dialog("confirmationDialog"));
             }

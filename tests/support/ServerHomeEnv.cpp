@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "Game.h"
@@ -10,6 +11,7 @@
 #include "connection/URLRequestOperation.h"
 #include "data/Config.h"
 #include "data/MainData.h"
+#include "data/UserData.h"
 #include "engine/CredentialStore.h"
 #include "engine/Md5.h"
 #include "manager/R.h"
@@ -44,6 +46,12 @@ void ServerHomeEnv::signIn() {
     signedInAt = h->stage().clock().nowMs();
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
     settle();
+}
+
+void ServerHomeEnv::signInWithTasks() {
+    signIn();
+    ASSERT_TRUE(runUntil([] { return UserData::taskDatas && !MainData::isLoading; }));
+    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
 }
 
 bool ServerHomeEnv::runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
@@ -98,7 +106,7 @@ void ServerHomeEnv::tapWhenShown(const std::string& name, double seconds) {
     h->runFrames(2);
 }
 
-std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(const std::string& name) const {
+std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(std::string_view name) const {
     auto screen = home();
     auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
     return d && !d->isClosed() ? d : nullptr;
@@ -140,6 +148,21 @@ engine::Json ServerHomeEnv::serverPlayer(int id) const {
 engine::Json ServerHomeEnv::serverUser() const {
     const engine::Json player = serverPlayer();
     return player.is_null() ? engine::Json() : engine::jget(player, "user");
+}
+
+void ServerHomeEnv::editPlayer(const std::function<void(engine::Json&)>& edit) {
+    server->editWorld([&](testserver::World& w) {
+        if (auto* player = w.player(LocalServer::kPlayerId)) edit(*player);
+    });
+}
+
+bool ServerHomeEnv::answered(std::string_view actionOrType, size_t count) {
+    return runUntil([&] {
+        size_t n = 0;
+        for (const auto& r : server->requests())
+            if ((r.action == actionOrType || (r.action == "add" && r.type == actionOrType)) && r.ret) ++n;
+        return n >= count && !MainData::isLoading;
+    });
 }
 
 }  // namespace testing_support

@@ -26,6 +26,9 @@ protected:
 
     // A new game process signed in as the fixture player, on its home screen with nothing waiting.
     void signIn();
+    // signIn, then also the task list loaded; a request the server holds ends with the client's own
+    // time-out of 2 s.
+    void signInWithTasks();
     bool runUntil(const std::function<bool()>& done);
     std::shared_ptr<HomeScreen> home() const;
     // No request is open and no wait dialog shows, for half a second of game time.
@@ -49,7 +52,7 @@ protected:
     void tapWhenShown(const std::string& name, double seconds = 0.5);
 
     // The dialog of that name while it is open; null otherwise.
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const;
+    std::shared_ptr<BaseDialog> dialog(std::string_view name) const;
     // Waits for the dialog (up to runUntil's limit); null when it never comes.
     std::shared_ptr<BaseDialog> waitDialog(const std::string& name);
     // Waits for the dialog, closes it and runs its OK (or cancel) action as its button does.
@@ -61,6 +64,11 @@ protected:
     // there is none), and its user record.
     engine::Json serverPlayer(int id = testsupport::LocalServer::kPlayerId) const;
     engine::Json serverUser() const;
+    // Edits the fixture player's record in the server's world.
+    void editPlayer(const std::function<void(engine::Json&)>& edit);
+    // Waits until the server has answered that many requests of the action (or of the type of an
+    // "add" request) and the client is no longer loading.
+    bool answered(std::string_view actionOrType, size_t count);
 
     // The game clock when the sign-in request went out.
     std::int64_t signedInAt = 0;
