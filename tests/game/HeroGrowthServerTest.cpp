@@ -9,20 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/HttpRequest.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/PrisonerData.h"
 #include "data/UserData.h"
 #include "dataclass/UserWarehouseModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
@@ -37,35 +31,8 @@ using testing_support::GameHarness;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class HeroGrowthServerTest : public ::testing::Test {
+class HeroGrowthServerTest : public testing_support::ServerHomeEnv {
 public:
-    void SetUp() override {
-        server = std::make_unique<LocalServer>();
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        bool done = false;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&](const URLRequestOperation& op) {
-                                  Config::PartnerUserID = engine::jtext(op.data(), "id");
-                                  done = true;
-                              });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && UserData::taskDatas; }));
-        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading; }));
-        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-    }
-    std::shared_ptr<HomeScreen> home() { return std::dynamic_pointer_cast<HomeScreen>(h->currentScreen()); }
     std::shared_ptr<UpGrade> upGrade() { return home() ? std::dynamic_pointer_cast<UpGrade>(home()->currentWindow) : nullptr; }
     // Waits for the window of the state, its data and its rows' slide.
     bool shown(int state) {
@@ -79,14 +46,8 @@ public:
         h->runFrames(2);
         return tapped;
     }
-    Json account() {
-        const Json world = server->world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
     Json serverHero(int id) {
-        const Json p = account();
+        const Json p = serverPlayer();
         for (const Json& hero : engine::jlist(p, "heroes"))
             if (engine::jint(hero, "id") == id) return hero;
         return nullptr;
@@ -115,8 +76,6 @@ public:
         });
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
@@ -124,7 +83,7 @@ public:
 TEST_F(HeroGrowthServerTest, FromTheHubAHandPickedFeedRaisesTheHeroAndANewSignInReloadsIt) {
     // The fixture: WhiteHorse (id 2) white, level 1, no experience; 250 pooled, 1 sapodilla, 2
     // peento1 (500 each); 5000 gold at 1 gold a point.
-    signIn();
+    signInWithTasks();
     // The hub's buildings slide in.
     h->runFrames(120);
     ASSERT_TRUE(tap("upgrade"));
@@ -158,8 +117,8 @@ TEST_F(HeroGrowthServerTest, FromTheHubAHandPickedFeedRaisesTheHeroAndANewSignIn
     EXPECT_EQ(UserData::userWarehouseDatas->peento1, 1);
     EXPECT_EQ(engine::jint(serverHero(2), "level"), 7);
     EXPECT_EQ(engine::jint(serverHero(2), "exp"), 500);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "warehouse"), "peento1"), 1);
-    EXPECT_EQ(engine::jint(engine::jget(account(), "user"), "gold"), 4500);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "warehouse"), "peento1"), 1);
+    EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "gold"), 4500);
     ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed; }));
 
     // Every failure leaves everything as it was and frees the latch; the next default feed is the
@@ -187,7 +146,7 @@ TEST_F(HeroGrowthServerTest, FromTheHubAHandPickedFeedRaisesTheHeroAndANewSignIn
         EXPECT_EQ(white->exp, 500);
         EXPECT_EQ(UserData::userInfo.gold(), 4500);
         EXPECT_EQ(UserData::userWarehouseDatas->exp, 250);
-        EXPECT_EQ(engine::jint(engine::jget(account(), "warehouse"), "exp"), 250);
+        EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "warehouse"), "exp"), 250);
         EXPECT_EQ(engine::jint(serverHero(2), "level"), 7);
         closeDialogs();
     }
@@ -207,7 +166,7 @@ TEST_F(HeroGrowthServerTest, FromTheHubAHandPickedFeedRaisesTheHeroAndANewSignIn
     const int level = white->level, exp = white->exp, gold = UserData::userInfo.gold();
     const int pool = UserData::userWarehouseDatas->exp, peento = UserData::userWarehouseDatas->peento1,
               sapodilla = UserData::userWarehouseDatas->sapodilla;
-    signIn();
+    signInWithTasks();
     h->runFrames(120);
     ASSERT_TRUE(UserData::heroDatas);
     ASSERT_TRUE(hero(2));

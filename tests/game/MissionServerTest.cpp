@@ -8,22 +8,16 @@
 #include <functional>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/HttpRequest.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/MissionModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -36,44 +30,9 @@ using testing_support::GameHarness;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class MissionServerTest : public ::testing::Test {
+class MissionServerTest : public testing_support::ServerHomeEnv {
 public:
-    void SetUp() override {
-        server = std::make_unique<LocalServer>();
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
 
-    // The fixture player signed in, on the hub, its task list loaded (or refused).
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        bool done = false;
-        DataBridge::loginPass(
-            {{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-            [&](const URLRequestOperation& op) {
-                Config::PartnerUserID = engine::jtext(op.data(), "id");
-                done = true;
-            });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        ASSERT_TRUE(runUntil([&] { return UserData::taskDatas && !MainData::isLoading; }));
-        // A request the server holds ends with the client's own time-out.
-        HttpRequest::client()->setTimeouts(
-            {std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-        // The waiting dialog goes at its next tick.
-        h->runSeconds(0.3);
-    }
-    std::shared_ptr<HomeScreen> home() const {
-        return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen);
-    }
     int state() const { return MainData::wStatus(); }
     // The list the current window shows; null while none is drawn.
     template <class List>
@@ -98,14 +57,12 @@ public:
         return d && !d->isClosed();
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 }  // namespace
 
 TEST_F(MissionServerTest, FromTheMissionBuildingThroughAChapterAndALevelToThePreBattleWindow) {
-    signIn();
+    signInWithTasks();
     tap("mission");
     ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
     // Chapter 1 cleared on the server: chapter 2 is open, newest first.
@@ -156,7 +113,7 @@ TEST_F(MissionServerTest, FromTheMissionBuildingThroughAChapterAndALevelToThePre
 
     // Signed in again, the reloaded progress lists the same chapters, on the first page at the top.
     MissionScroll::keepPrevY = -100;
-    signIn();
+    signInWithTasks();
     EXPECT_DOUBLE_EQ(MissionScroll::keepPrevY, 0);
     EXPECT_EQ(UserData::maxMissionID, 6);
     tap("mission");
@@ -166,7 +123,7 @@ TEST_F(MissionServerTest, FromTheMissionBuildingThroughAChapterAndALevelToThePre
 }
 
 TEST_F(MissionServerTest, AFailedRequestOfTheLoadingLeavesTheListUndrawnAndTheBottomMenuLeadsAway) {
-    signIn();
+    signInWithTasks();
     struct Case {
         const char* name;
         int window;
@@ -269,7 +226,7 @@ TEST_F(MissionServerTest, ANewPlayersProgressListsChapterOneAndTheEliteChapterWa
     server->editWorld([](testserver::World& w) {
         w.doc()["players"][0]["missions"] = w.doc()["new_player"]["missions"];
     });
-    signIn();
+    signInWithTasks();
     EXPECT_EQ(UserData::maxMissionID, 1);
     tap("mission");
     ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
@@ -289,7 +246,7 @@ TEST_F(MissionServerTest, ANewPlayersProgressListsChapterOneAndTheEliteChapterWa
 }
 
 TEST_F(MissionServerTest, ALevelListWhoseLoadingFailsStaysUndrawnButItsButtonsStillLeadAway) {
-    signIn();
+    signInWithTasks();
     struct Case {
         const char* name;
         std::function<Fault()> fault;

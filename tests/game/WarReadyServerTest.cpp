@@ -10,19 +10,14 @@
 #include <string>
 
 #include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/HttpRequest.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/MissionModel.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/EquipFixtures.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/equip/EquipBase.h"
@@ -40,40 +35,9 @@ using testing_support::heldCount;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class WarReadyServerTest : public ::testing::Test {
+class WarReadyServerTest : public testing_support::ServerHomeEnv {
 public:
-    void SetUp() override {
-        server = std::make_unique<LocalServer>();
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
 
-    void signIn() {
-        h.reset();
-        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        bool done = false;
-        DataBridge::loginPass(
-            {{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-            [&](const URLRequestOperation& op) {
-                Config::PartnerUserID = engine::jtext(op.data(), "id");
-                done = true;
-            });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        ASSERT_TRUE(runUntil([&] { return UserData::taskDatas && !MainData::isLoading; }));
-        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-        h->runSeconds(0.3);
-    }
-    std::shared_ptr<HomeScreen> home() const {
-        return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen);
-    }
     std::shared_ptr<WarReady> window() const {
         auto screen = home();
         return screen ? std::dynamic_pointer_cast<WarReady>(screen->currentWindow) : nullptr;
@@ -126,12 +90,10 @@ public:
         h->runSeconds(0.5);
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(WarReadyServerTest, DressSwitchMopUpAndTheSavedSetAfterANewSignIn) {
-    signIn();
+    signInWithTasks();
     openMission5();
     auto w = window();
     ASSERT_TRUE(w->hero);
@@ -170,7 +132,7 @@ TEST_F(WarReadyServerTest, DressSwitchMopUpAndTheSavedSetAfterANewSignIn) {
     EXPECT_TRUE(BattleState::isWin);
 
     // A new sign-in: the saved set and the bag as the server keeps them.
-    signIn();
+    signInWithTasks();
     std::shared_ptr<Hero> songoku;
     for (const auto& hero : *UserData::heroDatas)
         if (hero->code == "SonGoku") songoku = hero;
@@ -184,7 +146,7 @@ TEST_F(WarReadyServerTest, DressSwitchMopUpAndTheSavedSetAfterANewSignIn) {
 }
 
 TEST_F(WarReadyServerTest, AStartReachesTheBattleScreenWithTheMissionsMonsters) {
-    signIn();
+    signInWithTasks();
     openMission5();
     tap(std::string(R::UI_BG_WARREADY_INTO));
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
@@ -195,7 +157,7 @@ TEST_F(WarReadyServerTest, AStartReachesTheBattleScreenWithTheMissionsMonsters) 
 }
 
 TEST_F(WarReadyServerTest, EachRequestUnderEachFaultLeavesTheWindowUsableAndTheLatchFree) {
-    signIn();
+    signInWithTasks();
     openMission5();
     struct Case {
         const char* name;

@@ -9,19 +9,14 @@
 #include <string>
 
 #include "Game.h"
-#include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
-#include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/UserData.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/ActionObject.h"
@@ -35,29 +30,8 @@ using engine::Json;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class BattleScreenServerTest : public ::testing::Test {
+class BattleScreenServerTest : public testing_support::ServerHomeEnv {
 protected:
-    void SetUp() override { server = std::make_unique<LocalServer>(); }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-
-    void signIn() {
-        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
-        ASSERT_TRUE(runUntil([&] { return MainData::loadingNum == 0; }));
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const { return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen); }
     std::shared_ptr<BattleScreen> battle() const { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen); }
 
     // Mission 1 of the normal missions, its battle saved on the server; the heroes have come on stage.
@@ -103,8 +77,6 @@ protected:
         return saved;
     }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<testing_support::GameHarness> h;
 };
 
 }  // namespace

@@ -7,20 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "Game.h"
-#include "connection/DataBridge.h"
-#include "connection/URLRequestOperation.h"
-#include "data/Config.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
-#include "engine/CredentialStore.h"
-#include "engine/Md5.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
-#include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/HomeTestEnv.h"
 #include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/Menu.h"
@@ -31,33 +25,12 @@ namespace {
 class WindowRegistryTest : public testing_support::HomeTestEnv {};
 
 // The whole game signed in as the test server's fixture player, on its home screen.
-class WindowRegistryPlayerTest : public ::testing::Test {
+class WindowRegistryPlayerTest : public testing_support::ServerHomeEnv {
 protected:
     void SetUp() override {
-        server = std::make_unique<testsupport::LocalServer>();
-        h = std::make_unique<testing_support::GameHarness>(testing_support::GameHarness::Options().server(server->baseUrl()));
-        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
-        int id = 0;
-        DataBridge::loginPass({{"name", testsupport::LocalServer::kUserName},
-                               {"pwd", engine::md5Hex(testsupport::LocalServer::kPassword)}},
-                              [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
-        ASSERT_TRUE(runUntil([&] { return id != 0; }));
-        Config::PartnerUserID = std::to_string(id);
-        h->game()->loginGame();
-        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+        ServerHomeEnv::SetUp();
+        signIn();
     }
-    void TearDown() override {
-        h.reset();
-        server.reset();
-    }
-    bool runUntil(const std::function<bool()>& done) { return h->stage().runUntilReal(done, 30); }
-    std::shared_ptr<HomeScreen> home() const {
-        return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen);
-    }
-
-    std::unique_ptr<testsupport::LocalServer> server;
-    std::unique_ptr<testing_support::GameHarness> h;
 };
 
 // The states README.md lists under "Windows not built yet": lines "- N `Class`".
