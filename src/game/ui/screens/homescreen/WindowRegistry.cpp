@@ -21,6 +21,7 @@
 #include "ui/screens/homescreen/TaskNewbie.h"
 #include "ui/screens/homescreen/TaskNormal.h"
 #include "ui/screens/homescreen/EquipBag.h"
+#include "ui/screens/homescreen/HeroEquip.h"
 #include "ui/screens/homescreen/EquipJoin.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/Menu.h"
@@ -97,7 +98,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_BUYHERO, "BuyHero", make<BuyHero>},
     {R::WINDOW_STATUS_HIREHERO, "HireHero", make<HireHero>},
     {R::WINDOW_STATUS_SALECAPTIVE, "SaleCaptive", make<SaleCaptive>},
-    {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", nullptr},
+    {R::WINDOW_STATUS_HEROEQUIP, "HeroEquip", make<HeroEquip>},
     {R::WINDOW_STATUS_EQUIPBAG, "EquipBag", make<EquipBag>},
     {R::WINDOW_STATUS_SELECTHERO, "SelectHero", nullptr},
     {R::WINDOW_STATUS_SELECTEQUIP, "SelectEquip", make<SelectEquip>},
