@@ -43,8 +43,8 @@ constexpr std::array<std::string_view, 7> kLabels = {"tx_dengji",         "tx_sh
 // Which stat row each bonus figure stands on.
 constexpr std::array<int, 5> kBonusRows = {1, 3, 4, 5, 6};
 constexpr float kValueX = 404, kValueW = 100, kBonusX = 500, kBonusW = 110, kRowH = 40;
-// The slot status text stands at the foot of the frame's well.
-constexpr float kStatusDy = 70, kStatusH = 20;
+// The slot status text stands at the top of the frame's well, clear of a piece's name at its foot.
+constexpr float kStatusDy = 8, kStatusH = 20;
 // Slot pictures and hot-spot names in slot order; the names only label the spots.
 constexpr std::array<std::string_view, 6> kSlotSpotNumber = {"1", "5", "4", "2", "6", "3"};
 

@@ -367,7 +367,8 @@ TEST_F(EquipBagSlotPickTest, OkAndCancelBothReturnToTheHeroWithTheLastTap) {
         EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEQUIP);
         frames(2);
         EXPECT_EQ(HeroEquip::selectEquipCode, "Sword");
-        EXPECT_EQ(UserData::selectEquip, -1);
+        // The equipment window's build ends the slot pick.
+        EXPECT_EQ(UserData::selectEquip, 0);
         EXPECT_EQ(UserData::selectUpgradeHeroId, 5);
         EXPECT_TRUE(bottomMenuShown());
     }

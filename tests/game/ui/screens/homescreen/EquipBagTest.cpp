@@ -93,11 +93,12 @@ protected:
 
 // Every way out of the bag, through the window switch: what the next window finds.
 TEST_F(EquipBagTest, LeavingTidiesTheSelectionForTheNextWindow) {
+    // The equipment window, once built, ends the slot pick (selectEquip 0) and keeps the hero.
     const Exit exits[] = {
-        {"slot pick: OK", Use::Slot, "tx_btnok", R::WINDOW_STATUS_HEROEQUIP, -1, 5, {}},
-        {"slot pick: Cancel", Use::Slot, "tx_btncancel", R::WINDOW_STATUS_HEROEQUIP, -1, 5, {}},
-        {"slot pick: back", Use::Slot, "tx_back", R::WINDOW_STATUS_HEROEQUIP, -1, 5, {}},
-        {"slot pick: equipment tab", Use::Slot, "tx_zhuangbei", R::WINDOW_STATUS_HEROEQUIP, -1, 5, {}},
+        {"slot pick: OK", Use::Slot, "tx_btnok", R::WINDOW_STATUS_HEROEQUIP, 0, 5, {}},
+        {"slot pick: Cancel", Use::Slot, "tx_btncancel", R::WINDOW_STATUS_HEROEQUIP, 0, 5, {}},
+        {"slot pick: back", Use::Slot, "tx_back", R::WINDOW_STATUS_HEROEQUIP, 0, 5, {}},
+        {"slot pick: equipment tab", Use::Slot, "tx_zhuangbei", R::WINDOW_STATUS_HEROEQUIP, 0, 5, {}},
         {"main pick: a row", Use::Main, "bg_7", R::WINDOW_STATUS_EQUIPJOIN, 0, 7, {7, 1, 2, 3, 4, 5}},
         {"copy pick: OK", Use::Copies, "tx_btnok", R::WINDOW_STATUS_EQUIPJOIN, 0, 0, {7, 1, 2}},
         {"copy pick: Cancel", Use::Copies, "tx_btncancel", R::WINDOW_STATUS_EQUIPJOIN, 0, 0, {}},
