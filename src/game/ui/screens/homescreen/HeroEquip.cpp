@@ -196,15 +196,7 @@ void HeroEquip::onAddedToStage() {
     if (auto b = drawBtn(kPutOut, item(kPutOut))) b->clickHandler = [self] {
         if (auto w = self.lock()) w->unsnatchEquip();
     };
-    if (UserData::selectUpgradeHeroId <= 0) {
-        if (auto b = drawBtn(kEmptyHead, item(kEmptyHead))) b->clickHandler = [self] {
-            if (auto w = self.lock()) w->selectHero();
-        };
-        if (auto hint = drawUI(kChooseHint, item(kChooseHint))) {
-            hint->setTouchable(false);
-            Misc::tweenSelect(hint);
-        }
-    }
+    if (UserData::selectUpgradeHeroId <= 0) drawEmptyHead();
 
     const auto built = [self] {
         if (auto w = self.lock(); w && !w->isReleased()) w->initWindow();
@@ -215,6 +207,17 @@ void HeroEquip::onAddedToStage() {
         else
             built();
     });
+}
+
+void HeroEquip::drawEmptyHead() {
+    std::weak_ptr<HeroEquip> self = weakSelf();
+    if (auto b = drawBtn(kEmptyHead, item(kEmptyHead))) b->clickHandler = [self] {
+        if (auto w = self.lock()) w->selectHero();
+    };
+    if (auto hint = drawUI(kChooseHint, item(kChooseHint))) {
+        hint->setTouchable(false);
+        Misc::tweenSelect(hint);
+    }
 }
 
 void HeroEquip::drawStats() {
@@ -248,6 +251,9 @@ void HeroEquip::initWindow() {
         dressAll();
         equipBuff = setHeroEquipBuff(*hero, equipCodeArr);
         showAddText();
+    } else if (UserData::selectUpgradeHeroId > 0) {
+        // An id that names no roster hero is no hero: the frame still leads to the picker.
+        drawEmptyHead();
     }
     loaded_ = true;
     std::weak_ptr<HeroEquip> self = weakSelf();

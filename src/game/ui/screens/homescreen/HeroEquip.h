@@ -120,6 +120,7 @@ private:
     void initWindow();
     void checkEquipNum();
     void drawSlots();
+    void drawEmptyHead();
     void drawHero();
     void drawStats();
     void showStats();

@@ -233,6 +233,17 @@ TEST_F(HeroEquipTest, UntilTheTaskListIsLoadedPutOnTakeOffAndTheFrameDoNothing) 
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEQUIP);
 }
 
+TEST_F(HeroEquipTest, AnIdThatNamesNoRosterHeroShowsTheFrameThatLeadsToThePicker) {
+    standIn(R::WINDOW_STATUS_SELECTUPGRADEHERO);
+    auto w = openWindow(99);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->hero);
+    tap("bg_headbigwhite");
+    seconds(0.3);
+    EXPECT_EQ(home()->lastState, R::WINDOW_STATUS_SELECTUPGRADEHERO);
+    EXPECT_EQ(SelectUpgradeHero::whichWindow, SelectUpgradeHero::kForEquip);
+}
+
 TEST_F(HeroEquipTest, TheStatsPanelAndTheBonusFiguresOfThePlannedSet) {
     auto h = addHero("SonGoku", 7, 2, {"Sword"});
     EquipData::equipBaseDatas->get("Skirt")->health = 0.1;
