@@ -22,6 +22,7 @@
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
 #include "ui/screens/homescreen/BaseWindow.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/WindowRegistry.h"
@@ -167,9 +168,15 @@ void HomeScreen::addMenu() {
 }
 
 void HomeScreen::evolutionPrompt(std::function<void()> action) {
-    // The evolution-item hunt of the evolution window is asked about here once that window exists;
-    // with no hunt pending the action runs at once.
-    action();
+    if (HeroEvolution::vitCode.empty()) {
+        action();
+        return;
+    }
+    // Leaving for these windows gives up the special-drop run the player is on.
+    Misc::showSelectWindows(Misc::lang("is_quit_vit"), [action = std::move(action)] {
+        Misc::setVitCode();
+        action();
+    });
 }
 
 void HomeScreen::checkBattle() {

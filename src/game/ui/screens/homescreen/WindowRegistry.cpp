@@ -64,6 +64,7 @@
 #include "ui/screens/homescreen/OtherIllustrated.h"
 #include "ui/screens/homescreen/TreasureIllustrated.h"
 #include "ui/screens/homescreen/VitMaterial.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -118,7 +119,7 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_ACTIVITYARENA, "ActivityArena", nullptr},
     {R::WINDOW_STATUS_PUTARENA, "PutArena", nullptr},
     {R::WINDOW_STATUS_TEAMSET, "TeamSet", nullptr},
-    {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", nullptr},
+    {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", make<HeroEvolution>},
     {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", make<HeroMaterialJoin>},
     {R::WINDOW_STATUS_MYTEAM, "MyTeam", make<MyTeam>},
     {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", make<SelectMissionLevel>},
