@@ -76,7 +76,8 @@ Reply vit(HandlerContext& c) {
     if (!hero) return Reply::fail(ret::kWarning, "error_para");
     const std::int64_t next = engine::jint(*hero, "level_type", 1) + 1;
     Json items = Json::array();
-    for (const Json& row : engine::asList(tableRows(c, "vit", "data/vit.xml"))) {
+    const Json table = tableRows(c, "vit", "data/vit.xml");
+    for (const Json& row : engine::asList(table)) {
         const std::string code = engine::jstr(row, "code");
         if (heroRow(code) || engine::jint(row, "level_type") != next) continue;
         items.push_back({{"code", code}, {"count", owned(player, code)}, {"use_count", 1}, {"level_type", next}});

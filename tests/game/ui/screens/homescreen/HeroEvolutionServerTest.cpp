@@ -1,0 +1,217 @@
+// Evolution end to end: the whole game, headless, signed in as the test server's fixture player over
+// loopback with the real request road.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "data/VitData.h"
+#include "engine/HttpClient.h"
+#include "manager/R.h"
+#include "support/GameHarness.h"
+#include "support/GameProbe.h"
+#include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
+#include "ui/Misc.h"
+#include "ui/UIButton.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/UpGrade.h"
+#include "utils/LangManager.h"
+
+namespace {
+
+using engine::Json;
+using testserver::Fault;
+using testsupport::LocalServer;
+
+constexpr const char* kGreen[] = {"Relics", "Bodhi", "GiantClam", "Coloured", "Agate", "green_elixir"};
+
+class HeroEvolutionServerTest : public testing_support::ServerHomeEnv {
+protected:
+    void SetUp() override {
+        ServerHomeEnv::SetUp();
+        // The white WhiteHorse (id 2) can be fed to its cap, and every green item is owned twice.
+        server->editWorld([](testserver::World& w) {
+            for (Json& p : w.doc()["players"]) {
+                if (engine::jint(engine::jget(p, "user"), "id") != LocalServer::kPlayerId) continue;
+                p["user"]["gold"] = 100000;
+                p["warehouse"]["exp"] = 1000000;
+                p["vit"] = Json::array();
+                for (const char* code : kGreen) p["vit"].push_back({{"code", code}, {"count", 2}});
+            }
+        });
+    }
+    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
+        auto screen = home();
+        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
+        return d && !d->isClosed() ? d : nullptr;
+    }
+    void tapDialog(const std::string& name, std::string_view prefix) {
+        ASSERT_TRUE(runUntil([&] { return dialog(name) != nullptr; })) << name;
+        auto d = dialog(name);
+        for (const auto& child : d->childrens.values())
+            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+                ASSERT_TRUE(h->tapOn(child->name));
+                h->runFrames(1);
+                return;
+            }
+        FAIL() << "no button " << prefix << " in " << name;
+    }
+    std::shared_ptr<Hero> hero(int id) const { return Misc::getHeroCamp(id); }
+    std::shared_ptr<HeroEvolution> openEvolution(int heroId) {
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        h->runFrames(2);
+        UserData::selectUpgradeHeroId = heroId;
+        MainData::setWStatus(R::WINDOW_STATUS_HEROEVOLUTION);
+        std::shared_ptr<HeroEvolution> w;
+        runUntil([&] {
+            w = home() ? std::dynamic_pointer_cast<HeroEvolution>(home()->currentWindow) : nullptr;
+            return w && w->isCanClick && w->tempArr.size() == 6;
+        });
+        return w && w->isCanClick ? w : nullptr;
+    }
+    const Json* serverPlayer() {
+        world_ = server->world();
+        for (const Json& p : engine::jlist(world_, "players"))
+            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return &p;
+        return nullptr;
+    }
+    const Json* serverHero(int id) {
+        const Json* p = serverPlayer();
+        if (!p) return nullptr;
+        for (const Json& row : engine::jlist(*p, "heroes"))
+            if (engine::jint(row, "id") == id) return &row;
+        return nullptr;
+    }
+    int serverVit(const std::string& code) {
+        const Json* p = serverPlayer();
+        for (const Json& row : engine::jlist(*p, "vit"))
+            if (engine::jstr(row, "code") == code) return static_cast<int>(engine::jint(row, "count"));
+        return 0;
+    }
+    void evolve() {
+        ASSERT_TRUE(h->tapOn("btn_anagenesis"));
+        h->runFrames(1);
+        tapDialog("selectDialog", "combtnok_");
+    }
+    Json world_;
+};
+
+}  // namespace
+
+TEST_F(HeroEvolutionServerTest, AWhiteHeroFedToItsCapEvolvesToGreenAndStaysSoAtTheNextSignIn) {
+    signIn();
+    ASSERT_TRUE(hero(2));
+    ASSERT_EQ(hero(2)->level, 1);
+
+    // Fed to its cap in the level-up window with the default feed (the pool).
+    UserData::selectUpgradeHeroId = 2;
+    UpGrade::isSelectHero = true;
+    MainData::setWStatus(R::WINDOW_STATUS_UpGrade);
+    ASSERT_TRUE(runUntil([&] {
+        auto w = home() ? std::dynamic_pointer_cast<UpGrade>(home()->currentWindow) : nullptr;
+        return w && w->isClick;
+    }));
+    ASSERT_TRUE(h->tapOn("tx_upmax"));
+    ASSERT_TRUE(runUntil([&] { return hero(2)->level == 30 && !MainData::isTimeDelayed; }));
+    const int goldFed = UserData::userInfo.gold();
+
+    auto w = openEvolution(2);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(server->requests("vit").size(), 2u) << "the sign-in's counts and this colour's";
+    EXPECT_FALSE(w->arrowGrey());
+    evolve();
+    ASSERT_TRUE(runUntil([&] { return dialog("confirmationDialog") != nullptr; }));
+    tapDialog("confirmationDialog", "combtnok_");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(hero(2)->level_type, 2);
+    EXPECT_EQ(UserData::userInfo.gold(), goldFed - 1000);
+    for (const char* code : kGreen) EXPECT_EQ(VitData::baseVitDatas->get(code)->count, 1) << code;
+    ASSERT_TRUE(serverHero(2));
+    EXPECT_EQ(engine::jint(*serverHero(2), "level_type"), 2);
+    EXPECT_EQ(engine::jint(*serverHero(2), "exp"), hero(2)->exp);
+    for (const char* code : kGreen) EXPECT_EQ(serverVit(code), 1) << code;
+
+    const int exp = hero(2)->exp, health = hero(2)->health, gold = UserData::userInfo.gold();
+    signIn();
+    ASSERT_TRUE(hero(2));
+    EXPECT_EQ(hero(2)->level_type, 2);
+    EXPECT_EQ(hero(2)->level, 30);
+    EXPECT_EQ(hero(2)->exp, exp);
+    EXPECT_EQ(hero(2)->health, health);
+    EXPECT_EQ(UserData::userInfo.gold(), gold);
+    auto again = openEvolution(2);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->whichColor, "blue");
+    for (const char* code : kGreen) EXPECT_EQ(VitData::baseVitDatas->get(code)->count, 1) << code;
+}
+
+TEST_F(HeroEvolutionServerTest, EveryFailedEvolutionChangesNothingAndFreesTheLatch) {
+    server->editWorld([](testserver::World& w) {
+        for (Json& p : w.doc()["players"])
+            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId)
+                for (Json& row : p["heroes"])
+                    if (engine::jint(row, "id") == 2) row["level"] = 30;
+    });
+    signIn();
+    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(800)});
+    const Fault faults[] = {Fault::answer("evolve", 110, "not_enough_gold").onPath("hero"),
+                            Fault::noAnswer("evolve").onPath("hero"), Fault::malformed("evolve").onPath("hero"),
+                            Fault::drop("evolve").onPath("hero")};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(testserver::faultKindName(fault.kind));
+        server->clearFaults();
+        server->injectFault(fault);
+        auto w = openEvolution(2);
+        ASSERT_TRUE(w);
+        evolve();
+        ASSERT_TRUE(runUntil([&] {
+            return dialog("confirmationDialog") && !MainData::isTimeDelayed && MainData::loadingNum == 0;
+        }));
+        tapDialog("confirmationDialog", "combtnok_");
+        EXPECT_EQ(hero(2)->level_type, 1);
+        EXPECT_EQ(UserData::userInfo.gold(), 100000);
+        for (const char* code : kGreen) EXPECT_EQ(VitData::baseVitDatas->get(code)->count, 2) << code;
+        EXPECT_EQ(engine::jint(*serverHero(2), "level_type"), 1);
+        EXPECT_FALSE(MainData::isTimeDelayed);
+        server->clearFaults();
+        settle();
+    }
+
+    // A slow answer holds the latch and still evolves.
+    server->injectFault(Fault::delay("evolve", 400).onPath("hero"));
+    auto w = openEvolution(2);
+    ASSERT_TRUE(w);
+    evolve();
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    ASSERT_TRUE(runUntil([&] { return dialog("confirmationDialog") != nullptr; }));
+    tapDialog("confirmationDialog", "combtnok_");
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_EQ(hero(2)->level_type, 2);
+    EXPECT_EQ(engine::jint(*serverHero(2), "level_type"), 2);
+}
+
+TEST_F(HeroEvolutionServerTest, TheServerRefusesAStepItsRulesDoNotAllow) {
+    // Below the cap, the server says no even when the client asks.
+    signIn();
+    auto w = openEvolution(2);
+    ASSERT_TRUE(w);
+    HeroEvolution::reset();
+    bool answered = false;
+    DataBridge::heroEvolve({{"hero", "2"}}, [&](const URLRequestOperation&) { answered = true; });
+    ASSERT_TRUE(runUntil([&] { return !server->requests("evolve").empty() && MainData::loadingNum == 0; }));
+    settle();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(server->requests("evolve").back().ret.value_or(-1), 110);
+    EXPECT_EQ(engine::jint(*serverHero(2), "level_type"), 1);
+}
