@@ -54,7 +54,7 @@ TEST_F(DataTableHandlers, TablesAreTheEmbeddedOnesAsJsonRows) {
     EXPECT_EQ(engine::jget(missions.json, "item").size(), 50u);
     Answer activity = client.getSigned("battle", with(common("info", token), {{"type", "pve"}, {"level", "normal"},
                                                                                 {"mission_type", "activity"}}), key);
-    EXPECT_EQ(engine::jget(activity.json, "item").size(), 9u);
+    EXPECT_EQ(engine::jget(activity.json, "item").size(), 12u);
     Answer other = client.getSigned("battle", with(common("info", token), {{"type", "pve"}, {"mission_type", "pvp"}}), key);
     EXPECT_EQ(other.ret(), 110);
 

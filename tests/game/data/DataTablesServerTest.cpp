@@ -119,7 +119,7 @@ TEST_F(DataTablesServerTest, EveryTableComesFromTheServer) {
     EXPECT_EQ(MissionData::missionArray->size(), 10u);
 
     ASSERT_TRUE(load([](auto done) { MissionData::getActivityMissionInfo(done); }));
-    EXPECT_EQ(MissionData::getMissionList("activity").size(), 3u);
+    EXPECT_EQ(MissionData::getMissionList("activity").size(), 4u);
     ASSERT_TRUE(MissionData::getMissionDetail("activity", 1));
 }
 

@@ -355,19 +355,19 @@ void HeroEvolution::drawInfo() {
     const std::uint32_t levelColour = hero.level < cap ? R::FONT_COLOR_RED : R::FONT_COLOR_YELLOWGREEN;
     const std::string level = Misc::lang("level") + std::to_string(hero.level) + "/";
     const float leftX = kLeftPanelX + 14, rightX = kRightPanelX + 14;
-    Misc::creatText(container, level + std::to_string(cap), leftX, kTextY, R::FONT_SIZE_20, levelColour, 230, 30);
-    Misc::creatText(container, Misc::lang("live") + std::to_string(hero.health), leftX, kTextY + kLineStep,
-                    R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 230, 30);
-    Misc::creatText(container, Misc::lang("damage") + std::to_string(hero.damage), leftX, kTextY + 2 * kLineStep,
-                    R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 230, 30);
-    Misc::creatText(container, level + std::to_string(levelCap(q + 1)), rightX, kTextY, R::FONT_SIZE_20, levelColour,
-                    230, 30);
-    Misc::creatText(container, Misc::lang("live") + std::to_string(hero.health), rightX, kTextY + kLineStep,
-                    R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 120, 30);
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? leftX : rightX;
+        levelText_[side] = Misc::creatText(container, level + std::to_string(levelCap(q + side)), x, kTextY,
+                                           R::FONT_SIZE_20, levelColour, 230, 30);
+        liveText_[side] = Misc::creatText(container, Misc::lang("live") + std::to_string(hero.health), x,
+                                          kTextY + kLineStep, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN,
+                                          side == 0 ? 230 : 120, 30);
+        damageText_[side] = Misc::creatText(container, Misc::lang("damage") + std::to_string(hero.damage), x,
+                                            kTextY + 2 * kLineStep, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN,
+                                            side == 0 ? 230 : 120, 30);
+    }
     Misc::creatText(container, "+" + std::to_string(liveAdd), rightX + 120, kTextY + kLineStep, R::FONT_SIZE_20,
                     kGainColour, 110, 30);
-    Misc::creatText(container, Misc::lang("damage") + std::to_string(hero.damage), rightX, kTextY + 2 * kLineStep,
-                    R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN, 120, 30);
     Misc::creatText(container, "+" + std::to_string(damageAdd), rightX + 120, kTextY + 2 * kLineStep, R::FONT_SIZE_20,
                     kGainColour, 110, 30);
 }
@@ -644,6 +644,7 @@ void HeroEvolution::connectServer() {
         }
         if (itemGroup) spendItems(spent);
         applyShared(spent);
+        if (shown) w->showChangedTexts();
         if (!itemGroup) taskHook(oldQuality + 1);
         if (!shown) {
             // Nobody to confirm: what the dialog's OK would do happens now.
@@ -663,6 +664,18 @@ void HeroEvolution::connectServer() {
     });
 }
 
+void HeroEvolution::showChangedTexts() {
+    if (!evolutionHero) return;
+    const Hero& hero = *evolutionHero;
+    const std::string level = Misc::lang("level") + std::to_string(hero.level) + "/";
+    for (int side = 0; side < 2; ++side) {
+        const int cap = levelCap(hero.level_type + side);
+        if (levelText_[side]) levelText_[side]->setText(side == 1 && cap <= 0 ? "" : level + std::to_string(cap));
+        if (liveText_[side]) liveText_[side]->setText(Misc::lang("live") + std::to_string(hero.health));
+        if (damageText_[side]) damageText_[side]->setText(Misc::lang("damage") + std::to_string(hero.damage));
+    }
+}
+
 void HeroEvolution::refurbish() {
     isLoaderHero = false;
     isCanClick = false;
@@ -671,6 +684,7 @@ void HeroEvolution::refurbish() {
     tempArr.clear();
     heroMaterialArr.clear();
     arrow_.reset();
+    for (int side = 0; side < 2; ++side) levelText_[side] = liveText_[side] = damageText_[side] = nullptr;
     isCanEvolution = true;
     elixirNum = 0;
     MainData::isTimeDelayed = false;

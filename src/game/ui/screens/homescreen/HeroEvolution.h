@@ -99,7 +99,8 @@ private:
     void greyArrow(bool grey);
     std::shared_ptr<StartChain> makeChain(bool itemGroup);
     void connectServer();
-    void changeHeroInfo();
+    // The texts of both columns after the hero rose one quality.
+    void showChangedTexts();
     void vitSuccess();
     void copySuccess();
     void refurbish();
@@ -109,6 +110,8 @@ private:
 
     std::vector<std::shared_ptr<engine::Image>> itemPictures_;
     std::shared_ptr<engine::Image> arrow_;
+    // Level, health and damage of the left (current quality) and the right (next quality) column.
+    std::shared_ptr<engine::TextField> levelText_[2], liveText_[2], damageText_[2];
     std::shared_ptr<StartChain> chain_;
     bool arrowGrey_ = false;
     bool ready_ = false;

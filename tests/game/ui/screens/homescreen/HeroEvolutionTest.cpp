@@ -285,6 +285,9 @@ TEST_F(HeroEvolutionTest, AWhiteHeroAtItsCapEvolvesToGreenWithTheSixItems) {
     EXPECT_EQ(hero->damage, 85);
     EXPECT_EQ(hero->exp, Misc::getCurrentLevelExp(*hero, 29)) << "the experience of the green column";
     EXPECT_EQ(UserData::userInfo.gold(), 99000);
+    EXPECT_TRUE(shows(lang("level") + "30/50")) << "the texts show the new quality behind the dialog";
+    EXPECT_TRUE(shows(lang("live") + "529"));
+    EXPECT_TRUE(shows(lang("damage") + "85"));
     EXPECT_EQ(rec("Relics")->count, 2);
     for (const auto& r : UserData::greenBuddhaBeads)
         if (r->code != "Relics") {

@@ -12,6 +12,7 @@
 #include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
+#include "data/VitData.h"
 #include "dataclass/EquipModel.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/SystemDataModel.h"
@@ -62,6 +63,11 @@ protected:
         PrisonerData::isLoaderUserWarehouse = true;
         UserData::taskDatas.emplace();
         UserData::systemEquip.emplace(std::vector{std::make_shared<EquipModel>()});
+        // And what the evolution window loads.
+        UserData::baseVit.emplace();
+        UserData::shopBuyInfo.emplace();
+        VitData::isgetGreen = VitData::isgetBlue = VitData::isgetPurple = VitData::isgetOrange =
+            VitData::isgetGolden = true;
     }
     std::shared_ptr<Hero> addHero(int id, int level, int levelType, int useCount = -1, int inTeam = 0,
                                   int isEvolution = 0) {

@@ -73,7 +73,7 @@ TEST_F(MissionScrollTest, EachTabListsItsOpenChaptersNewestFirst) {
         // Every normal mission passed: every chapter.
         {R::WINDOW_STATUS_MISSION, 15, 1, 1, {"3", "2", "1"}, "normal", "体力:5"},
         // Every activity chapter in table order, whatever the progress.
-        {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, 1, 1, 1, {"1", "2", "3"}, "activity", ""},
+        {R::WINDOW_STATUS_ACTIVITYCOUNTERPART, 1, 1, 1, {"1", "2", "3", "4"}, "activity", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state) + " normal " + std::to_string(c.normal));

@@ -98,7 +98,8 @@ TEST_F(SelectMissionLevelScrollTest, AChapterListsTheMissionsWithinReachNewestFi
     const auto activity = MissionData::getMissionList(R::MISSION_TYPE_ACTIVITY);
     EXPECT_EQ(ids(Scroll::listMissions(activity, 1, "activity").missions), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(ids(Scroll::listMissions(activity, 3, "activity").missions), (std::vector<int>{7, 8, 9}));
-    EXPECT_TRUE(Scroll::listMissions(activity, 4, "activity").missions.empty());
+    EXPECT_EQ(ids(Scroll::listMissions(activity, 4, "activity").missions), (std::vector<int>{10, 11, 12}));
+    EXPECT_TRUE(Scroll::listMissions(activity, 5, "activity").missions.empty());
     EXPECT_TRUE(Scroll::listMissions(activity, 0, "activity").missions.empty());
 }
 
