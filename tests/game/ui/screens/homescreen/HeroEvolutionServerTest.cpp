@@ -13,6 +13,8 @@
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "data/VitData.h"
+#include "dataclass/MissionModel.h"
+#include "Game.h"
 #include "engine/HttpClient.h"
 #include "manager/R.h"
 #include "support/GameHarness.h"
@@ -214,4 +216,33 @@ TEST_F(HeroEvolutionServerTest, TheServerRefusesAStepItsRulesDoNotAllow) {
     EXPECT_FALSE(answered);
     EXPECT_EQ(server->requests("evolve").back().ret.value_or(-1), 110);
     EXPECT_EQ(engine::jint(*serverHero(2), "level_type"), 1);
+}
+
+TEST_F(HeroEvolutionServerTest, ASpecialDropRunStartsItsBattleWithTheHuntAndItsPrice) {
+    signIn();
+    ASSERT_EQ(UserData::userInfo.money(), 100);
+    auto w = openEvolution(2);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(h->tapOn("vitBtn1"));
+    h->runFrames(1);
+    tapDialog("getTreasureDialog", "specially");
+    tapDialog("selectDialog", "combtnok_");
+    EXPECT_EQ(HeroEvolution::vitCode, "Bodhi");
+    ASSERT_TRUE(UserData::currentMission);
+    EXPECT_EQ(UserData::currentMission->code, 10);
+    const int price = UserData::currentMission->energy * 10;
+    EXPECT_EQ(HeroEvolution::missionMoney, price);
+    ASSERT_TRUE(runUntil([&] {
+        return home() && home()->lastState == R::WINDOW_STATUS_WARREADY && !MainData::isLoading &&
+               MainData::loadingNum == 0;
+    }));
+    h->runSeconds(0.5);
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
+    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
+    const auto starts = server->requests("start");
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_TRUE(starts[0].param("vit"));
+    EXPECT_EQ(*starts[0].param("vit"), "Bodhi");
+    EXPECT_EQ(UserData::userInfo.money(), 100 - price);
+    EXPECT_EQ(UserData::currentMissionType, R::MISSION_TYPE_ACTIVITY);
 }
