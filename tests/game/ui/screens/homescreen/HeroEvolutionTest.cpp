@@ -642,3 +642,39 @@ TEST_F(HeroEvolutionTest, Screenshots) {
     seconds(0.5);
     screenshot("heroEvolution-golden.png");
 }
+
+TEST_F(HeroEvolutionTest, AnAnswerAfterTheWindowWasLeftStillChangesWhatTheServerChanged) {
+    auto hero = addHero(101, 60, 4);
+    auto copy = addHero(205, 60, 4);
+    rec("orange_elixir")->count = 4;
+    open(101);
+    tap("btn_anagenesis");
+    tapDialog("selectDialog", "combtnok_");
+    ASSERT_EQ(evolves(), 1u);
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    frames(2);
+    ASSERT_TRUE(answerEvolve(R"({"ret":0})"));
+    frames(1);
+    EXPECT_EQ(hero->level_type, 5);
+    EXPECT_EQ(rec("orange_elixir")->count, 0);
+    EXPECT_EQ(std::count(UserData::heroDatas->begin(), UserData::heroDatas->end(), copy), 0);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    EXPECT_FALSE(dialog("confirmationDialog"));
+}
+
+TEST_F(HeroEvolutionTest, WithoutItsTreasureMissionNoRunStarts) {
+    addHero(5, 30, 1);
+    bool loaded = false;
+    MissionData::getActivityMissionInfo([&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+    MissionData::activityMissions->put(10, nullptr);
+    const auto before = UserData::currentMission;
+    open(5);
+    tap("vitBtn0");
+    tapDialog("getTreasureDialog", "specially");
+    frames(2);
+    EXPECT_FALSE(dialog("selectDialog")) << "no price is asked for a battle that cannot be found";
+    EXPECT_EQ(UserData::currentMission, before);
+    EXPECT_EQ(HeroEvolution::vitCode, "");
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEVOLUTION);
+}
