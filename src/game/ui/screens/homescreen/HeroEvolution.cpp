@@ -431,7 +431,10 @@ void HeroEvolution::drawItem(size_t slot, const Record& record) {
     }
     auto label = Misc::creatText(container, std::to_string(record->needCount) + "/" + std::to_string(record->count), x,
                                  kSlotY + kSlotSize - 26, R::FONT_SIZE_18, R::FONT_COLOR_WHITE, kSlotSize, 24, "center");
-    if (label) label->setName("vitLabel" + std::to_string(slot));
+    if (label) {
+        label->setName("vitLabel" + std::to_string(slot));
+        itemPictures_.push_back(label);
+    }
     const bool copyElixir = record->code == R::VIT_ORANGEELIXIR || record->code == R::VIT_GOLDELIXIR;
     if (record->count <= 0 || (copyElixir && short_(record))) {
         if (picture) picture->setFilter(engine::ColorMatrixFilter::saturation(-1));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataclass/BuddhaBeads.h"
+#include "engine/DisplayObject.h"
 #include "engine/Event.h"
 #include "manager/PageLayout.h"
 #include "ui/screens/homescreen/BaseWindow.h"
@@ -108,7 +109,8 @@ private:
     void goRun();
     void removeThis();
 
-    std::vector<std::shared_ptr<engine::Image>> itemPictures_;
+    // The pictures, plates and labels of the item slots, which a success takes away at once.
+    std::vector<std::shared_ptr<engine::DisplayObject>> itemPictures_;
     std::shared_ptr<engine::Image> arrow_;
     // Level, health and damage of the left (current quality) and the right (next quality) column.
     std::shared_ptr<engine::TextField> levelText_[2], liveText_[2], damageText_[2];

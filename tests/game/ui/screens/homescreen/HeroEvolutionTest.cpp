@@ -293,6 +293,8 @@ TEST_F(HeroEvolutionTest, AWhiteHeroAtItsCapEvolvesToGreenWithTheSixItems) {
         if (r->code != "Relics") {
             EXPECT_EQ(r->count, 0) << r->code;
         }
+    EXPECT_FALSE(stage().find("vitLabel0")) << "the items and their labels leave at once";
+    EXPECT_FALSE(slotPicture("Relics"));
     const auto played = playedSounds();
     EXPECT_NE(std::find(played.begin(), played.end(), "evolve"), played.end());
     EXPECT_EQ(message("confirmationDialog"), lang("evolution_success") + "\n花费1000金币\n英雄由" +
