@@ -55,3 +55,32 @@ void Attack::takeDamager(const std::shared_ptr<Character>& target) {
         if (passed && passed->character) passed->character->takeDamage(passed);
     unit->z = 0;
 }
+
+std::vector<std::shared_ptr<Character>> Attack::shotTargets(bool replayed,
+                                                            const std::vector<std::shared_ptr<Character>>& list) const {
+    if (!replayed) return list;
+    std::vector<std::shared_ptr<Character>> out;
+    if (const auto unit = shooter.lock())
+        for (const auto& record : unit->fireObject) out.push_back(record ? record->character : nullptr);
+    return out;
+}
+
+std::vector<std::shared_ptr<Character>> Attack::shotTargets(bool replayed,
+                                                            const std::vector<std::weak_ptr<Character>>& list) const {
+    std::vector<std::shared_ptr<Character>> units;
+    if (!replayed)
+        for (const auto& entry : list) units.push_back(entry.lock());
+    return shotTargets(replayed, units);
+}
+
+std::shared_ptr<FireModel> Attack::result(size_t i) const {
+    const auto unit = shooter.lock();
+    if (!unit || i >= unit->fireObject.size()) return nullptr;
+    return unit->fireObject[i];
+}
+
+std::shared_ptr<Projectile> Attack::newSprite(bool withShooter) const {
+    const auto unit = shooter.lock();
+    if (!projectileClass || !unit) return nullptr;
+    return ProjectileRoster::create(*projectileClass, withShooter ? unit : nullptr);
+}

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataclass/FireModel.h"
 #include "engine/Geometry.h"
 #include "ui/projectiles/ProjectileRoster.h"
 
@@ -61,6 +62,16 @@ protected:
     // Lands a local hit on the target after that many seconds, computed then; it lands even on a unit
     // that died or left meanwhile (whose hit intake decides).
     void delayDamager(const std::shared_ptr<Character>& target, double seconds);
+    // The targets of a shot, target i first: the unit of the shooter's i-th result (replayed) or the
+    // i-th unit of the list (local); a result without a unit, or a unit gone, stays null.
+    std::vector<std::shared_ptr<Character>> shotTargets(bool replayed,
+                                                        const std::vector<std::shared_ptr<Character>>& list) const;
+    std::vector<std::shared_ptr<Character>> shotTargets(bool replayed,
+                                                        const std::vector<std::weak_ptr<Character>>& list) const;
+    // The shooter's i-th result of the replayed shot; null past the end.
+    std::shared_ptr<FireModel> result(size_t i) const;
+    // The shot's sprite of the row, with the shooter as its shooter; null without row or shooter.
+    std::shared_ptr<Projectile> newSprite(bool withShooter = true) const;
 
 private:
     // The landing of a delayed hit: the record of that moment, the barrier rule, the hit, the push-back

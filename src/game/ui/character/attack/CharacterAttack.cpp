@@ -1,0 +1,109 @@
+#include "ui/character/attack/CharacterAttack.h"
+
+#include <string>
+
+#include "engine/Juggler.h"
+#include "engine/Tween.h"
+#include "manager/R.h"
+#include "ui/Misc.h"
+#include "ui/character/Character.h"
+#include "ui/character/attack/FlightTiming.h"
+#include "ui/projectiles/Projectile.h"
+
+namespace {
+constexpr double kShotTime = R::GRID_SIZE * 4 / 1000.0;
+constexpr double kRecoil = 0.3;
+}  // namespace
+
+CharacterAttack::CharacterAttack() = default;
+
+void CharacterAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
+    type = 2;
+    enemys.assign(targets.begin(), targets.end());
+    shootFX();
+}
+
+void CharacterAttack::playAction() {
+    type = 1;
+    shootFX();
+}
+
+double CharacterAttack::getShoortTime() { return kShotTime; }
+
+void CharacterAttack::shootFX() {
+    hasAttack = true;
+    currentProNum = 0;
+    tickCounter = 0;
+    projes.clear();
+    const auto unit = shooter.lock();
+    if (!unit) return;
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    const auto targets = shotTargets(type == 1, enemys);
+    len = static_cast<int>(targets.size());
+    if (targets.empty() || !targets.front()) return;
+    duration = FlightTiming::firstTarget(*unit, *targets.front(), FlightTiming::From::AttackPoint);
+    for (index = 0; index < len; ++index) trailFX(index, targets[static_cast<size_t>(index)]);
+}
+
+void CharacterAttack::trailFX(int i, const std::shared_ptr<Character>& target) {
+    gCharacter = target;
+    const auto unit = shooter.lock();
+    if (!target) return;
+    auto sprite = newSprite();
+    if (!sprite) return;
+    const engine::Point from = FlightTiming::attackPoint(*unit);
+    const engine::Point aim = FlightTiming::attackPoint(*target);
+    sprite->name = unit->name + "_" + std::to_string(i);
+    sprite->setX(static_cast<int>(from.x));
+    sprite->setY(static_cast<int>(from.y));
+    sprite->launch();
+    projes.push_back(aim);
+    rot = FlightTiming::heading(from, aim);
+    sprite->setRotation(static_cast<float>(rot));
+    auto flight = sprite->tweenOf(duration);
+    sprite->animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
+    if (type == 1) {
+        sprite->onTweenCompleteArgs = result(static_cast<size_t>(i));
+    } else {
+        sprite->canHit = true;
+        sprite->hasTrail = true;
+    }
+    Projectile* p = sprite.get();
+    flight->onComplete = [weak = weak_from_this(), p] {
+        if (auto self = std::static_pointer_cast<CharacterAttack>(weak.lock())) self->clearAttack(*p);
+        else p->onTweenComplete();
+    };
+    sprite->start(flight);
+}
+
+void CharacterAttack::clearAttack(Projectile& sprite) {
+    hasAttack = false;
+    sprite.onTweenComplete();
+}
+
+void CharacterAttack::update() {
+    if (!hasAttack) return;
+    const auto unit = shooter.lock();
+    if (unit && currentProNum < proNum && tickCounter % frequency == 0) {
+        ++currentProNum;
+        const engine::Point from = FlightTiming::attackPoint(*unit);
+        const float alpha = 1.0f - static_cast<float>(tickCounter) / static_cast<float>(frequency) / static_cast<float>(proNum);
+        for (size_t k = 0; k < projes.size(); ++k) {
+            auto echo = newSprite(false);
+            if (!echo) break;
+            echo->name = unit->name + "_" + std::to_string(tickCounter) + "_" + std::to_string(k);
+            echo->setX(static_cast<int>(from.x));
+            echo->setY(static_cast<int>(from.y));
+            echo->setAlpha(alpha);
+            echo->setRotation(FlightTiming::heading(from, projes[k]));
+            echo->launch();
+            auto flight = echo->tweenOf(duration);
+            echo->animate(*flight, Projectile::Channel::X, projes[k].x)
+                .animate(*flight, Projectile::Channel::Y, projes[k].y);
+            Projectile* e = echo.get();
+            flight->onComplete = [e] { e->die = true; };
+            echo->start(flight);
+        }
+    }
+    ++tickCounter;
+}

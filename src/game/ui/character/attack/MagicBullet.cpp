@@ -1,0 +1,117 @@
+#include "ui/character/attack/MagicBullet.h"
+
+#include <string>
+
+#include "engine/Juggler.h"
+#include "engine/Tween.h"
+#include "ui/character/Character.h"
+#include "ui/character/attack/FlightTiming.h"
+#include "ui/projectiles/Projectile.h"
+
+namespace {
+constexpr double kShotTime = 0.7;
+constexpr int kTrailFrequency = 6;
+constexpr double kTrailDrift = 30;
+constexpr double kTrailEndScale = 4;
+constexpr double kTintG = 0.2;
+constexpr double kTintB = 0.8;
+constexpr double kAfterimage = 0.3;
+constexpr float kAfterimageScale = 0.4f;
+constexpr float kAfterimageAlpha = 0.2f;
+}  // namespace
+
+MagicBullet::MagicBullet() = default;
+
+void MagicBullet::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
+    type = 2;
+    enemys.assign(targets.begin(), targets.end());
+    shootFX();
+}
+
+void MagicBullet::playAction() {
+    type = 1;
+    shootFX();
+}
+
+double MagicBullet::getShoortTime() { return kShotTime; }
+
+void MagicBullet::shootFX() {
+    hasAttack = true;
+    pros.clear();
+    const auto unit = shooter.lock();
+    if (!unit) return;
+    const auto targets = shotTargets(type == 1, enemys);
+    len = static_cast<int>(targets.size());
+    if (targets.empty() || !targets.front()) return;
+    duration = FlightTiming::firstTarget(*unit, *targets.front(), FlightTiming::From::AttackPoint);
+    for (index = 0; index < len; ++index)
+        trailFX(index, targets[static_cast<size_t>(index)], index == len - 1);
+}
+
+void MagicBullet::trailFX(int i, const std::shared_ptr<Character>& target, bool last) {
+    gCharacter = target;
+    const auto unit = shooter.lock();
+    if (!target) return;
+    auto sprite = newSprite();
+    if (!sprite) return;
+    const engine::Point from = FlightTiming::attackPoint(*unit);
+    const engine::Point aim = FlightTiming::attackPoint(*target);
+    sprite->name = unit->name + "_" + std::to_string(i);
+    sprite->setX(static_cast<int>(from.x));
+    sprite->setY(static_cast<int>(from.y));
+    sprite->hasTrail = true;
+    sprite->trailFrequency = kTrailFrequency;
+    sprite->trailDrift = kTrailDrift;
+    sprite->trailEndScale = kTrailEndScale;
+    sprite->channelG = kTintG;
+    sprite->channelB = kTintB;
+    rotation = FlightTiming::heading(from, aim);
+    sprite->setRotation(static_cast<float>(rotation));
+    auto flight = sprite->tweenOf(duration);
+    sprite->animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
+    if (type == 1) sprite->onTweenCompleteArgs = result(static_cast<size_t>(i));
+    else delayDamager(target, duration);
+    Projectile* p = sprite.get();
+    if (last) {
+        flight->onComplete = [weak = weak_from_this(), p] {
+            if (auto self = std::static_pointer_cast<MagicBullet>(weak.lock())) self->clearAttack(*p);
+            else p->onTweenComplete();
+        };
+    } else {
+        flight->onComplete = [p] { p->onTweenComplete(); };
+    }
+    pros.push_back(sprite);
+    sprite->launch();
+    sprite->start(flight);
+}
+
+void MagicBullet::clearAttack(Projectile& sprite) {
+    hasAttack = false;
+    sprite.onTweenComplete();
+}
+
+void MagicBullet::update() {
+    if (!hasAttack) return;
+    if (tickCounter % frequency == 0) {
+        auto* clock = Projectile::clock();
+        for (const auto& entry : pros) {
+            const auto sprite = entry.lock();
+            if (!sprite) continue;
+            auto image = newSprite(false);
+            if (!image) break;
+            image->name = sprite->name + "_" + std::to_string(tickCounter);
+            image->setX(sprite->x());
+            image->setY(sprite->y());
+            image->setRotation(static_cast<float>(rotation));
+            image->launch();
+            auto shrink = image->tweenOf(kAfterimage);
+            image->animate(*shrink, Projectile::Channel::ScaleX, kAfterimageScale)
+                .animate(*shrink, Projectile::Channel::ScaleY, kAfterimageScale)
+                .animate(*shrink, Projectile::Channel::Alpha, kAfterimageAlpha);
+            Projectile* a = image.get();
+            shrink->onComplete = [a] { a->die = true; };
+            if (clock) image->start(shrink);
+        }
+    }
+    ++tickCounter;
+}
