@@ -36,7 +36,8 @@ Sabrecut::Sabrecut() { near = true; }
 
 void Sabrecut::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
     actionType = 2;
-    if (targets.empty()) return;
+    // A shot during a swing is ignored whole: its list must not redirect the hits still to land.
+    if (targets.empty() || hasAttack) return;
     enemys.assign(targets.begin(), targets.end());
     shootFX();
 }
@@ -116,8 +117,8 @@ void Sabrecut::shootFX() {
     if (auto* clock = Projectile::clock()) {
         clock->add(growX);
         clock->add(twist);
-        clock->delayCall([weak = weak_from_this()] {
-            if (auto self = std::static_pointer_cast<Sabrecut>(weak.lock())) self->shootTrans();
+        clock->delayCall([weak = weak_from_this(), replayed = actionType == 1] {
+            if (auto self = std::static_pointer_cast<Sabrecut>(weak.lock())) self->shootTrans(replayed);
         }, kHitCall);
     }
 }
@@ -138,10 +139,10 @@ void Sabrecut::disProject(Projectile& weapon) {
     hasAttack = false;
 }
 
-void Sabrecut::shootTrans() {
+void Sabrecut::shootTrans(bool replayed) {
     const auto unit = shooter.lock();
     if (!unit) return;
-    if (actionType == 2) {
+    if (!replayed) {
         for (const auto& entry : enemys)
             if (auto target = entry.lock()) delayDamager(target, kHitDelay);
         return;

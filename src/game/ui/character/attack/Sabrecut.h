@@ -32,6 +32,7 @@ private:
     void shootFX();
     std::shared_ptr<Projectile> showProjectile();
     void disProject(Projectile& weapon);
-    void shootTrans();
+    // The swing's hits, in the mode of the shot that swung.
+    void shootTrans(bool replayed);
     void shootProject();
 };

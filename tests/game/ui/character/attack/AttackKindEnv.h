@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataclass/FireModel.h"
+#include "support/BattleTestEnv.h"
+#include "ui/character/Character.h"
+#include "ui/character/attack/Attack.h"
+#include "ui/projectiles/ProjectileRoster.h"
+
+// The kinds' tests: a kind bound to a placed unit as its unit class binds it, its shot called
+// directly with the targets (local) or with the shooter's results (replayed), and the particle
+// layer watched frame by frame.
+class AttackKindEnv : public testing_support::BattleTestEnv {
+protected:
+    static constexpr int kReplayDamage = 7;
+
+    template <class K>
+    std::shared_ptr<K> bind(const std::shared_ptr<Character>& unit, std::string_view row, bool forward = false) {
+        auto kind = std::make_shared<K>();
+        kind->shooter = unit;
+        kind->projectileClass = ProjectileRoster::find(row);
+        unit->attackAction = kind;
+        if (forward) forwardUpdate(kind);
+        return kind;
+    }
+
+    // The server's results of a replayed shot: kReplayDamage on each unit, in order.
+    static void results(const std::shared_ptr<Character>& shooter, const std::vector<std::shared_ptr<Character>>& units) {
+        shooter->fireObject.clear();
+        for (const auto& unit : units) {
+            auto model = std::make_shared<FireModel>();
+            model->character = unit;
+            model->damage = kReplayDamage;
+            shooter->fireObject.push_back(model);
+        }
+    }
+
+    // Frames run until the test holds (the frame on which it first holds), or -1 after `limit`.
+    int framesUntil(const std::function<bool()>& test, int limit = 240) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            runFrames(1);
+            if (test()) return frame;
+        }
+        return -1;
+    }
+
+    // Runs the frames and keeps every particle-layer name starting with the prefix, in the order
+    // first seen.
+    std::vector<std::string> watch(int frames, std::string_view prefix) {
+        std::vector<std::string> seen;
+        std::set<std::string> known;
+        for (int frame = 0; frame < frames; ++frame) {
+            runFrames(1);
+            for (const auto& name : particleNames())
+                if (name.rfind(prefix, 0) == 0 && known.insert(name).second) seen.push_back(name);
+        }
+        return seen;
+    }
+
+    // The shot fired in a frame's routine, as the turn engine fires it: the unit's forwarded update of
+    // that same frame follows it (its frame 0), and the shot's tweens advance from the next frame.
+    template <class K, class F>
+    static void shoot(const std::shared_ptr<K>& kind, F&& fire) {
+        fire();
+        kind->update();
+    }
+
+    static bool hurt(const std::shared_ptr<Character>& unit) { return unit->health < 100; }
+};
