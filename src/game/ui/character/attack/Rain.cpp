@@ -59,7 +59,12 @@ void Rain::trailProjectilFX(int i, const std::shared_ptr<Character>& target) {
     auto* clock = Projectile::clock();
     if (!target || !clock) return;
     const float heading = FlightTiming::heading(FlightTiming::attackPoint(*unit), FlightTiming::attackPoint(*target));
+    // The first drop leaves with the staging, then one a frame.
     for (int k = 0; k < rainNum; ++k) {
+        if (k == 0) {
+            addRain(i, k, target, heading, type == 1);
+            continue;
+        }
         clock->delayCall([weak = weak_from_this(), i, k, target, heading, replayed = type == 1] {
             if (auto self = std::static_pointer_cast<Rain>(weak.lock())) self->addRain(i, k, target, heading, replayed);
         }, k * kFrame);
