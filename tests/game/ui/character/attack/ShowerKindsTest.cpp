@@ -161,6 +161,9 @@ TEST_F(ShowerKindsTest, LightningStretchesToItsTarget) {
     EXPECT_NEAR(bolt->rotation(), std::atan2(-192.0, 0.0) - M_PI / 2, 1e-5);
     runFrames(12);
     EXPECT_NEAR(bolt->scaleY(), 3, 1e-4);
+    // A cell-long picture: the bolt runs 288 px, from half a cell behind the shooter's middle to
+    // half a cell beyond its target's.
+    EXPECT_NEAR(bolt->projectileImage->height(), 288, 1e-3);
     runFrames(5);
     EXPECT_FALSE(hurt(a));
     runFrames(1);
