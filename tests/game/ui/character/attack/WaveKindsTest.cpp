@@ -174,3 +174,20 @@ TEST_F(WaveKindsTest, DirtClodOffsets) {
 }
 
 }  // namespace
+
+#include "ui/character/attack/AttackFactory.h"
+#include "ui/character/attack/Lightning.h"
+#include "ui/character/attack/Rain.h"
+#include "ui/character/attack/Sabrecut.h"
+
+// The kinds by the names the rows give them; an unknown name gives nothing.
+TEST(AttackFactoryTest, KindsByName) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<Sabrecut>(AttackFactory::create("Sabrecut")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<attack::Lightning>(AttackFactory::create("Lightning")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Rain>(AttackFactory::create("Rain")));
+    for (const char* name : {"BearAttatck", "CharacterAttack", "MagicBullet", "CollectAttack", "RayCircleAttack",
+                             "DirtAttack", "AreaTrail", "HorizontalAttack", "FlashAttack"})
+        EXPECT_TRUE(AttackFactory::has(name)) << name;
+    EXPECT_EQ(AttackFactory::create("NoSuchKind"), nullptr);
+    EXPECT_EQ(AttackFactory::create(""), nullptr);
+}
