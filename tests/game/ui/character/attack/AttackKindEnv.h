@@ -29,8 +29,10 @@ protected:
         return kind;
     }
 
-    // The server's results of a replayed shot: kReplayDamage on each unit, in order.
+    // The server's results of a replayed shot: kReplayDamage on each unit, in order. The shooter is
+    // given a damage of its own, so that a replay sprite that scanned would show on top of them.
     static void results(const std::shared_ptr<Character>& shooter, const std::vector<std::shared_ptr<Character>>& units) {
+        shooter->damage = 30;
         shooter->fireObject.clear();
         for (const auto& unit : units) {
             auto model = std::make_shared<FireModel>();

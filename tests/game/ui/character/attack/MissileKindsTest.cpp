@@ -159,3 +159,48 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
 }
 
 }  // namespace
+
+#include "ui/character/attack/AttackFactory.h"
+
+namespace {
+
+// Every kind with an empty target list, a replay without results and a replay whose only result
+// has no unit: nothing is thrown at anyone, nobody is hurt, and nothing fails.
+TEST_F(MissileKindsTest, EmptyAndMissingTargets) {
+    const struct {
+        const char* kind;
+        const char* row;
+    } kinds[] = {{"Sabrecut", "Axe"},       {"BearAttatck", "BearClaw"},    {"CharacterAttack", "Wolf"},
+                 {"MagicBullet", "BlueBall"}, {"CollectAttack", "Horseshoe"}, {"RayCircleAttack", "RayCircle"},
+                 {"DirtAttack", "BlueBall"},  {"Rain", "RayRain"},            {"AreaTrail", "Leaf"},
+                 {"Lightning", "RedThunder"}, {"HorizontalAttack", "Rakes"},  {"FlashAttack", "Gnome_p"}};
+    auto bystander = monster("Snake", 2, 4);
+    int column = 0;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        auto unit = hero("TangMonk", column++ % 6, 1);
+        unit->damage = 30;
+        unit->attackPos.reset();
+        auto kind = AttackFactory::create(k.kind);
+        ASSERT_TRUE(kind);
+        kind->shooter = unit;
+        kind->projectileClass = ProjectileRoster::find(k.row);
+        unit->attackAction = kind;
+        forwardUpdate(kind);
+        kind->doAction({});
+        runFrames(40);
+        unit->fireObject.clear();
+        kind->playAction();
+        runFrames(40);
+        unit->fireObject.push_back(std::make_shared<FireModel>());
+        kind->playAction();
+        runSeconds(2.5);
+        EXPECT_FALSE(hurt(bystander));
+        for (const auto& name : particleNames())
+            EXPECT_EQ(name.find(unit->name), std::string::npos) << name;
+        clearUnits();
+        bystander = monster("Snake", 2, 4);
+    }
+}
+
+}  // namespace
