@@ -42,6 +42,11 @@ TEST_F(WaveKindsTest, RingWavesHideTheHitWave) {
     auto b = monster("Wolf", 3, 4);
     shoot(kind, [&] { kind->doAction({a, b}); });
     EXPECT_NEAR(kind->duration, 0.384, 1e-9);
+    // A ring grows from 0.3 to 1.5 on its way and shows only between its ends.
+    const auto ring = std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(jun->name + "_0_1"));
+    ASSERT_TRUE(ring);
+    EXPECT_FLOAT_EQ(ring->scaleX(), 0.3f);
+    EXPECT_FLOAT_EQ(ring->alpha(), 0);
     std::vector<std::string> seen = particleNames();
     for (const auto& n : watch(9, jun->name + "_"))
         if (std::find(seen.begin(), seen.end(), n) == seen.end()) seen.push_back(n);
@@ -49,6 +54,9 @@ TEST_F(WaveKindsTest, RingWavesHideTheHitWave) {
     for (const auto& n : seen)
         if (n.rfind(jun->name + "_0_", 0) == 0) ringsOfA.push_back(n.substr(jun->name.size() + 3));
     EXPECT_EQ(ringsOfA, (std::vector<std::string>{"1", "2", "3", "5", "6", "7", "8"}));
+    EXPECT_GT(ring->alpha(), 0.3f);
+    EXPECT_GT(ring->scaleX(), 0.5f);
+    EXPECT_LT(ring->scaleX(), 1.0f);
     EXPECT_FALSE(kind->busy());
     EXPECT_EQ(kind->shootCurrent, 8);
     // Launched on frame 3, 0.384 s of flight: 24 frames later.
