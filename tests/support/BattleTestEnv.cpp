@@ -17,7 +17,6 @@
 #include "ui/ParticleHost.h"
 #include "ui/character/CharacterBuff.h"
 #include "ui/character/monsters/Barrier.h"
-#include "ui/character/attack/Attack.h"
 #include "ui/character/monsters/Boss.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/battlescreen/ActionObject.h"
@@ -311,34 +310,6 @@ std::shared_ptr<Character> BattleTestEnv::at(int column, int row) {
     if (auto h = Misc::checkPosHero(cell)) return h;
     if (auto m = Misc::checkPosMonster(cell)) return m;
     return Misc::checkPosBarrier(cell);
-}
-
-namespace {
-// A unit's forwarded update, for kinds bound to units that do not forward it themselves.
-class KindForwarder : public GameObject {
-public:
-    explicit KindForwarder(std::weak_ptr<Attack> kind) : kind_(std::move(kind)) {}
-    int update() override {
-        if (auto kind = kind_.lock()) kind->update();
-        return GameObject::update();
-    }
-
-private:
-    std::weak_ptr<Attack> kind_;
-};
-}  // namespace
-
-void BattleTestEnv::forwardUpdate(const std::shared_ptr<Attack>& kind) {
-    auto node = std::make_shared<KindForwarder>(kind);
-    const auto unit = kind ? kind->shooter.lock() : nullptr;
-    node->name = "forward_" + (unit ? unit->name : std::string("kind"));
-    characterLayer_->addChild(node);
-}
-
-std::vector<std::string> BattleTestEnv::particleNames() const {
-    std::vector<std::string> out;
-    for (const auto& key : particleLayer_->childrens.keys()) out.push_back(key.text());
-    return out;
 }
 
 }  // namespace testing_support

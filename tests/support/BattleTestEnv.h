@@ -13,7 +13,6 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/HashMap.h"
 
-class Attack;
 class BattleScreen;
 class GameObject;
 class MissionModel;
@@ -170,14 +169,6 @@ protected:
     const std::vector<std::pair<std::string, engine::Point>>& newbieDrops() const { return newbieDrops_; }
     // The unit the pattern layer follows.
     std::shared_ptr<Character> patternTarget() const;
-
-    // ---- Attack kinds
-    // Runs the kind's per-frame work once a frame, as a unit that forwards its update does: a node
-    // "forward_" + the shooter's name on the character layer calls it before the particle layer's
-    // update.
-    void forwardUpdate(const std::shared_ptr<Attack>& kind);
-    // Names of the particle layer's children now, in the layer's order.
-    std::vector<std::string> particleNames() const;
 
 private:
     void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);

@@ -8,15 +8,45 @@
 
 #include "dataclass/FireModel.h"
 #include "support/BattleTestEnv.h"
+#include "ui/GameObject.h"
 #include "ui/character/Character.h"
 #include "ui/character/attack/Attack.h"
 #include "ui/projectiles/ProjectileRoster.h"
 
-// The kinds' tests: a kind bound to a placed unit as its unit class binds it, its shot called
-// directly with the targets (local) or with the shooter's results (replayed), and the particle
-// layer watched frame by frame.
+// A unit's forwarded update, for kinds bound to units that do not forward it themselves.
+class KindForwarder : public GameObject {
+public:
+    explicit KindForwarder(std::weak_ptr<Attack> kind) : kind_(std::move(kind)) {}
+    int update() override {
+        if (auto kind = kind_.lock()) kind->update();
+        return GameObject::update();
+    }
+
+private:
+    std::weak_ptr<Attack> kind_;
+};
+
+// The kinds' tests on the battle harness: a kind bound to a placed unit as its unit class binds it,
+// its shot called directly with the targets (local) or with the shooter's results (replayed), and
+// the particle layer watched frame by frame.
 class AttackKindEnv : public testing_support::BattleTestEnv {
 protected:
+    // Runs the kind's per-frame work once a frame, as a unit that forwards its update does: a node
+    // "forward_" + the shooter's name on the character layer calls it before the particle layer's
+    // update.
+    void forwardUpdate(const std::shared_ptr<Attack>& kind) {
+        auto node = std::make_shared<KindForwarder>(kind);
+        const auto unit = kind ? kind->shooter.lock() : nullptr;
+        node->name = "forward_" + (unit ? unit->name : std::string("kind"));
+        characterLayer()->addChild(node);
+    }
+    // Names of the particle layer's children now, in the layer's order.
+    std::vector<std::string> particleNames() const {
+        std::vector<std::string> out;
+        for (const auto& key : particleLayer()->childrens.keys()) out.push_back(key.text());
+        return out;
+    }
+
     static constexpr int kReplayDamage = 7;
 
     template <class K>
