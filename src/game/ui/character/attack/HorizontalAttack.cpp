@@ -62,8 +62,11 @@ void HorizontalAttack::shootFX() {
     auto out = ShooterTween::of(unit, std::max(0.0, legSeconds(unit->attackPosX() - w / 2)));
     out->setDelay(2 * delayTrail);
     ShooterTween::animate(*out, *unit, ShooterTween::Channel::X, -w);
-    Projectile* r = rake.get();
-    out->onStart = [r] { r->hasTrail = true; };
+    // The shooter owns the rake; a rake it refused (a name still taken) is gone by then.
+    std::weak_ptr<Projectile> weakRake = rake;
+    out->onStart = [weakRake] {
+        if (auto r = weakRake.lock()) r->hasTrail = true;
+    };
     GameObject* u = unit.get();
     out->onComplete = [u, w, stage] { u->setX(static_cast<int>(stage + w / 2)); };
     auto back = ShooterTween::of(unit, std::max(0.0, legSeconds(stage + w / 2 - home)));
