@@ -75,6 +75,7 @@
 #include "dataclass/MailModel.h"
 #include "dataclass/SocietyEventModel.h"
 #include "dataclass/SocietyRankModel.h"
+#include "dataclass/SlaveModel.h"
 #include "dataclass/UserLevelModel.h"
 #include "dataclass/UserWarehouseListModel.h"
 #include "engine/ColorMatrixFilter.h"
@@ -1993,6 +1994,32 @@ std::shared_ptr<SocietyRankModel> Misc::getSocietyUser(int id) {
     for (const auto& row : *UserData::societyRankData)
         if (row && row->id == id) return row;
     return nullptr;
+}
+
+bool Misc::checkSlave(int userId) { return getSlave(userId) != nullptr; }
+
+std::shared_ptr<SlaveModel> Misc::getSlave(int userId) {
+    if (!UserData::societySlaveData) return nullptr;
+    for (const auto& row : *UserData::societySlaveData)
+        if (row && row->slave_id == userId) return row;
+    return nullptr;
+}
+
+int Misc::checkSlaveHold(int userId) {
+    if (!UserData::societySlaveData) return 0;
+    for (const auto& row : *UserData::societySlaveData) {
+        if (!row) continue;
+        if (row->slave_id == userId && row->relation == R::SLAVE_TYPE_SLAVE) return 2;
+        if (row->user_id == userId && row->relation == R::SLAVE_TYPE_MASTER) return 1;
+    }
+    return 0;
+}
+
+bool Misc::isHaveSlave() {
+    if (!UserData::societySlaveData) return false;
+    for (const auto& row : *UserData::societySlaveData)
+        if (row && row->relation == R::SLAVE_TYPE_SLAVE && row->status == 0) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- friends and friend applications

@@ -31,6 +31,7 @@ struct HeroLevelTypeProperty;
 class MailModel;
 class SocietyEventModel;
 class SocietyRankModel;
+class SlaveModel;
 class SocietyTeamModel;
 class UserWarehouseListModel;
 namespace engine {
@@ -566,6 +567,17 @@ public:
                                     std::vector<std::shared_ptr<SocietyTeamModel>>& points);
     // The cached ranking row of that player; null when the ranking is not loaded or lacks the id.
     static std::shared_ptr<SocietyRankModel> getSocietyUser(int id);
+    // --- slaves (UserData::societySlaveData; none loaded answers false, null or 0)
+
+    // Some relation names that user as its slave_id.
+    static bool checkSlave(int userId);
+    // The first relation whose slave_id is that user.
+    static std::shared_ptr<SlaveModel> getSlave(int userId);
+    // Walking the relations in order: 2 at the first that holds the user as the player's slave, 1 at
+    // the first that names the user as the player's master, whichever comes first; else 0.
+    static int checkSlaveHold(int userId);
+    // The player holds a slave that is free to work a stove (relation "slave", status 0).
+    static bool isHaveSlave();
     // --- friends and friend applications
 
     // Takes the first application with that relation id out of UserData::friendAddData and returns it;

@@ -65,6 +65,7 @@
 #include "ui/screens/homescreen/TreasureIllustrated.h"
 #include "ui/screens/homescreen/VitMaterial.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/FurnaceMy.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -160,7 +161,7 @@ const Row kWindows[] = {
     {R::STATE_CHALLENGFORMATION, "ChallengeFormation", nullptr},
     {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", nullptr},
     {R::STATE_CHALLENGESET, "ChallengeSet", nullptr},
-    {R::STATE_FURNACEMY, "FurnaceMy", nullptr},
+    {R::STATE_FURNACEMY, "FurnaceMy", make<FurnaceMy>},
     {R::STATE_FURNACEFRIEND, "FurnaceFriend", nullptr},
     {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
