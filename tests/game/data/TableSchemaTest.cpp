@@ -26,6 +26,7 @@ const std::string_view kAuthored[] = {
     DataAssets::HeroXml,   DataAssets::MonsterXml, DataAssets::EquipXml,   DataAssets::Equip_material,
     DataAssets::VitXml,    DataAssets::HeroMaterial, DataAssets::SceneXml, DataAssets::MissionXml,
     DataAssets::MissionActivityXml, DataAssets::ActivityMissionXml,
+    DataAssets::Furnace, DataAssets::SmelteryElixir,
 };
 
 Json rows(std::string_view file) { return TableRows::fromFile(file); }
