@@ -28,7 +28,9 @@ constexpr float kFireX = 60, kElixirX = 340, kLineY = 654;
 constexpr float kNameX = 170, kNameY = 236, kProductY = 276, kNameWidth = 300;
 constexpr float kArrowLeftX = 46, kArrowRightX = 588, kArrowY = 483;
 constexpr float kBoxX = 470, kBoxY = 236;
-constexpr float kAreaX = 100, kAreaY = 300, kPanelX = 110, kPanelY = 300;
+constexpr float kAreaX = 56, kAreaY = 250, kPanelX = 66, kPanelY = 254;
+// The frame around the event area.
+constexpr float kFrame = 8;
 // A second on the frame clock, allowing for the sum of 1/60 steps falling a hair short.
 constexpr double kSecond = 1.0 - 1e-9;
 
@@ -259,10 +261,14 @@ void FurnaceMyStoveList::openEvent(bool open) {
     if (!eventArea_) {
         eventArea_ = engine::Sprite::create();
         auto bg = Misc::getImage(R::UI_BG_BLACKDANLU, R::ATLAS_UI_1);
-        eventArea_->addChild(bg);
         auto edge = Misc::getImage("bg_pelletevent2", R::ATLAS_UI_1);
-        edge->setX(bg->width());
+        edge->setPosition(-kFrame, -kFrame);
+        if (edge->width() > 0 && edge->height() > 0) {
+            edge->setWidth(bg->width() + 2 * kFrame);
+            edge->setHeight(bg->height() + 2 * kFrame);
+        }
         eventArea_->addChild(edge);
+        eventArea_->addChild(bg);
         eventArea_->setPosition(kAreaX, kAreaY);
         container->addChild(eventArea_);
     }
