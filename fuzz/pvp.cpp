@@ -10,9 +10,11 @@
 #include "connection/HttpRequest.h"
 #include "data/ChallengeData.h"
 #include "data/Config.h"
+#include "data/FurnaceData.h"
 #include "data/SocietyData.h"
 #include "data/UserData.h"
 #include "dataclass/ChallengModel.h"
+#include "dataclass/FriendModel.h"
 #include "dataclass/PvpFightRecord.h"
 #include "engine/Clock.h"
 #include "engine/HttpFakeClient.h"
@@ -77,6 +79,30 @@ const std::vector<std::function<void()>>& scenarios() {
         [] { SocietyData::exitSociety([] {}); },
         [] { SocietyData::societyTeam(*SocietyData::societyChallenge->teamArr, [] {}); },
         [] { SocietyData::societyFight([] {}, R::STATE_SOCIETYSLAVE); },
+        // The stoves read are timed at once, as the slider does.
+        [] {
+            FurnaceData::getMyStove([] {
+                if (!UserData::myStoveData) return;
+                for (const auto& stove : *UserData::myStoveData) {
+                    FurnaceData::currentStove = stove;
+                    FurnaceData::getNeedSmeltTime();
+                    FurnaceData::getProgressTenths();
+                }
+            });
+        },
+        [] { FurnaceData::getFriendStove({{"user_id", 2}}, std::make_shared<FriendModel>(), [] {}); },
+        [] {
+            FurnaceData::currentStove = std::make_shared<MyStoveModel>();
+            FurnaceData::addFire([] {});
+        },
+        [] {
+            FurnaceData::currentStove = std::make_shared<MyStoveModel>();
+            FurnaceData::getElixir([] {});
+        },
+        [] {
+            FurnaceData::currentStove = std::make_shared<MyStoveModel>();
+            FurnaceData::getEvent({{"smeltery_id", 1}}, [] {});
+        },
     };
     return list;
 }
@@ -95,6 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto parsed = engine::parseJson(body)) PvpFightRecord::read(*parsed, [](std::string_view) { return true; });
     PvpTeamText::read(body);
     Misc::getChallengeTeam(std::make_shared<ChallengModel>(), body);
+    if (auto parsed = engine::parseJson(body)) {
+        FurnaceData::currentStove = FurnaceData::setStove(*parsed);
+        FurnaceData::getNeedSmeltTime();
+        FurnaceData::getProgressTenths();
+    }
     ResetRegistry::fresh();
     return 0;
 }
