@@ -265,7 +265,10 @@ Reply addFire(HandlerContext& c) {
     if (fired.contains(key) && now - engine::jint(fired, key) < interval) return Reply::fail(ret::kOk, "fire_add_interval");
     const std::string currency = own ? "money" : "gold";
     const std::int64_t price = settingInt(c, "furnace", own ? "fire_money" : "fire_gold");
-    if (engine::jint(user, currency) < price) return Reply::fail(ret::kWarning, own ? "not_enough_money" : "not_enough_gold");
+    if (engine::jint(user, currency) < price) {
+        if (own) return Reply::fail(ret::kWarning, "not_enough_money");
+        return Reply::fail(ret::kWarning, "not_enough_gold");
+    }
     user[currency] = engine::jint(user, currency) - price;
     fired[key] = now;
     (*stove)["fire"] = engine::jint(*stove, "fire") + 1;
