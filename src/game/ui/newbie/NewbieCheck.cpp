@@ -8,3 +8,7 @@ void NewbieCheck::selectTeam() {}
 void NewbieCheck::creatTeam() {}
 
 void NewbieCheck::heroEvolution(int) {}
+
+void NewbieCheck::levelUp() {}
+
+void NewbieCheck::takeEquip() {}

@@ -17,4 +17,8 @@ public:
     static void creatTeam();
     // A hero was levelled up in the level-up window.
     static void heroEvolution(int heroId);
+    // The battle result window has given its buttons their actions.
+    static void levelUp();
+    // An equipment piece dropped into the bag on the battle result window.
+    static void takeEquip();
 };

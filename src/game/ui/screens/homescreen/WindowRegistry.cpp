@@ -51,6 +51,8 @@
 #include "ui/screens/homescreen/HeroHomeSell.h"
 #include "ui/screens/homescreen/HeroMaterialJoin.h"
 #include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/FightFinish.h"
+#include "ui/screens/homescreen/FightFinishUpGrade.h"
 #include "ui/screens/homescreen/SelectSwallowCaptive.h"
 #include "ui/screens/homescreen/SelectUpgradeHero.h"
 #include "ui/screens/homescreen/UpGrade.h"
@@ -126,8 +128,8 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_SELECTMISSIONLEVEL, "SelectMissionLevel", make<SelectMissionLevel>},
     {R::WINDOW_STATUS_SellEQUIP, "SellEquip", make<SellEquip>},
     {R::WINDOW_STATUS_HEROHOMESELL, "HeroHomeSell", make<HeroHomeSell>},
-    {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", nullptr},
-    {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", nullptr},
+    {R::WINDOW_STATUS_FIGHTFINISH, "FightFinish", make<FightFinish>},
+    {R::WINDOW_STATUS_FIGHTFINISHUPGRADE, "FightFinishUpGrade", make<FightFinishUpGrade>},
     {R::WINDOW_STATUS_PICTURE_HERO, "Illustrated", make<Illustrated>},
     {R::WINDOW_STATUS_SYSTEMSET, "SystemSet", make<SystemSet>},
     {R::WINDOW_STATUS_DEVELOPERLOGO, "DeveloperLogo", make<DeveloperLogo>},
