@@ -7,7 +7,9 @@
 //                      is {"ret":0,"battle_id":N}.
 //   battle/pve mopup   mission_code, mission_type: only a mission won before (stars above 0 on the
 //                      type) under the day's cap, else 110 "error_para"; the count rises, the
-//                      mission's table gold and exp are paid to the player and the answer carries
+//                      type's energy is taken, the mission's table gold with the stars' bonus
+//                      (settings star.gold<N> x gold) and its exp are paid to the player, the level
+//                      rises as far as the experience reaches, and the answer carries
 //                      {"gameover": {"winner", "star_count", "items": {...}, "drop": [], ...}}.
 //   hero/hero_equip    hero (id), ids (six codes in the order weapon, shield, treasure, hat, robe,
 //                      shoe, empty fields for empty slots): each code must be of its slot and be
@@ -15,6 +17,8 @@
 //                      equip_code1..6 take the codes and the bag's counts follow (a kind that falls
 //                      to 0 keeps its row; a kind taken off that had no row gets one).
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +89,37 @@ void raiseCount(Json& player, const std::string& type, std::int64_t mission) {
     counts[typeKey(type)] = text(values);
 }
 
+// The player-level rows by level.
+std::map<std::int64_t, Json> levelRows(HandlerContext& c) {
+    std::map<std::int64_t, Json> rows;
+    for (const Json& row : tableRows(c, "user_level", "data/user_level.xml")) rows[engine::jint(row, "level")] = row;
+    return rows;
+}
+
+// The level the account's experience reaches (a level ends at its row's exp), with the capacities
+// grown by the table's steps from the level held to the level reached and that level's energy.
+void levelUp(HandlerContext& c, Json& user) {
+    const auto rows = levelRows(c);
+    if (rows.empty()) return;
+    const std::int64_t from = engine::jint(user, "level", 1);
+    std::int64_t level = from;
+    const std::int64_t exp = engine::jint(user, "exp");
+    while (rows.count(level) && rows.count(level + 1) && exp >= engine::jint(rows.at(level), "exp")) ++level;
+    if (level == from || !rows.count(from)) return;
+    const Json& before = rows.at(from);
+    const Json& after = rows.at(level);
+    user["level"] = level;
+    const auto grow = [&](const char* field, const char* column) {
+        user[field] = engine::jint(user, field) + engine::jint(after, column) - engine::jint(before, column);
+    };
+    grow("hero_max", "hero");
+    grow("prisoner_max", "prisoner");
+    grow("friend_max", "friend");
+    grow("equip_max", "equip");
+    user["leadership"] = engine::jint(after, "leadership");
+    user["energy"] = std::min<std::int64_t>(engine::jint(user, "energy") + engine::jint(after, "energy"), 120);
+}
+
 Reply pveStart(HandlerContext& c) {
     Json& player = *c.player();
     const std::int64_t mission = c.request.integer("code");
@@ -119,8 +154,16 @@ Reply pveMopUp(HandlerContext& c) {
         }
     raiseCount(player, type, mission);
     Json& user = player["user"];
-    user["gold"] = engine::jint(user, "gold") + gold;
+    // What the result window applies: the type's energy, the gold with the stars' bonus, the
+    // experience and the levels it reaches.
+    const Json& settings = engine::jget(c.world.doc(), "settings");
+    const std::int64_t energy = engine::jint(engine::jget(settings, "mission"), typeKey(type) + "_energy", 0);
+    user["energy"] = std::max<std::int64_t>(engine::jint(user, "energy") - energy, 0);
+    const double factor = engine::jnum(engine::jget(settings, "star"), "gold" + std::to_string(star->second), 0);
+    const std::int64_t bonus = static_cast<std::int64_t>(std::floor(factor * static_cast<double>(gold)));
+    user["gold"] = engine::jint(user, "gold") + gold + bonus;
     user["exp"] = engine::jint(user, "exp") + exp;
+    levelUp(c, user);
     Json items = {{"money", 0},   {"gold", gold},     {"exp", exp},        {"level", engine::jint(user, "level")},
                   {"soul", 0},    {"sapodilla", 0},   {"peento1", 0},      {"peento2", 0},
                   {"peento3", 0}, {"phoenix1", 0},    {"phoenix2", 0},     {"phoenix3", 0}};

@@ -1,0 +1,235 @@
+// The battle result window end to end: the whole game, headless, signed in against the local test
+// server over loopback; a mop-up from the pre-battle window to the result and back, the player's
+// state after a new sign-in, and the result's team save and the again and next starts under each of
+// the server's faults.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "Game.h"
+#include "connection/HttpRequest.h"
+#include "data/HeroData.h"
+#include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/UserData.h"
+#include "dataclass/MissionModel.h"
+#include "manager/R.h"
+#include "support/ServerHomeEnv.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/dialog/InfoDialog.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/homescreen/FightFinish.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/StartChain.h"
+#include "ui/UIButton.h"
+#include "ui/screens/homescreen/MissionScroll.h"
+#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/WarReady.h"
+
+namespace {
+
+using testserver::Fault;
+
+class FightFinishServerTest : public testing_support::ServerHomeEnv {
+protected:
+    void signInQuick() {
+        signIn();
+        ASSERT_TRUE(runUntil([&] { return UserData::taskDatas && !MainData::isLoading; }));
+        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
+    }
+    template <class Window>
+    std::shared_ptr<Window> window() const {
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
+    }
+    template <class List>
+    std::shared_ptr<List> list() const {
+        auto screen = home();
+        auto w = screen ? screen->currentWindow : nullptr;
+        return w ? std::dynamic_pointer_cast<List>(w->getChildByName("bg_captal")) : nullptr;
+    }
+    void tap(const std::string& name) {
+        ASSERT_TRUE(h->tapOn(name)) << name;
+        h->runSeconds(0.4);
+    }
+    bool shown(int state) {
+        return runUntil([&] { return home() && home()->lastState == state && !MainData::isLoading; });
+    }
+    void openMission5() {
+        tap("mission");
+        ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
+        h->runSeconds(0.5);
+        tap("bg_1");
+        ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+        ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr; }));
+        h->runSeconds(0.5);
+        tap("bg_5");
+        ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
+        ASSERT_TRUE(runUntil([&] { return window<WarReady>() && window<WarReady>()->list && !MainData::isLoading; }));
+        h->runSeconds(0.5);
+    }
+    // The result window of a won normal mission 5, its record given, on the home screen.
+    std::shared_ptr<FightFinish> openResult(const std::string& record) {
+        UserData::currentMissionType = "normal";
+        UserData::missionLevel = "normal";
+        UserData::currentMissionID = 5;
+        UserData::currentMission = MissionData::getMissionDetail("normal", 5);
+        UserData::pathMissionData = *engine::parseJson(record);
+        BattleState::isWin = true;
+        FightFinish::clearBattleStatus = false;
+        MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
+        runUntil([&] { return window<FightFinish>() != nullptr; });
+        return window<FightFinish>();
+    }
+    size_t received(std::string_view action) const { return server->requests(action).size(); }
+    static std::string param(const testserver::Params& params, std::string_view name) {
+        for (const auto& [n, v] : params)
+            if (n == name) return v;
+        return "";
+    }
+    struct Case {
+        const char* name;
+        std::function<Fault()> fault;
+    };
+    static std::vector<Case> faults() {
+        return {
+            {"no answer", [] { return Fault::noAnswer(""); }},
+            {"delay", [] { return Fault::delay("", 300); }},
+            {"malformed", [] { return Fault::malformed(""); }},
+            {"drop", [] { return Fault::drop(""); }},
+            {"110", [] { return Fault::answer("", 110, "error_para"); }},
+        };
+    }
+};
+
+TEST_F(FightFinishServerTest, AMopUpShowsItsResultLeadsBackToThePreBattleWindowAndAgreesAfterANewSignIn) {
+    signInQuick();
+    openMission5();
+    const auto& info = UserData::userInfo;
+    const int gold = info.gold(), energy = info.energy(), exp = info.currentExp();
+    const int count = MissionData::getMissionDetail("normal", 5)->normalCount;
+    tap("tx_saodangzhanchang");
+    ASSERT_TRUE(runUntil([&] { return window<FightFinish>() && window<FightFinish>()->rewardsShown; }));
+    h->runSeconds(0.3);
+    auto w = window<FightFinish>();
+    EXPECT_FALSE(w->againBtn);
+    EXPECT_FALSE(w->nextBtn);
+    // Two stars of gold2 = 1.5 on the mission's 200 gold.
+    EXPECT_EQ(info.gold(), gold + 200 + 300);
+    EXPECT_EQ(info.energy(), energy - 5);
+    EXPECT_EQ(info.currentExp(), exp + 45);
+    EXPECT_EQ(MissionData::getMissionDetail("normal", 5)->normalCount, count + 1);
+    tap("tx_jsfanhui");
+    ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
+    EXPECT_FALSE(FightFinish::clearBattleStatus);
+    EXPECT_TRUE(window<WarReady>());
+
+    const int heldGold = info.gold(), heldEnergy = info.energy(), heldExp = info.currentExp(), level = info.level();
+    signInQuick();
+    EXPECT_EQ(UserData::userInfo.gold(), heldGold);
+    EXPECT_EQ(UserData::userInfo.energy(), heldEnergy);
+    EXPECT_EQ(UserData::userInfo.currentExp(), heldExp);
+    EXPECT_EQ(UserData::userInfo.level(), level);
+    // The counts come from the server again once a mission list asks for them.
+    tap("mission");
+    ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr && !MainData::isLoading; }));
+    EXPECT_EQ(MissionData::getMissionDetail("normal", 5)->normalCount, count + 1);
+}
+
+TEST_F(FightFinishServerTest, TheTeamSaveOfTheRentedUpkeepUnderEachFaultLeavesAWayOut) {
+    signInQuick();
+    std::shared_ptr<Hero> rented;
+    for (const auto& hero : *UserData::heroDatas)
+        if (hero->use_count > 0) rented = hero;
+    ASSERT_TRUE(rented);
+    for (const Case& c : faults()) {
+        SCOPED_TRACE(c.name);
+        server->clearFaults();
+        BaseDialog::clearAll();
+        if (!home() || MainData::wStatus() == R::WINDOW_STATUS_FIGHTFINISH) {
+            MainData::setWStatus(R::WINDOW_STATUS_HOME);
+            runUntil([&] { return home() && home()->lastState == R::WINDOW_STATUS_HOME; });
+        }
+        // The rented hero joins the team on its last battle.
+        rented->use_count = 1;
+        if (!UserData::team.checkHero(rented->u_id)) UserData::team.addMember(rented, 2);
+        Fault fault = c.fault();
+        fault.action = "set_team2";
+        server->injectFault(fault);
+        const size_t before = received("set_team2");
+        auto w = openResult(R"({"winner":1,"star_count":2,"items":{"gold":10,"exp":1,"level":1}})");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(runUntil([&] { return received("set_team2") > before; }));
+        EXPECT_EQ(param(server->requests("set_team2").back().params, "team").find(rented->u_id), std::string::npos);
+        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading; }));
+        h->runSeconds(0.5);
+        BaseDialog::clearAll();
+        h->runFrames(2);
+        EXPECT_EQ(w->resultShown, std::string(c.name) == "delay");
+        EXPECT_FALSE(UserData::team.checkHero(rented->u_id));
+        // Back always leads out.
+        tap("tx_jsfanhui");
+        EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+    }
+}
+
+TEST_F(FightFinishServerTest, TheAgainAndNextStartsUnderEachFaultFreeTheWindowAndThenStart) {
+    // Room for every start of the cases under the daily cap, and the level mission 6 asks for.
+    server->editWorld([](testserver::World& world) {
+        world.doc()["settings"]["mission"]["battle"] = 100;
+        world.doc()["players"][0]["user"]["level"] = 2;
+    });
+    signInQuick();
+    for (const char* button : {"tx_jszaicitiaozhan", "tx_jsxiayiguan"}) {
+        for (const Case& c : faults()) {
+            SCOPED_TRACE(std::string(button) + ": " + c.name);
+            server->clearFaults();
+            BaseDialog::clearAll();
+            if (h->game()->lastState != R::STATE_SCREEN_HOME) {
+                MainData::gStatus = R::STATE_SCREEN_HOME;
+                ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+            }
+            if (MainData::wStatus() == R::WINDOW_STATUS_FIGHTFINISH) {
+                MainData::setWStatus(R::WINDOW_STATUS_HOME);
+                runUntil([&] { return home() && home()->lastState == R::WINDOW_STATUS_HOME; });
+            }
+            auto w = openResult(R"({"winner":1,"star_count":2,"items":{"gold":10,"exp":1,"level":2}})");
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(runUntil([&] { return w->rewardsShown && !MainData::isLoading; }));
+            h->runSeconds(0.3);
+            Fault fault = c.fault();
+            fault.action = "start";
+            server->injectFault(fault);
+            const size_t before = received("start");
+            tap(button);
+            ASSERT_TRUE(runUntil([&] { return received("start") > before; }));
+            const auto sent = server->requests("start").back();
+            EXPECT_EQ(param(sent.params, "code"), std::string(button) == "tx_jsxiayiguan" ? "6" : "5");
+            EXPECT_EQ(param(sent.params, "vit"), "");
+            ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && !MainData::isLoading; }));
+            h->runSeconds(0.5);
+            BaseDialog::clearAll();
+            h->runFrames(2);
+            if (std::string(c.name) == "delay") {
+                // The delayed answer is a success: the battle starts.
+                ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
+                continue;
+            }
+            EXPECT_NE(h->game()->lastState, R::STATE_SCREEN_BATTLE);
+            EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_FIGHTFINISH);
+            EXPECT_FALSE(InfoDialog::existing());
+            EXPECT_FALSE(w->isclick);
+            // The window works again: the same button starts once the server answers.
+            server->clearFaults();
+            tap(button);
+            ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
+        }
+    }
+}
+
+}  // namespace
