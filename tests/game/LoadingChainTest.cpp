@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/screens/FXTest.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -316,6 +318,8 @@ TEST_F(LoadingChainTest, TheDeveloperSettingEndsOnTheTestScreen) {
     game().loginGame();
     ASSERT_TRUE(reach(R::STATE_SCREEN_TESTFX));
     EXPECT_TRUE(game().isGameStart);
+    h->runFrames(2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FXTest>(h->currentScreen()));
 }
 
 TEST_F(LoadingChainTest, TavernCountdownLosesOneSecondASecondAndRenewsAtZero) {

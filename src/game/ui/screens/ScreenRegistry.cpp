@@ -3,6 +3,7 @@
 #include <array>
 
 #include "manager/R.h"
+#include "ui/screens/FXTest.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/WelcomeScreen.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
@@ -25,6 +26,7 @@ const Row kScreens[] = {
     {R::STATE_SCREEN_LOGIN, [] { return std::shared_ptr<GameScreen>(LoginManager::create()); }},
     {R::STATE_SCREEN_BATTLE, [] { return std::shared_ptr<GameScreen>(BattleScreen::create()); }},
     {R::STATE_SCREEN_PVP, [] { return std::shared_ptr<GameScreen>(BattleScreen::create()); }},
+    {R::STATE_SCREEN_TESTFX, [] { return std::shared_ptr<GameScreen>(FXTest::create()); }},
 };
 
 std::array<ScreenRegistry::Factory, 8>& overrides() {
