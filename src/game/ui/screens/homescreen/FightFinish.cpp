@@ -201,6 +201,8 @@ void drops(FightFinish& w, engine::Json& items) {
             note("unknown drop " + code);
             continue;
         }
+        // A special-drop run shows the prize ground once its item has dropped.
+        if (!HeroEvolution::vitCode.empty()) w.drawPrize();
         Misc::addElixir(code, 1);
         if (auto token = VitFactory::getInstance().create(code)) {
             w.nextCell(token->container);
@@ -714,6 +716,20 @@ engine::Point FightFinish::nextCell(const std::shared_ptr<engine::DisplayObject>
     return at;
 }
 
+void FightFinish::drawPrize() {
+    if (prizeDrawn) return;
+    prizeDrawn = true;
+    auto prize = drawUI(kPrize, item(kPrize));
+    // Behind the cells drawn before it.
+    if (prize && cellIndex > 0) {
+        int lowest = container->getChildIndex(prize.get());
+        for (int i = 0; i < cellIndex; ++i)
+            if (auto cell = container->getChildByName("cell" + std::to_string(i)))
+                lowest = std::min(lowest, container->getChildIndex(cell.get()));
+        container->setChildIndex(prize.get(), lowest);
+    }
+}
+
 void FightFinish::showReward() {
     if (rewardsShown) return;
     rewardsShown = true;
@@ -738,7 +754,7 @@ void FightFinish::showReward() {
         if (!name.empty())
             Misc::showConfirmationDialog(StringUtil::replace(Misc::lang("congratulate_unlockhero"), "{hero}", name));
     }
-    if (HeroEvolution::vitCode.empty()) drawUI(kPrize, item(kPrize));
+    if (HeroEvolution::vitCode.empty()) drawPrize();
 
     if (!UserData::pathMissionData) return;
     engine::Json& items = itemsOf(*UserData::pathMissionData);

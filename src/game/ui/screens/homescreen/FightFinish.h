@@ -112,6 +112,7 @@ public:
     bool resultShown = false;
     bool rewardsShown = false;
     bool equipDropped = false;
+    bool prizeDrawn = false;
     // The level-up panel's rows: old and new values in the order energy, hero, warehouse,
     // leadership, friends.
     std::vector<std::pair<int, int>> levelRows;
@@ -134,6 +135,8 @@ public:
     int setBarLenth();
     // Puts the picture on the next reward cell (on the cell ground) and answers that cell's corner.
     engine::Point nextCell(const std::shared_ptr<engine::DisplayObject>& picture, bool centred = true);
+    // The prize background behind the cells, once.
+    void drawPrize();
 
     int update() override;
     void dispose() override;

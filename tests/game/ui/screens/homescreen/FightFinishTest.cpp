@@ -695,6 +695,31 @@ TEST_F(FightFinishTest, ARefusedStartTakesTheWaitingTextAwayAndFreesTheLatch) {
     EXPECT_EQ(requestsFor(http(), "start").size(), 2u);
 }
 
+TEST_F(FightFinishTest, ASpecialDropRunShowsItsPrizeGroundOnlyOnceItsItemDropped) {
+    HeroEvolution::vitCode = "green_elixir";
+    auto w = openResult(R"({"winner":1,"star_count":2,"items":{"level":9,"peento1":1}})");
+    EXPECT_FALSE(w->prizeDrawn);
+    closeHome();
+    auto found = openResult(R"({"winner":1,"star_count":2,"items":{"level":9,"peento1":1,"drop":[{"code":"green_elixir"}]}})");
+    EXPECT_TRUE(found->prizeDrawn);
+    EXPECT_EQ(found->cellIndex, 2);
+    // The ground lies under the cell drawn before it.
+    auto prize = found->container->getChildByName("结算获得战利品");
+    auto cell = found->container->getChildByName("cell0");
+    ASSERT_TRUE(prize && cell);
+    EXPECT_LT(found->container->getChildIndex(prize.get()), found->container->getChildIndex(cell.get()));
+}
+
+TEST_F(FightFinishTest, WinningTheNewestNormalMissionNamesTheHeroItUnlocked) {
+    UserData::currentMission->code = 2;
+    BattleState::unlockHeroMissionId = 2;
+    UserData::maxMissionID = 3;
+    HeroData::unlockHeros.emplace();
+    openResult(R"({"winner":1,"star_count":2,"items":{"level":9}})");
+    const std::string message = testing_support::dialogMessage(home(), "confirmationDialog");
+    EXPECT_EQ(message.rfind("恭喜你解锁了新英雄", 0), 0u) << message;
+}
+
 TEST_F(FightFinishTest, TheLevelUpButtonOpensTheLevelUpWindow) {
     auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
     seconds(0.1);
