@@ -477,6 +477,14 @@ TEST_F(FightFinishTest, AMopUpShowsOnlyBackWhichLeadsToThePreBattleWindow) {
     EXPECT_TRUE(HomeScreen::addHomeScreenBtnSprite->visible());
 }
 
+TEST_F(FightFinishTest, AWinTakesNoMoreEnergyThanThePlayerHas) {
+    // A mop-up asks no energy before it is sent.
+    UserData::userInfo.setEnergy(3);
+    FightFinish::clearBattleStatus = true;
+    openResult(R"({"winner":1,"star_count":2,"items":{"level":9}})");
+    EXPECT_EQ(UserData::userInfo.energy(), 0);
+}
+
 TEST_F(FightFinishTest, ASpecialDropRunHasNoAgainAndBackClearsTheRun) {
     HeroEvolution::vitCode = "green_elixir";
     auto w = openResult(R"({"winner":1,"star_count":2,"items":{"level":9}})");
