@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Game.h"
 #include "data/CharacterBaseData.h"
@@ -23,6 +24,10 @@
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
+#include "ui/screens/battlescreen/LocalAction.h"
+#include "ui/screens/battlescreen/SkillAttackManager.h"
+#include "ui/character/attack/Attack.h"
+#include "ui/projectiles/Transparent.h"
 #include "ui/projectiles/Acane.h"
 #include "ui/projectiles/HealthLine.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
@@ -811,4 +816,197 @@ void Character::makeDrop(const std::string& asset, int amount) {
     const engine::Point cell = boss ? engine::Point{static_cast<float>(locX()) + 0.5f, static_cast<float>(locY()) - 0.5f}
                                     : engine::Point{static_cast<float>(locX()), static_cast<float>(locY())};
     if (shown && layer) layer->addDrops(shown, cell);
+}
+
+// ---------------------------------------------------------------- firing
+
+namespace {
+
+bool bossAt(const Character& boss, const Cell& cell) {
+    return (cell.x == boss.locX() || cell.x == boss.locX() + 1) && (cell.y == boss.locY() || cell.y == boss.locY() - 1);
+}
+
+// Local sprites fly 2000 px a second, replayed ones 1000, both after a tenth of a second.
+constexpr double kLocalSpeed = 2000;
+constexpr double kReplaySpeed = 1000;
+constexpr double kLaunchDelay = 0.1;
+constexpr double kHypnosisFlight = 0.4;
+constexpr double kFirePulse = 0.2;
+
+template <class Map>
+void appendUnits(std::vector<std::shared_ptr<Character>>& out, const Map& roster) {
+    for (const auto& [key, unit] : roster.index())
+        if (unit) out.push_back(unit);
+}
+
+void flyTo(Projectile& sprite, const Character& from, Character& to, double speed) {
+    const engine::Point start{static_cast<float>(from.x()), static_cast<float>(from.y())};
+    const engine::Point aim{static_cast<float>(to.attackPosX()), static_cast<float>(to.attackPosY())};
+    const double d = Misc::distance(start, engine::Point{static_cast<float>(to.x()), static_cast<float>(to.y())});
+    sprite.setX(from.x());
+    sprite.setY(from.y());
+    sprite.targetPoint = aim;
+    sprite.setRotation(static_cast<float>(std::atan2(aim.y - start.y, aim.x - start.x) + std::numbers::pi / 2));
+    auto flight = sprite.tweenOf(d / speed * MainData::PT);
+    flight->setDelay(kLaunchDelay);
+    sprite.animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
+    sprite.launch();
+    sprite.start(flight);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Character>> Character::getEnemyArray() const {
+    std::vector<std::shared_ptr<Character>> out;
+    const bool hero = allegiance == R::ALLEGIANCE_FRIEND, enemy = allegiance == R::ALLEGIANCE_ENEMY;
+    if (hero && charType == R::CAREER_DOCTOR && !HYP) {
+        for (const auto& [key, unit] : BattleState::heros.index())
+            if (unit && unit->health < unit->healthMax) out.push_back(unit);
+    } else if ((enemy && !HYP) || (hero && HYP)) {
+        appendUnits(out, BattleState::heros);
+    } else if ((hero && !HYP) || (enemy && HYP)) {
+        appendUnits(out, BattleState::monsters);
+    }
+    return out;
+}
+
+int Character::distanceSort(const Character& a, const Character& b) const {
+    const auto squared = [this](const Character& u) {
+        const int dx = u.locX() - locX(), dy = u.locY() - locY();
+        return dx * dx + dy * dy;
+    };
+    return squared(a) < squared(b) ? -1 : 1;
+}
+
+void Character::fire() {
+    if (die || BattleState::isOver) return;
+    z = 1;
+    auto self = std::static_pointer_cast<Character>(shared_from_this());
+    std::vector<std::shared_ptr<Character>> candidates = getEnemyArray();
+    std::vector<std::shared_ptr<Character>> barrierCandidates;
+    const double breaks = (equipBuff ? equipBuff->break_barrier : 0) + break_barrier;
+    if (breaks > 0 && !HYP) appendUnits(barrierCandidates, BattleState::barriers);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [this](const auto& a, const auto& b) { return distanceSort(*a, *b) < 0; });
+
+    std::vector<std::shared_ptr<Character>> hits;
+    std::vector<std::shared_ptr<Character>> barrierHits;
+    const bool forward = allegiance == R::ALLEGIANCE_FRIEND;
+    const size_t rounds = std::max(candidates.size(), barrierCandidates.size());
+    for (size_t i = 0; i < rounds && attackPos; ++i) {
+        const Character* candidate = i < candidates.size() ? candidates[i].get() : nullptr;
+        const Character* barrier = i < barrierCandidates.size() ? barrierCandidates[i].get() : nullptr;
+        bool open = false;
+        if (candidate) {
+            open = candidate->name != name && !candidate->isDie && !LocalAction::getShotBreak(*this, candidate->loc);
+        }
+        for (const Cell& offset : *attackPos) {
+            const Cell aimed{locX() + offset.x, locY() + (forward ? offset.y : -offset.y)};
+            if (open) {
+                if (candidate->charType == R::RACE_BOSS && candidate->visible()) {
+                    if (bossAt(*candidate, aimed)) {
+                        hits.push_back(candidates[i]);
+                        break;
+                    }
+                } else if (candidate->loc == aimed) {
+                    hits.push_back(candidates[i]);
+                }
+            }
+            if (barrier && barrier->loc == aimed) barrierHits.push_back(barrierCandidates[i]);
+        }
+    }
+
+    int shots = num_shots;
+    bool skillShot = false;
+    const bool hasSkill = (buff && (buff->buff_hypnotize > 0 || buff->buff_freezer > 0)) ||
+                          (equipBuff && equipBuff->freezer > 0);
+    if (!hits.empty() && hasSkill && SkillAttackManager::getIsSkillFire(*this)) {
+        const size_t look = std::min(static_cast<size_t>(std::max(num_shots, 0)), hits.size());
+        for (size_t i = 0; i < look; ++i) {
+            const auto target = hits[i];
+            if (target->charType == R::RACE_BARRIER || target->charType == R::RACE_BOSS || target->isDie) continue;
+            hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(i));
+            --shots;
+            skillFire(target);
+            SkillAttackManager::regsiterSkill(self, R::SKILL_TIME);
+            skillShot = true;
+            break;
+        }
+    }
+    hits.insert(hits.end(), barrierHits.begin(), barrierHits.end());
+    if (static_cast<int>(hits.size()) > std::max(shots, 0)) hits.resize(static_cast<size_t>(std::max(shots, 0)));
+
+    if (shots > 0 && !hits.empty() && getProjectile()) {
+        for (size_t i = 0; i < hits.size(); ++i) {
+            auto sprite = getProjectile();
+            if (!sprite) break;
+            sprite->canHit = true;
+            sprite->hasTrail = true;
+            sprite->name = name + "_pro" + std::to_string(i);
+            flyTo(*sprite, *this, *hits[i], kLocalSpeed);
+        }
+    }
+    if (!shooterSound.empty() && !(skillShot && hits.empty())) fireSound = Misc::playSound(shooterSound);
+    if (!hits.empty() || code == R::MONSTER_BLACKWHITE) addProjectileFX(hits);
+}
+
+void Character::skillFire(const std::shared_ptr<Character>& target) {
+    if (!target) return;
+    auto self = std::static_pointer_cast<Character>(shared_from_this());
+    // The hold plays the whip itself as it throws.
+    if ((buff && buff->buff_freezer > 0) || (equipBuff && equipBuff->freezer > 0)) holdCharacter(target);
+    if (buff && buff->buff_hypnotize > 0) {
+        auto carrier = std::make_shared<Transparent>(self);
+        carrier->name = name + "_t_" + target->name;
+        carrier->HYP = true;
+        carrier->canHit = true;
+        carrier->hasTrail = true;
+        carrier->setX(x());
+        carrier->setY(y());
+        auto flight = carrier->tweenOf(kHypnosisFlight);
+        carrier->animate(*flight, Projectile::Channel::X, static_cast<float>(target->attackPosX()))
+            .animate(*flight, Projectile::Channel::Y, static_cast<float>(target->attackPosY()));
+        carrier->launch();
+        carrier->start(flight);
+        if (Config::actionStatus == R::BATTLE_LOCAL)
+            SkillUnlockManager::regsiterLock(target, buff->buff_hypnotize, R::SKILL_TYPE_HYP, self);
+    }
+}
+
+void Character::playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay) {
+    if (delay > 0) {
+        if (auto* clock = BattleScreen::frameClock()) {
+            clock->delayCall([weak = std::weak_ptr<GameObject>(weak_from_this()), models] {
+                if (auto self = std::static_pointer_cast<Character>(weak.lock())) self->playFire(models, 0);
+            }, delay);
+            return;
+        }
+    }
+    z = 1;
+    fireObject = models;
+    if (auto first = getProjectile()) {
+        for (size_t i = 0; i < models.size(); ++i) {
+            const auto& model = models[i];
+            if (!model || !model->character) continue;
+            if (i == 0) Misc::doFireFX(handleCenter ? handleCenter : container, kFirePulse);
+            auto sprite = i == 0 ? first : getProjectile();
+            if (!sprite) break;
+            sprite->canHit = false;
+            sprite->name = name + "_pro" + std::to_string(i);
+            sprite->onTweenCompleteArgs = model;
+            flyTo(*sprite, *this, *model->character, kReplaySpeed);
+            if (auto flight = sprite->tween.lock()) {
+                Projectile* shot = sprite.get();
+                flight->onComplete = [shot] { shot->onTweenComplete(); };
+            }
+        }
+    }
+    if (!shooterSound.empty()) fireSound = Misc::playSound(shooterSound);
+    addProjectileFX();
+}
+
+void Character::addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets) {
+    if (!attackAction) return;
+    if (MainData::gStatus == R::STATE_SCREEN_PVP || Config::actionStatus == R::BATTLE_NET) attackAction->playAction();
+    else attackAction->doAction(targets);
 }

@@ -254,9 +254,29 @@ public:
     static std::string_view holdKind(std::string_view markerPicture);
     // A new marker for a resume kind, a marker's picture or class name; null for any other word.
     static std::shared_ptr<Projectile> makeMarker(std::string_view kind);
-    // The local shot, and the seconds the turn engine waits after it: the base does not shoot yet.
-    virtual void fire() {}
-    virtual double getShootDuration() { return 0; }
+    // ---- Firing
+    // One local shot: the candidates nearest first, each taken when one of the attack cells aims at
+    // it and the line to it is clear; at most one target spent on a ready hold or hypnosis skill; one
+    // sprite per remaining shot when the unit launches sprites; then the attack kind. Nothing once
+    // the unit has left the grid or the battle is over.
+    virtual void fire();
+    // The skill shot on the target: a hold and/or a hypnosis carrier.
+    virtual void skillFire(const std::shared_ptr<Character>& target);
+    // Stages a replayed shot of the given results, after the delay on the battle's clock.
+    virtual void playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay = 0);
+    // The attack kind plays: the replayed shot in a fight replay or a network battle, else the local
+    // shot at the targets. Nothing without a kind.
+    virtual void addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets = {});
+    // A new sprite for one shot; none for a unit whose attack kind stages its shots.
+    virtual std::shared_ptr<Projectile> getProjectile() { return nullptr; }
+    // The seconds the turn engine waits after this unit's shot.
+    virtual double getShootDuration() { return kShootDuration; }
+    static constexpr double kShootDuration = 96 * 5 / 1000.0;
+    // Who a shot may aim at, in the character layer's order: hurt heroes for a doctor, heroes for an
+    // enemy or a hypnotised hero, monsters (bosses included) for a hero or a hypnotised enemy.
+    std::vector<std::shared_ptr<Character>> getEnemyArray() const;
+    // -1 when a stands nearer to this unit than b, else 1 (never 0): sort with distanceSort(a, b) < 0.
+    int distanceSort(const Character& a, const Character& b) const;
 
 protected:
     std::shared_ptr<engine::Image> frontHealth;

@@ -53,7 +53,7 @@ public:
     // cell at once until it walks; answers the seconds until it has arrived.
     virtual double comeOnStage();
     // The hop of one turn to the cell (its own for a hop in place); the hero does not hop yet.
-    virtual void prance(int column, int row) {}
+    virtual void prance(int column, int row) { setLocX(column); setLocY(row); }
     // Whether this hero lets the view advance, given the hero asked before it (or none). A held hero,
     // or one with a monster, a barrier or the stuck hero before it on the cell ahead, cannot step
     // forward (canMove is left so); only such a hero in the lowest row a hero may stand on, the one

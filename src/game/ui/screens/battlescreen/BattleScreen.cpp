@@ -30,6 +30,7 @@
 #include "ui/screens/battlescreen/DialogueLayer.h"
 #include "ui/screens/battlescreen/Drop.h"
 #include "ui/screens/battlescreen/GroundLayer.h"
+#include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
 #include "ui/screens/battlescreen/PatternLayer.h"
 #include "ui/screens/battlescreen/RedLine.h"
@@ -101,7 +102,7 @@ void BattleScreen::build() {
 
 std::shared_ptr<ActionObject> BattleScreen::makeActionLayer(bool replay) const {
     std::shared_ptr<ActionObject> layer = actionLayerMaker ? actionLayerMaker(replay) : nullptr;
-    if (!layer) layer = std::make_shared<ActionObject>();
+    if (!layer) layer = replay ? std::make_shared<ActionObject>() : LocalAction::create();
     layer->name = replay ? "BattleAction" : "LocalAction";
     return layer;
 }

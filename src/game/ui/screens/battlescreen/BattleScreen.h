@@ -41,8 +41,9 @@ public:
 
     // Builds the battle of the current screen state.
     static std::shared_ptr<BattleScreen> create();
-    // What builds the action layer (true: the replaying engine). Until the engines are written the
-    // base ActionObject stands in for both; a test may put its own engine here.
+    // What builds the action layer (true: the replaying engine). Without it a local battle gets the
+    // LocalAction turn engine and a replay the base ActionObject, until the replaying engine is
+    // written; a test may put its own engine here.
     static inline std::function<std::shared_ptr<ActionObject>(bool replay)> actionLayerMaker;
     ~BattleScreen() override;
 
