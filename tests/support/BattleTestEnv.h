@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +16,9 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "utils/HashMap.h"
 
+class ActionObject;
 class BattleScreen;
+class LocalAction;
 class GameObject;
 class MissionModel;
 
@@ -170,7 +175,26 @@ protected:
     // The unit the pattern layer follows.
     std::shared_ptr<Character> patternTarget() const;
 
+    // ---- The local turn engine
+    // A LocalAction on the plain screen at the bar's place, as the battle screen places it, with a
+    // speech bubble layer above it; it becomes BattleState::actionLayer and the layer of the
+    // line-of-fire test.
+    std::shared_ptr<LocalAction> localEngine();
+    // Taps a command button (R::UI_ACTION_LEFT, ...); false when it is not on the stage.
+    bool tapCommand(std::string_view button) { return stage().tapOn(std::string(button)); }
+    // Runs frames until the engine's step has ended; false when it still runs after the seconds.
+    bool runStep(const std::shared_ptr<ActionObject>& engine, double maxSeconds = 30);
+    // Offsets of a pattern, in the order given.
+    static std::shared_ptr<const std::vector<Cell>> offsets(std::initializer_list<Cell> cells);
+    // Units whose row fires a plain sprite ("Arrow") of their own, as roster classes do.
+    std::shared_ptr<Hero> spriteHero(const std::string& code, int column, int row);
+    std::shared_ptr<Monster> spriteMonster(const std::string& code, int column, int row);
+    // Binds hero codes and monster map symbols of the game's tables to those sprite-firing classes in
+    // the hero and monster factories (each reads its own row), until the case ends.
+    void bindSpriteUnits(const std::vector<std::string>& heroCodes, const std::vector<std::string>& monsterSymbols);
+
 private:
+    std::vector<std::function<void()>> factoryRestores_;
     void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);
     void fillSlots();
     void recordScreenSlots();

@@ -1,0 +1,687 @@
+// The local turn engine headless: its commands and their guards, the chain of phases and its waits,
+// the hero moves of each command, the advance test, the drag step, the grid queries, the monster
+// moves and both fire phases.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "manager/R.h"
+#include "support/BattleTestEnv.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/Bubble.h"
+#include "ui/screens/battlescreen/DialogueLayer.h"
+#include "ui/screens/battlescreen/LocalAction.h"
+#include "ui/screens/battlescreen/SkillAttackManager.h"
+#include "engine/TextField.h"
+
+namespace {
+
+using testing_support::BattleTestEnv;
+
+// Shared log of who fired, in order, with the frame of each shot.
+struct FireLog {
+    std::vector<std::string> names;
+    std::vector<int> frames;
+    int frame = 0;
+};
+
+// A unit that notes its shots instead of making them.
+template <class Base>
+class Noting : public Base {
+public:
+    FireLog* log = nullptr;
+    double shot = 0.48;
+    void fire() override {
+        if (log) {
+            log->names.push_back(this->name);
+            log->frames.push_back(log->frame);
+        }
+    }
+    double getShootDuration() override { return shot; }
+};
+
+class LocalActionTest : public BattleTestEnv {
+protected:
+    void SetUp() override {
+        BattleTestEnv::SetUp();
+        UserData::currentGridRow = 0;
+        engine = localEngine();
+        // No server answers here: the upload of the first command is the loopback flow's.
+        engine->isSavaTeam = true;
+    }
+
+    template <class Base>
+    std::shared_ptr<Noting<Base>> noting(const std::string& code, int column, int row,
+                                         std::shared_ptr<const std::vector<Cell>> attack = nullptr) {
+        auto unit = std::make_shared<Noting<Base>>();
+        unit->code = code;
+        unit->characterTexture = code;
+        unit->buff = std::make_shared<CharacterBuff>();
+        unit->health = unit->healthMax = 100;
+        unit->log = &log;
+        if (attack) unit->attackPos = std::move(attack);
+        unit->create(code);
+        return place(unit, column, row);
+    }
+    std::shared_ptr<Noting<Hero>> shooter(const std::string& code, int column, int row,
+                                          std::shared_ptr<const std::vector<Cell>> attack) {
+        auto unit = noting<Hero>(code, column, row, std::move(attack));
+        unit->allegiance = R::ALLEGIANCE_FRIEND;
+        return unit;
+    }
+    std::shared_ptr<Noting<Monster>> enemy(const std::string& code, int column, int row,
+                                           std::shared_ptr<const std::vector<Cell>> attack = nullptr) {
+        auto unit = noting<Monster>(code, column, row, std::move(attack));
+        unit->allegiance = R::ALLEGIANCE_ENEMY;
+        return unit;
+    }
+    // Runs frames, counting them in the fire log.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++log.frame;
+            runFrames(1);
+        }
+    }
+    int stepFrames() {
+        int n = 0;
+        while (engine->isStepRunning() && n < 60 * 30) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
+    std::string bubbleText() const {
+        auto layer = BattleState::dialogLayer.lock();
+        return layer && layer->current() && layer->current()->text() ? layer->current()->text()->text() : "";
+    }
+
+    std::shared_ptr<LocalAction> engine;
+    FireLog log;
+};
+
+Cell cellOf(const std::shared_ptr<Character>& unit) { return unit->loc; }
+
+// ---------------------------------------------------------------- commands and guards
+
+TEST_F(LocalActionTest, EachButtonStartsAStepOfItsCommandThatEndsWithTheLockReleased) {
+    const struct {
+        std::string_view button;
+        int command;
+    } cases[] = {{R::UI_ACTION_LEFT, 1}, {R::UI_ACTION_ADVANCE, 2}, {R::UI_ACTION_RIGHT, 3}, {R::UI_ACTION_HOLD, 4}};
+    hero("TangMonk", 2, 1);
+    int steps = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tapCommand(c.button)) << c.button;
+        EXPECT_TRUE(engine->isStepRunning()) << c.button;
+        EXPECT_TRUE(MainData::isPlaying) << c.button;
+        EXPECT_EQ(engine->gMoveType, c.command) << c.button;
+        EXPECT_EQ(engine->stepID, ++steps) << c.button;
+        ASSERT_TRUE(runStep(engine)) << c.button;
+        EXPECT_FALSE(MainData::isPlaying) << c.button;
+        runSeconds(0.2);
+    }
+    EXPECT_TRUE(engine->amountSetp);
+    EXPECT_EQ(BattleState::stepNum, 4);
+}
+
+TEST_F(LocalActionTest, ACommandIsIgnoredWhileLockedWhileAStepRunsAndOnceTheBattleIsOver) {
+    auto tang = hero("TangMonk", 2, 1);
+    MainData::isPlaying = true;
+    engine->command(LocalAction::MOVE_TYPE_LEFT);
+    EXPECT_FALSE(engine->isStepRunning());
+    MainData::isPlaying = false;
+
+    engine->command(LocalAction::MOVE_TYPE_HOLD);
+    ASSERT_TRUE(engine->isStepRunning());
+    // A failed request clears the lock mid-step: the step flag still refuses a command.
+    MainData::isPlaying = false;
+    engine->command(LocalAction::MOVE_TYPE_LEFT);
+    EXPECT_EQ(engine->stepID, 1);
+    EXPECT_EQ(engine->gMoveType, LocalAction::MOVE_TYPE_HOLD);
+    engine->doDragAction(tang, {3, 1}, "");
+    EXPECT_EQ(engine->stepID, 1);
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(tang->loc, (Cell{2, 1}));
+
+    BattleState::isOver = true;
+    engine->command(LocalAction::MOVE_TYPE_LEFT);
+    EXPECT_FALSE(engine->isStepRunning());
+    // The tutorial's start has no guard.
+    engine->setActionType(LocalAction::MOVE_TYPE_HOLD);
+    EXPECT_TRUE(engine->isStepRunning());
+}
+
+TEST_F(LocalActionTest, AFailedTeamUploadClearsTheLockButTheStepFlagHoldsUntilTheStepEnds) {
+    // Without a server the first command's upload fails at once, as a lost answer would.
+    engine->isSavaTeam = false;
+    auto tang = hero("TangMonk", 2, 1);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    runFrames(3);
+    EXPECT_TRUE(engine->isSavaTeam);
+    EXPECT_EQ(engine->teams.size(), 1u);
+    EXPECT_EQ(engine::jstr(engine->teams[0], "code"), "TangMonk");
+    EXPECT_FALSE(MainData::isPlaying);
+    EXPECT_TRUE(engine->isStepRunning());
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    engine->doDragAction(tang, {2, 1}, "");
+    EXPECT_EQ(engine->stepID, 1);
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(tang->loc, (Cell{2, 1}));
+    runSeconds(0.2);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    EXPECT_EQ(engine->stepID, 2);
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(tang->loc, (Cell{1, 1}));
+}
+
+TEST_F(LocalActionTest, ThePhasesFollowEachOtherWithTheirWaits) {
+    setAppearRow(8);
+    auto tang = shooter("TangMonk", 2, 1, offsets({{0, 4}}));
+    auto snake = enemy("Snake", 3, 6, offsets({{0, 4}}));
+    snake->movePos = offsets({{-1, 1}});
+    snake->shot = 0.7;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    // Frame 1: the heroes move. 0.6 s later the monsters move; 0.6 s after a move the heroes fire,
+    // each waiting its shot time, then the monsters; the last shot's time ends the step.
+    frames(1);
+    EXPECT_EQ(cellOf(snake), (Cell{3, 6}));
+    frames(33);
+    EXPECT_EQ(cellOf(snake), (Cell{3, 6}));
+    frames(5);
+    EXPECT_EQ(cellOf(snake), (Cell{2, 5}));
+    const int moved = log.frame;
+    const int rest = stepFrames();
+    ASSERT_EQ(log.names, (std::vector<std::string>{tang->name, snake->name}));
+    EXPECT_NEAR(log.frames[0] - moved, 36, 5);
+    EXPECT_NEAR(log.frames[1] - log.frames[0], 29, 2);
+    EXPECT_NEAR(log.frame - log.frames[1], 42, 2);
+    EXPECT_GT(rest, 0);
+}
+
+TEST_F(LocalActionTest, WithNobodyToMoveOrShootTheStepEndsSoonAfterTheHeroWait) {
+    hero("TangMonk", 2, 1);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    const int n = stepFrames();
+    // 0.6 s after the hero move, then a frame for each phase that finds nothing.
+    EXPECT_GE(n, 36);
+    EXPECT_LE(n, 41);
+}
+
+// ---------------------------------------------------------------- hero moves
+
+TEST_F(LocalActionTest, LeftMovesTheLeftmostFirstAndStopsAtTheEdge) {
+    auto a = hero("TangMonk", 1, 1);
+    auto b = hero("SonGoku", 2, 1);
+    auto edge = hero("Sandy", 0, 2);
+    auto behind = hero("Pigsy", 1, 2);
+    auto held = hero("Held", 4, 3);
+    held->hasLock = true;
+    auto dead = hero("Dead", 4, 4);
+    dead->isDie = true;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(a->loc, (Cell{0, 1}));
+    EXPECT_EQ(b->loc, (Cell{1, 1}));
+    EXPECT_EQ(edge->loc, (Cell{0, 2}));
+    EXPECT_EQ(behind->loc, (Cell{1, 2}));
+    EXPECT_EQ(held->loc, (Cell{4, 3}));
+    EXPECT_EQ(dead->loc, (Cell{4, 4}));
+    // Each hero that moved reports where it went from.
+    const engine::Json* record = BattleState::actionCharacters.find(b->name);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(engine::jint32(*record, "x0"), 2);
+    EXPECT_EQ(engine::jint32(*record, "x"), 1);
+    EXPECT_FALSE(BattleState::actionCharacters.find(edge->name));
+}
+
+TEST_F(LocalActionTest, RightMovesTheRightmostFirstAndHoldMovesNobody) {
+    auto a = hero("TangMonk", 3, 1);
+    auto b = hero("SonGoku", 4, 1);
+    auto edge = hero("Sandy", 5, 2);
+    auto blocked = hero("Pigsy", 2, 2);
+    barrier("Stone", 3, 2);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_RIGHT));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(a->loc, (Cell{4, 1}));
+    EXPECT_EQ(b->loc, (Cell{5, 1}));
+    EXPECT_EQ(edge->loc, (Cell{5, 2}));
+    EXPECT_EQ(blocked->loc, (Cell{2, 2}));
+
+    BattleState::actionCharacters.clear();
+    runSeconds(0.2);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(a->loc, (Cell{4, 1}));
+    EXPECT_EQ(b->loc, (Cell{5, 1}));
+    EXPECT_TRUE(BattleState::actionCharacters.isEmpty());
+}
+
+// ---------------------------------------------------------------- the advance
+
+TEST_F(LocalActionTest, AdvanceRisesTheViewAndMovesEveryHeroWhoseCellAheadIsFree) {
+    auto front = hero("TangMonk", 2, 3);
+    auto stuck = hero("SonGoku", 4, 2);
+    monster("Snake", 4, 3);
+    auto skull = hero("Dead", 1, 2);
+    skull->isDie = true;
+    auto behindSkull = hero("Sandy", 1, 1);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(UserData::currentGridRow, 1);
+    EXPECT_EQ(front->loc, (Cell{2, 4}));
+    // Above the lowest row a stuck hero slides down with the view.
+    EXPECT_EQ(stuck->loc, (Cell{4, 2}));
+    // A skull does not block.
+    EXPECT_EQ(behindSkull->loc, (Cell{1, 2}));
+    EXPECT_EQ(skull->loc, (Cell{1, 2}));
+    EXPECT_FALSE(engine->disAction);
+    EXPECT_EQ(BattleState::stepNum, 1);
+}
+
+TEST_F(LocalActionTest, ARefusedAdvanceSaysWaitMeMovesNothingButStillTicksTheCounters) {
+    setLanguage({{"wait_me", "等等我！"}});
+    auto low = hero("TangMonk", 2, 1);
+    auto other = hero("SonGoku", 4, 3);
+    monster("Snake", 2, 2);
+    auto snake = monster("Viper", 0, 8);
+    snake->movePos = offsets({{0, 1}});
+    snake->attackPos = offsets({{0, 7}});
+    SkillAttackManager::regsiterSkill(low, 2);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    runFrames(2);
+    EXPECT_FALSE(engine->isStepRunning());
+    EXPECT_FALSE(MainData::isPlaying);
+    EXPECT_TRUE(engine->disAction);
+    EXPECT_EQ(bubbleText(), "等等我！");
+    EXPECT_EQ(UserData::currentGridRow, 0);
+    EXPECT_EQ(low->loc, (Cell{2, 1}));
+    EXPECT_EQ(other->loc, (Cell{4, 3}));
+    runSeconds(1.5);
+    EXPECT_EQ(snake->loc, (Cell{0, 8}));
+    EXPECT_EQ(BattleState::stepNum, 0);
+    EXPECT_EQ(engine->stepID, 1);
+    EXPECT_EQ(SkillAttackManager::skills.get(low->name)->t, 2);
+}
+
+TEST_F(LocalActionTest, AStuckHeroAheadOfAnotherStopsItAndAHeldHeroInTheLowestRowRefuses) {
+    hero("TangMonk", 2, 2);
+    monster("Snake", 2, 3);
+    auto behind = hero("SonGoku", 2, 1);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    runFrames(2);
+    EXPECT_TRUE(engine->disAction);
+    EXPECT_FALSE(behind->canMove);
+
+    clearUnits();
+    // The engine keeps its heroes for the battle: a new grid is a new battle.
+    screen()->removeChild(engine);
+    engine = localEngine();
+    engine->isSavaTeam = true;
+    auto held = hero("Sandy", 3, 1);
+    held->hasLock = true;
+    runSeconds(0.2);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    runFrames(2);
+    EXPECT_TRUE(engine->disAction);
+    EXPECT_EQ(UserData::currentGridRow, 0);
+}
+
+// ---------------------------------------------------------------- the drag step
+
+TEST_F(LocalActionTest, ADragStepSkipsTheHeroMoveAndCountsOnlyOnceStepsAreCounted) {
+    auto tang = hero("TangMonk", 2, 1);
+    auto snake = monster("Snake", 3, 6);
+    snake->movePos = offsets({{0, 1}});
+    snake->attackPos = offsets({{0, 4}});
+    tang->setLocX(3);
+    engine->doDragAction(tang, {3, 1}, "");
+    EXPECT_TRUE(engine->isStepRunning());
+    EXPECT_EQ(engine->gMoveType, 0);
+    EXPECT_EQ(engine->action_status, 0);
+    runSeconds(0.45);
+    EXPECT_EQ(snake->loc, (Cell{3, 6}));
+    runSeconds(0.1);
+    EXPECT_EQ(snake->loc, (Cell{3, 5}));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(BattleState::stepNum, 0);
+    // Nothing was uploaded.
+    EXPECT_TRUE(engine->teams.empty());
+    EXPECT_TRUE(BattleState::actionCharacters.find(tang->name));
+
+    engine->setStepGoOn();
+    runSeconds(0.2);
+    engine->doDragAction(tang, {3, 1}, "");
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(BattleState::stepNum, 1);
+    EXPECT_EQ(engine->stepID, 2);
+}
+
+// ---------------------------------------------------------------- grid queries
+
+TEST_F(LocalActionTest, TheQueriesFindLivingHeroesMonstersWithTheBossBlockAndBarriers) {
+    auto tang = hero("TangMonk", 0, 1);
+    auto skull = hero("Dead", 1, 1);
+    skull->isDie = true;
+    auto snake = monster("Snake", 1, 1);
+    auto king = boss("BullKing", 3, 5);
+    auto stone = barrier("Stone", 5, 5);
+    EXPECT_EQ(LocalAction::getPosCharacter({0, 1}), tang);
+    EXPECT_EQ(LocalAction::checkPosHero({1, 1}), nullptr);
+    EXPECT_EQ(LocalAction::getPosCharacter({1, 1}), snake);
+    for (Cell c : {Cell{3, 5}, Cell{4, 5}, Cell{3, 4}, Cell{4, 4}}) EXPECT_EQ(LocalAction::checkPosMonster(c), king);
+    EXPECT_EQ(LocalAction::checkPosMonster({3, 6}), nullptr);
+    EXPECT_EQ(LocalAction::checkPosBarrier({5, 5}), stone);
+    EXPECT_EQ(LocalAction::getPosCharacter({2, 2}), nullptr);
+    EXPECT_TRUE(LocalAction::checkPosMonsterByY(4, 7, 3));
+    EXPECT_FALSE(LocalAction::checkPosMonsterByY(2, 7, 3));
+}
+
+TEST_F(LocalActionTest, LineOfFireAcrossBarriers) {
+    const struct {
+        const char* name;
+        Cell from, to;
+        std::vector<Cell> barriers;
+        bool blocked;
+    } cases[] = {
+        {"row, between", {0, 0}, {4, 0}, {{2, 0}}, true},
+        {"row, beyond", {0, 0}, {2, 0}, {{3, 0}}, false},
+        {"column, between", {1, 0}, {1, 3}, {{1, 2}}, true},
+        {"column, at the target's side", {1, 0}, {1, 3}, {{0, 2}}, false},
+        {"(2, 1) by (1, 0)", {0, 0}, {2, 1}, {{1, 0}}, true},
+        {"(2, 1) by (1, 1)", {0, 0}, {2, 1}, {{1, 1}}, true},
+        {"(3, 3) by both near misses", {0, 0}, {3, 3}, {{1, 2}, {2, 1}}, true},
+        {"(3, 3) by (1, 2) alone", {0, 0}, {3, 3}, {{1, 2}}, false},
+        {"(3, 3) by (2, 1) alone", {0, 0}, {3, 3}, {{2, 1}}, false},
+        {"(1, 3) by (0, 1)", {0, 0}, {1, 3}, {{0, 1}}, true},
+        {"(1, 3) by (1, 2)", {0, 0}, {1, 3}, {{1, 2}}, true},
+        {"(1, 3) past (1, 1)", {0, 0}, {1, 3}, {{1, 1}}, false},
+        {"(1, 3) past (0, 2)", {0, 0}, {1, 3}, {{0, 2}}, false},
+    };
+    for (const auto& c : cases) {
+        clearUnits();
+        auto archer = hero("TangMonk", c.from.x, c.from.y);
+        for (size_t i = 0; i < c.barriers.size(); ++i)
+            barrier("Stone" + std::to_string(i), c.barriers[i].x, c.barriers[i].y);
+        EXPECT_EQ(engine->shotBreak(*archer, c.to), c.blocked) << c.name;
+        EXPECT_EQ(LocalAction::getShotBreak(*archer, c.to), c.blocked) << c.name;
+        archer->charType = std::string(R::CHAEER_ASSASSIN);
+        EXPECT_FALSE(engine->shotBreak(*archer, c.to)) << c.name << ": an assassin is never blocked";
+    }
+}
+
+TEST_F(LocalActionTest, ChargersAreBlockedByEveryUnitAndOnEverySlantedLine) {
+    auto bull = monster("Bull", 2, 6);
+    bull->code = std::string(R::MONSTER_BULL);
+    hero("TangMonk", 2, 4);
+    monster("Snake", 4, 6);
+    EXPECT_TRUE(engine->shotBreak(*bull, {2, 2}));
+    EXPECT_FALSE(engine->shotBreak(*bull, {2, 5}));
+    EXPECT_TRUE(engine->shotBreak(*bull, {5, 6}));
+    EXPECT_FALSE(engine->shotBreak(*bull, {0, 6}));
+    EXPECT_TRUE(engine->shotBreak(*bull, {3, 5}));
+    EXPECT_TRUE(engine->shotBreak(*bull, {0, 2}));
+    auto snake = monster("Cobra", 1, 6);
+    EXPECT_FALSE(engine->shotBreak(*snake, {0, 2}));
+}
+
+// ---------------------------------------------------------------- monster moves
+
+TEST_F(LocalActionTest, AMonsterWithAHeroInRangeStaysEvenBehindABarrier) {
+    auto snake = monster("Snake", 2, 5);
+    snake->attackPos = offsets({{0, 3}});
+    snake->movePos = offsets({{0, 1}, {1, 1}});
+    hero("TangMonk", 2, 2);
+    barrier("Stone", 2, 3);
+    Cell to;
+    EXPECT_FALSE(engine->getMonsterMovePos(*snake, to));
+}
+
+TEST_F(LocalActionTest, AMonsterTakesTheCellReachingTheMostHeroesTheNearestOfEqualCounts) {
+    hero("TangMonk", 1, 2);
+    hero("SonGoku", 3, 2);
+    auto snake = monster("Snake", 2, 6);
+    snake->attackPos = offsets({{0, 3}, {0, 2}});
+    // Listed longest first: the sort takes the nearer of two cells that reach one hero each.
+    snake->movePos = offsets({{-1, 2}, {1, 1}});
+    Cell to;
+    ASSERT_TRUE(engine->getMonsterMovePos(*snake, to));
+    EXPECT_EQ(to, (Cell{3, 5}));
+    EXPECT_EQ(snake->movePos->front(), (Cell{1, 1}));
+    // A cell reaching two beats a nearer one reaching one.
+    hero("Sandy", 1, 1);
+    ASSERT_TRUE(engine->getMonsterMovePos(*snake, to));
+    EXPECT_EQ(to, (Cell{1, 4}));
+}
+
+TEST_F(LocalActionTest, MonsterMovesKeepToTheRowAndColumnBounds) {
+    // A monster at (2, 5) with the view's bottom row at 0; one move offset, one attack offset.
+    const struct {
+        const char* name;
+        Cell move, attack, heroAt;
+        bool moves;
+    } cases[] = {
+        {"to row cur", {0, 5}, {0, -1}, {2, 1}, true},
+        {"to row cur + 10", {0, -5}, {0, 1}, {2, 9}, true},
+        {"to row cur + 11", {0, -6}, {0, 2}, {2, 9}, false},
+        {"to column 5", {3, 0}, {-1, 0}, {4, 5}, true},
+        {"to column 6", {4, 0}, {-1, 0}, {5, 5}, false},
+        {"a hero in row cur is not counted", {0, 4}, {0, 1}, {2, 0}, false},
+        {"a hero in row cur + 10 is not counted", {0, -4}, {0, -1}, {2, 10}, false},
+    };
+    for (const auto& c : cases) {
+        clearUnits();
+        auto snake = monster("Snake", 2, 5);
+        snake->movePos = offsets({c.move});
+        snake->attackPos = offsets({c.attack});
+        hero("TangMonk", c.heroAt.x, c.heroAt.y);
+        Cell to;
+        EXPECT_EQ(engine->getMonsterMovePos(*snake, to), c.moves) << c.name;
+        if (c.moves) {
+            EXPECT_EQ(to, (Cell{2 + c.move.x, 5 - c.move.y})) << c.name;
+        }
+    }
+}
+
+TEST_F(LocalActionTest, ABarrierOnThePathAndOccupiedCellsAreNeverTaken) {
+    hero("TangMonk", 2, 1);
+    auto snake = monster("Snake", 2, 6);
+    snake->attackPos = offsets({{0, 1}});
+    snake->movePos = offsets({{0, 4}});
+    barrier("Stone", 2, 4);
+    Cell to;
+    EXPECT_FALSE(engine->getMonsterMovePos(*snake, to));
+    clearUnits();
+    hero("TangMonk", 2, 1);
+    snake = monster("Snake", 2, 6);
+    snake->attackPos = offsets({{0, 1}});
+    snake->movePos = offsets({{0, 4}});
+    monster("Cobra", 2, 2);
+    EXPECT_FALSE(engine->getMonsterMovePos(*snake, to));
+}
+
+TEST_F(LocalActionTest, TheMovePhaseLeavesBossesHeldMonstersAndChargersOffTheDiagonal) {
+    hero("TangMonk", 0, 1);
+    auto king = boss("BullKing", 3, 8);
+    king->movePos = offsets({{0, 1}});
+    king->attackPos = offsets({{0, 6}});
+    auto held = monster("Snake", 5, 6);
+    held->hasLock = true;
+    held->movePos = offsets({{0, 1}});
+    held->attackPos = offsets({{5, 4}});
+    auto bull = monster("Bull", 1, 6);
+    bull->code = std::string(R::MONSTER_BULL);
+    bull->movePos = offsets({{1, 1}, {-1, 1}, {0, 4}});
+    bull->attackPos = offsets({{-1, 1}});
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(king->loc, (Cell{3, 8}));
+    EXPECT_EQ(held->loc, (Cell{5, 6}));
+    EXPECT_EQ(bull->loc, (Cell{1, 2}));
+    const engine::Json* record = BattleState::actionCharacters.find(bull->name);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(engine::jint32(*record, "y0"), 6);
+    EXPECT_EQ(engine::jint32(*record, "y"), 2);
+}
+
+// ---------------------------------------------------------------- fire phases
+
+TEST_F(LocalActionTest, DoctorsFireFirstThenTheGreatestQuickDraw) {
+    auto hurt = hero("Hurt", 0, 1);
+    hurt->health = 50;
+    auto five = shooter("Five", 2, 1, offsets({{0, 2}}));
+    five->quickDraw = 5;
+    auto docA = shooter("DocA", 1, 1, offsets({{-1, 0}}));
+    docA->charType = std::string(R::CAREER_DOCTOR);
+    auto nine = shooter("Nine", 3, 1, offsets({{0, 2}}));
+    nine->quickDraw = 9;
+    auto docB = shooter("DocB", 0, 2, offsets({{0, -1}}));
+    docB->charType = std::string(R::CAREER_DOCTOR);
+    monster("Snake", 2, 3);
+    monster("Cobra", 3, 3);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(log.names, (std::vector<std::string>{docA->name, docB->name, nine->name, five->name}));
+}
+
+TEST_F(LocalActionTest, AHeldHeroIsSkippedAtOnce) {
+    monster("Snake", 2, 3);
+    auto first = shooter("First", 2, 1, offsets({{0, 2}}));
+    first->quickDraw = 9;
+    first->shot = 0.5;
+    auto held = shooter("Held", 1, 1, offsets({{1, 2}}));
+    held->quickDraw = 8;
+    held->hasLock = true;
+    auto last = shooter("Last", 3, 1, offsets({{-1, 2}}));
+    last->quickDraw = 7;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    stepFrames();
+    ASSERT_EQ(log.names, (std::vector<std::string>{first->name, last->name}));
+    EXPECT_NEAR(log.frames[1] - log.frames[0], 30, 1);
+}
+
+TEST_F(LocalActionTest, HeroTargetsFollowBarriersHypnosisDoctorsAndHiddenBosses) {
+    const struct {
+        const char* name;
+        std::function<void(Noting<Hero>&)> setup;
+        bool fires;
+    } cases[] = {
+        {"a monster in range", [this](Noting<Hero>&) { monster("Snake", 2, 3); }, true},
+        {"a monster behind a barrier",
+         [this](Noting<Hero>&) {
+             monster("Snake", 2, 3);
+             barrier("Stone", 2, 2);
+         },
+         false},
+        {"a monster behind a barrier, breaking barriers",
+         [this](Noting<Hero>& h) {
+             monster("Snake", 2, 3);
+             barrier("Stone", 2, 2);
+             h.break_barrier = 0.5;
+         },
+         true},
+        {"only a barrier, breaking barriers",
+         [this](Noting<Hero>& h) {
+             barrier("Stone", 2, 3);
+             h.break_barrier = 0.5;
+         },
+         true},
+        {"only a barrier", [this](Noting<Hero>&) { barrier("Stone", 2, 3); }, false},
+        {"a hidden boss",
+         [this](Noting<Hero>&) { boss("BullKing", 2, 4)->setVisible(false); }, false},
+        {"a boss in view", [this](Noting<Hero>&) { boss("BullKing", 2, 4); }, true},
+        {"hypnotised, a hero in range",
+         [this](Noting<Hero>& h) {
+             h.HYP = true;
+             hero("SonGoku", 2, 3);
+         },
+         true},
+        {"hypnotised, a monster in range",
+         [this](Noting<Hero>& h) {
+             h.HYP = true;
+             monster("Snake", 2, 3);
+         },
+         false},
+        {"a doctor, a hero at full health",
+         [this](Noting<Hero>& h) {
+             h.charType = std::string(R::CAREER_DOCTOR);
+             hero("SonGoku", 2, 3);
+         },
+         false},
+        {"a doctor, a hurt hero",
+         [this](Noting<Hero>& h) {
+             h.charType = std::string(R::CAREER_DOCTOR);
+             hero("SonGoku", 2, 3)->health = 10;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        clearUnits();
+        log = {};
+        auto archer = shooter("Archer", 2, 1, offsets({{0, 2}}));
+        c.setup(*archer);
+        runSeconds(0.2);
+        engine->setActionType(LocalAction::MOVE_TYPE_HOLD);
+        ASSERT_TRUE(runStep(engine)) << c.name;
+        EXPECT_EQ(log.names.size(), c.fires ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(LocalActionTest, BoarsAndBullsHoldFireBehindAMonsterOfTheirColumn) {
+    const struct {
+        const char* name;
+        bool withBoss;
+        bool fires;
+    } cases[] = {{"nobody between", false, true}, {"a boss cell between", true, false}};
+    for (const auto& c : cases) {
+        clearUnits();
+        log = {};
+        hero("TangMonk", 2, 1);
+        auto boar = enemy("Boar", 2, 6, offsets({{0, 5}}));
+        boar->code = std::string(R::MONSTER_BOAR);
+        // The boss's own cell lies in the column to the left; its block covers (2, 4) and (2, 3).
+        if (c.withBoss) boss("BullKing", 1, 4)->setVisible(true);
+        engine->setActionType(LocalAction::MOVE_TYPE_HOLD);
+        ASSERT_TRUE(runStep(engine)) << c.name;
+        EXPECT_EQ(log.names.size(), c.fires ? 1u : 0u) << c.name;
+    }
+    // A monster standing between at its own cell drops the hero from the line; the look goes on.
+    clearUnits();
+    log = {};
+    hero("TangMonk", 2, 1);
+    hero("SonGoku", 3, 6);
+    auto boar = enemy("Boar", 2, 6, offsets({{0, 5}, {1, 0}}));
+    boar->code = std::string(R::MONSTER_BOAR);
+    monster("Snake", 2, 3);
+    engine->setActionType(LocalAction::MOVE_TYPE_HOLD);
+    ASSERT_TRUE(runStep(engine));
+    EXPECT_EQ(log.names, (std::vector<std::string>{boar->name}));
+}
+
+TEST_F(LocalActionTest, WithNoMonsterLeftTheLockIsReleasedRightAfterTheHeroes) {
+    auto archer = shooter("Archer", 2, 1, offsets({{0, 2}}));
+    archer->shot = 0.5;
+    barrier("Stone", 2, 3);
+    archer->break_barrier = 1;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    frames(40);
+    ASSERT_EQ(log.names.size(), 1u);
+    const int shotAt = log.frames[0];
+    stepFrames();
+    EXPECT_NEAR(log.frame - shotAt, 31, 2);
+}
+
+TEST_F(LocalActionTest, AttackOffsetsAreLookedAtInTheOrderOfTheirText) {
+    auto unit = hero("TangMonk", 2, 1);
+    unit->attackPos = offsets({{0, 1}, {1, -1}, {-1, 2}, {-2, 0}, {-1, -1}, {0, -2}, {2, 0}});
+    LocalAction::sortAttackPos(*unit);
+    EXPECT_EQ(*unit->attackPos,
+              (std::vector<Cell>{{-1, -1}, {-1, 2}, {-2, 0}, {0, -2}, {0, 1}, {1, -1}, {2, 0}}));
+}
+
+}  // namespace
