@@ -24,10 +24,6 @@
 #include "ui/screens/battlescreen/CharacterLayer.h"
 #include "ui/screens/battlescreen/DialogueLayer.h"
 #include "ui/screens/battlescreen/LocalAction.h"
-#include "ui/character/heroes/HeroFactory.h"
-#include "ui/character/monsters/MonsterFactory.h"
-#include "ui/projectiles/Projectile.h"
-#include "ui/projectiles/ProjectileRoster.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
 #include "ui/screens/battlescreen/PatternLayer.h"
 #include "utils/Rnd.h"
@@ -92,8 +88,7 @@ void BattleTestEnv::fillSlots() {
 
 void BattleTestEnv::TearDown() {
     closeBattleScreen();
-    for (auto it = factoryRestores_.rbegin(); it != factoryRestores_.rend(); ++it) (*it)();
-    factoryRestores_.clear();
+    while (!spriteBindings_.empty()) spriteBindings_.pop_back();
     ParticleHost::set(nullptr);
     // The slots capture this fixture.
     BattleState::reset();
@@ -322,26 +317,6 @@ std::shared_ptr<Character> BattleTestEnv::at(int column, int row) {
 
 // ---- The local turn engine
 
-namespace {
-
-constexpr std::string_view kPlainSprite = "Arrow";
-
-class SpriteHero : public Hero {
-public:
-    std::shared_ptr<Projectile> getProjectile() override {
-        return ProjectileRoster::create(kPlainSprite, std::static_pointer_cast<Character>(shared_from_this()));
-    }
-};
-
-class SpriteMonster : public Monster {
-public:
-    std::shared_ptr<Projectile> getProjectile() override {
-        return ProjectileRoster::create(kPlainSprite, std::static_pointer_cast<Character>(shared_from_this()));
-    }
-};
-
-}  // namespace
-
 std::shared_ptr<LocalAction> BattleTestEnv::localEngine() {
     auto engine = LocalAction::create();
     engine->setY(LocalAction::POSITION_Y);
@@ -374,31 +349,7 @@ std::shared_ptr<Monster> BattleTestEnv::spriteMonster(const std::string& code, i
 }
 
 void BattleTestEnv::bindSpriteUnits(const std::vector<std::string>& heroCodes, const std::vector<std::string>& monsterSymbols) {
-    auto& heroes = HeroFactory::getInstance().types;
-    for (const auto& code : heroCodes) {
-        factoryRestores_.push_back([code, was = heroes.get(code)] { HeroFactory::getInstance().types.put(code, was); });
-        heroes.put(code, std::make_shared<const HeroFactory::HeroClass>(HeroFactory::HeroClass{code, [code] {
-            auto hero = std::make_shared<SpriteHero>();
-            hero->characterTexture = code;
-            hero->readCharacterData(code);
-            hero->create(hero->characterTexture);
-            return std::shared_ptr<Hero>(hero);
-        }}));
-    }
-    auto& monsters = MonsterFactory::getInstance().types;
-    for (const auto& symbol : monsterSymbols) {
-        const auto was = monsters.get(symbol);
-        if (!was) continue;
-        factoryRestores_.push_back([symbol, was] { MonsterFactory::getInstance().types.put(symbol, was); });
-        const std::string code = was->code;
-        monsters.put(symbol, std::make_shared<const MonsterFactory::MonsterClass>(MonsterFactory::MonsterClass{code, [code] {
-            auto unit = std::make_shared<SpriteMonster>();
-            unit->characterTexture = code;
-            unit->readCharacterData(code);
-            unit->create(unit->characterTexture);
-            return std::shared_ptr<Monster>(unit);
-        }}));
-    }
+    spriteBindings_.push_back(std::make_unique<SpriteUnitBinding>(heroCodes, monsterSymbols));
 }
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Json.h"
 #include "support/ScreenTestEnv.h"
+#include "support/SpriteUnits.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/character/monsters/Monster.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
@@ -186,15 +187,15 @@ protected:
     bool runStep(const std::shared_ptr<ActionObject>& engine, double maxSeconds = 30);
     // Offsets of a pattern, in the order given.
     static std::shared_ptr<const std::vector<Cell>> offsets(std::initializer_list<Cell> cells);
-    // Units whose row fires a plain sprite ("Arrow") of their own, as roster classes do.
+    // Bare units whose row fires a plain sprite of their own (SpriteUnits.h).
     std::shared_ptr<Hero> spriteHero(const std::string& code, int column, int row);
     std::shared_ptr<Monster> spriteMonster(const std::string& code, int column, int row);
-    // Binds hero codes and monster map symbols of the game's tables to those sprite-firing classes in
-    // the hero and monster factories (each reads its own row), until the case ends.
+    // Binds hero codes and monster map symbols of the game's tables to the sprite-firing classes
+    // until the case ends (SpriteUnitBinding).
     void bindSpriteUnits(const std::vector<std::string>& heroCodes, const std::vector<std::string>& monsterSymbols);
 
 private:
-    std::vector<std::function<void()>> factoryRestores_;
+    std::vector<std::unique_ptr<SpriteUnitBinding>> spriteBindings_;
     void placeUnit(const std::shared_ptr<Character>& unit, int column, int row);
     void fillSlots();
     void recordScreenSlots();

@@ -89,6 +89,7 @@ LocalAction::LocalAction() {
         button->clickSound.clear();
         button->image = button->draw(place.picture, R::ATLAS_GROUND_ACTION, true);
         if (button->image) {
+            // A button fires on the name of the touched picture.
             button->image->setName(std::string(place.name));
             if (place.mirrored) {
                 button->image->setScaleX(-1);

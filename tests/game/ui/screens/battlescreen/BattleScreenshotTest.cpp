@@ -34,7 +34,8 @@ protected:
                     "......"},
                    "river");
         openBattleScreen();
-        runSeconds(0.5 + 0.8 + 0.2);
+        // The heroes come on stage, then the entering BlackWhite's first shot holds the input.
+        runSeconds(0.5 + 0.8 + 0.2 + 0.5);
     }
 };
 

@@ -227,8 +227,8 @@ TEST_F(CharacterLayerTest, TwoBlackWhitesOfOneBatchNeverShareAColumnAndFireFirst
         auto first = BattleState::monsters.get("BlackWhite0_2");
         ASSERT_TRUE(first) << s;
         EXPECT_EQ(first->locX(), columns[0]) << s;
-        // The queue empties when they fire.
-        EXPECT_DOUBLE_EQ(layer()->initFire(), 0) << s;
+        // The queue empties when they fire; the answer is the last one's shot time.
+        EXPECT_DOUBLE_EQ(layer()->initFire(), first->getShootDuration()) << s;
         EXPECT_TRUE(layer()->initFiers.empty()) << s;
     }
 }

@@ -19,6 +19,9 @@
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
 #include "engine/TextField.h"
+#include "ui/UIButton.h"
+#include "ui/screens/battlescreen/CharacterLayer.h"
+#include "utils/LangManager.h"
 
 namespace {
 
@@ -685,3 +688,109 @@ TEST_F(LocalActionTest, AttackOffsetsAreLookedAtInTheOrderOfTheirText) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- on the real battle screen
+
+namespace {
+
+class LocalBattleTest : public BattleTestEnv {
+protected:
+    void SetUp() override {
+        BattleTestEnv::SetUp();
+        setAppearRow(8);
+    }
+    std::shared_ptr<LocalAction> engine() const {
+        return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock());
+    }
+    // A fresh battle of the layout with sprite-firing heroes and snakes; the heroes stand.
+    void start(const std::vector<std::string>& layout) {
+        bindSpriteUnits({"SonGoku", "WhiteHorse", "TangMonk"}, {"s"});
+        teamHero("SonGoku", 1, 0);
+        teamHero("WhiteHorse", 2, 0);
+        teamHero("TangMonk", 3, 0);
+        useMission(layout);
+        openBattleScreen();
+        runSeconds(0.5 + 0.8 + 0.2);
+        ASSERT_TRUE(engine());
+        engine()->isSavaTeam = true;
+    }
+    // Plays commands until the battle is over (at most that many steps): Advance, or Hold when
+    // the advance is refused. Answers each step's change records as text.
+    std::vector<std::string> play(int steps) {
+        std::vector<std::string> records;
+        for (int i = 0; i < steps && !BattleState::isOver; ++i) {
+            auto layer = engine();
+            const bool refused = layer->disAction;
+            layer->command(refused ? LocalAction::MOVE_TYPE_HOLD : LocalAction::MOVE_TYPE_ADVANCE);
+            if (!runStep(layer)) break;
+            std::string text;
+            for (const auto& [key, record] : BattleState::actionCharacters.index()) text += engine::toJsonText(record);
+            records.push_back(text);
+            BattleState::actionCharacters.clear();
+            runSeconds(0.2);
+        }
+        return records;
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalBattleTest, TheBossStepGreysAdvanceAndReleasesTheLockAfterTheEntrance) {
+    start({"......", "..塔...", "......", "......", "......", "......", "......", ".....s", "......", "......"});
+    auto layer = engine();
+    ASSERT_GT(BattleState::bossSetp, 0);
+    BattleState::bossSetp = 5;
+    auto snake = BattleState::monsters.get("Snake5_2");
+    ASSERT_TRUE(snake);
+    const Cell snakeAt = snake->loc;
+    const int steps = BattleState::stepNum;
+    layer->command(LocalAction::MOVE_TYPE_ADVANCE);
+    runFrames(2);
+    EXPECT_EQ(UserData::currentGridRow, BattleState::initGridRow + 1);
+    runSeconds(0.7);
+    EXPECT_TRUE(layer->advanceBtn->container->touchable());
+    runSeconds(0.2);
+    EXPECT_FALSE(layer->advanceBtn->container->touchable());
+    EXPECT_TRUE(layer->isStepRunning());
+    runSeconds(0.9);
+    EXPECT_TRUE(layer->isStepRunning());
+    runSeconds(0.2);
+    EXPECT_FALSE(layer->isStepRunning());
+    EXPECT_EQ(snake->loc, snakeAt);
+    EXPECT_EQ(BattleState::stepNum, steps);
+    EXPECT_TRUE(BattleState::characerLayer.lock()->boss->visible());
+}
+
+TEST_F(LocalBattleTest, OneSeedPlaysTheSameBattleToTheSameWin) {
+    const std::vector<std::string> layout = {"......", "......", "......", "..s...", "......", "s....s", "......", "......"};
+    std::vector<std::string> runs[2];
+    for (auto& run : runs) {
+        seed(kSeed);
+        BattleState::reset();
+        UserData::team.clearTeam();
+        ASSERT_NO_FATAL_FAILURE(start(layout));
+        run = play(40);
+        EXPECT_TRUE(BattleState::isOver);
+        EXPECT_TRUE(BattleState::isWin);
+        closeBattleScreen();
+    }
+    EXPECT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(LocalBattleTest, AScreenshotMidStepWithShotsInFlight) {
+    LangManager::init();
+    start({"......", "......", "......", "......", ".s.s..", "..s...", "......", "......"});
+    auto layer = engine();
+    layer->command(LocalAction::MOVE_TYPE_HOLD);
+    // Frames until the first sprite has flown a little way.
+    for (int i = 0; i < 60 * 5; ++i) {
+        runFrames(1);
+        bool flying = false;
+        for (const auto& child : particleLayer()->childrens.values())
+            if (child->name.find("_pro") != std::string::npos) flying = true;
+        if (flying) break;
+    }
+    runSeconds(0.15);
+    ASSERT_TRUE(stage().saveScreenshot("battle_shots_in_flight.png"));
+}
