@@ -1,0 +1,301 @@
+// The battle's two budgets, printed as two lines:
+// - a full battle frame (60 units on every cell of the grid, 40 sprites in flight with their smoke,
+//   heal particles) through the display tree, against the raw SDL_RenderGeometry ceiling over the
+//   same prebuilt vertices: `battle frame units=60 projectiles=40 quads=Q ratio=R draws=D`, the ratio
+//   of the medians of the main thread's CPU time per frame (goal: within 1.25);
+// - one step's logic headless (null renderer, frames of 1/60 s back to back from the command to the
+//   release of the lock), 6 heroes against 30 monsters and 6 barriers: `battle step heroes=6
+//   monsters=30 cpu_ms=M`, the median over the steps (goal: at most 1 ms).
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
+#include "manager/R.h"
+#include "ui/ParticleHost.h"
+#include "ui/character/CharacterBuff.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/character/monsters/Barrier.h"
+#include "ui/character/monsters/Monster.h"
+#include "ui/projectiles/Projectile.h"
+#include "ui/projectiles/ProjectileRoster.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/LocalAction.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
+
+namespace {
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Units whose shots are plain sprites, as the roster classes' are.
+template <class Base>
+class Shooter : public Base {
+public:
+    std::shared_ptr<Projectile> getProjectile() override {
+        return ProjectileRoster::create("Arrow", std::static_pointer_cast<Character>(this->shared_from_this()));
+    }
+};
+
+using Cells = std::vector<Cell>;
+
+std::shared_ptr<const Cells> box(int dxMax, int dyMin, int dyMax) {
+    auto cells = std::make_shared<Cells>();
+    for (int dx = -dxMax; dx <= dxMax; ++dx)
+        for (int dy = dyMin; dy <= dyMax; ++dy)
+            if (dx != 0 || dy != 0) cells->push_back({dx, dy});
+    return cells;
+}
+
+template <class T>
+std::shared_ptr<T> unit(const std::string& code, int column, int row, int allegiance) {
+    auto u = std::make_shared<T>();
+    u->code = code;
+    u->characterTexture = code;
+    u->buff = std::make_shared<CharacterBuff>();
+    u->health = u->healthMax = 1000000;
+    u->damage = 1;
+    u->num_shots = 2;
+    u->allegiance = allegiance;
+    u->create(code);
+    u->setInstanceName(code + std::to_string(column) + "_" + std::to_string(row));
+    u->setLocX(column);
+    u->setLocY(row);
+    u->showHealth();
+    return u;
+}
+
+// The battle's shared state as a fresh battle leaves it, the bottom row of the view at 0.
+void freshBattle() {
+    MainData::gStatus = R::STATE_SCREEN_BATTLE;
+    MainData::isPlaying = false;
+    BattleState::beginScreen();
+    BattleState::beginCharacterLayer();
+    UserData::currentGridRow = 0;
+}
+
+// 6 heroes in row 1; 30 monsters and 6 barriers in rows 4 to 9, one barrier per row.
+void placeArmies(GameObject& layer) {
+    for (int c = 0; c < 6; ++c) {
+        auto h = unit<Shooter<Hero>>("TangMonk", c, 1, R::ALLEGIANCE_FRIEND);
+        h->attackPos = box(2, 1, 6);
+        h->quickDraw = c;
+        layer.addChild(h);
+        BattleState::heros.put(h->name, h);
+    }
+    for (int r = 4; r <= 9; ++r)
+        for (int c = 0; c < 6; ++c) {
+            if (c == r % 6) {
+                auto b = unit<Barrier>("Stone", c, r, R::ALLEGIANCE_NEUTRAL);
+                b->charType = std::string(R::RACE_BARRIER);
+                layer.addChild(b);
+                BattleState::barriers.put(b->name, b);
+                continue;
+            }
+            auto m = unit<Shooter<Monster>>("Snake", c, r, R::ALLEGIANCE_ENEMY);
+            m->attackPos = box(1, 1, 3);
+            m->movePos = box(1, -1, 2);
+            m->quickDraw = r * 6 + c;
+            layer.addChild(m);
+            BattleState::monsters.put(m->name, m);
+        }
+}
+
+void stepLine() {
+    engine::AppSettings settings;
+    settings.headless = true;
+    auto clock = std::make_shared<engine::FakeClock>();
+    engine::Application app(settings, clock);
+    app.init();
+    Game game;
+    game.app = &app;
+    Game::game = &game;
+    auto screen = std::make_shared<GameScreen>();
+    game.currentScreen = screen;
+    app.stage().addChild(screen->container);
+    app.setFrameRoutine([screen] { screen->update(); });
+
+    freshBattle();
+    auto layer = std::make_shared<GameObject>();
+    layer->name = "characterLayer";
+    screen->addChild(layer);
+    auto particles = std::make_shared<ParticleLayer>();
+    screen->addChild(particles);
+    ParticleHost::set(particles);
+    auto turns = LocalAction::create();
+    turns->isSavaTeam = true;
+    turns->setY(LocalAction::POSITION_Y);
+    screen->addChild(turns);
+    BattleState::actionLayer = turns;
+    placeArmies(*layer);
+
+    double elapsed = 0;
+    const auto frame = [&] {
+        const double before = elapsed;
+        elapsed += 1000.0 / 60.0;
+        clock->advance(static_cast<std::int64_t>(std::floor(elapsed)) - static_cast<std::int64_t>(std::floor(before)));
+        app.step();
+    };
+    std::vector<double> steps;
+    int frames = 0;
+    for (int s = 0; s < 25; ++s) {
+        turns->command(s % 3 == 0 ? LocalAction::MOVE_TYPE_LEFT : s % 3 == 1 ? LocalAction::MOVE_TYPE_RIGHT
+                                                                                : LocalAction::MOVE_TYPE_HOLD);
+        const double t0 = threadCpuMs();
+        int n = 0;
+        while (turns->isStepRunning() && n < 60 * 60) {
+            frame();
+            ++n;
+        }
+        const double t1 = threadCpuMs();
+        // Three steps to warm the scratch lists, the sprite pools and the caches.
+        if (s >= 3) steps.push_back(t1 - t0);
+        frames += n;
+        for (int i = 0; i < 12; ++i) frame();
+    }
+    std::printf("battle step heroes=6 monsters=30 cpu_ms=%.3f\n", median(steps));
+    std::fprintf(stderr, "battle step: %d frames over %zu measured steps\n", frames, steps.size());
+    std::fflush(stdout);
+
+    ParticleHost::set(nullptr);
+    screen->dispose();
+    Game::game = nullptr;
+    BattleState::reset();
+}
+
+void frameLine(int measured) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::AppSettings settings;
+    settings.renderDriver = "opengl";
+    settings.vsync = false;
+    settings.title = "bench";
+    auto clock = std::make_shared<engine::FakeClock>();
+    engine::Application app(settings, clock);
+    if (!app.init()) {
+        std::fprintf(stderr, "battle frame: no renderer\n");
+        return;
+    }
+    auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
+    Game game;
+    game.app = &app;
+    Game::game = &game;
+    auto screen = std::make_shared<GameScreen>();
+    game.currentScreen = screen;
+    app.stage().addChild(screen->container);
+
+    freshBattle();
+    auto layer = std::make_shared<GameObject>();
+    layer->name = "characterLayer";
+    screen->addChild(layer);
+    auto particles = std::make_shared<ParticleLayer>();
+    screen->addChild(particles);
+    ParticleHost::set(particles);
+    // Every cell of the view holds a unit: 60.
+    int units = 0;
+    std::vector<std::shared_ptr<Character>> all;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 6; ++c) {
+            std::shared_ptr<Character> u;
+            if (r < 3) u = unit<Hero>("TangMonk", c, r, R::ALLEGIANCE_FRIEND);
+            else if ((r + c) % 7 == 0) u = unit<Barrier>("Stone", c, r, R::ALLEGIANCE_NEUTRAL);
+            else u = unit<Monster>("Snake", c, r, R::ALLEGIANCE_ENEMY);
+            layer->addChild(u);
+            all.push_back(u);
+            ++units;
+        }
+    // 40 sprites across the field, each with a trail of puffs.
+    int projectiles = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto p = ProjectileRoster::create("Arrow", nullptr);
+        if (!p) break;
+        p->name = "shot_" + std::to_string(i);
+        p->setX(33 + (i % 6) * 95);
+        p->setY(40 + (i / 6) * 130);
+        p->setRotation(static_cast<float>(i) * 0.3f);
+        p->trailFrequency = 1;
+        p->launch();
+        for (int t = 0; t < 3; ++t) {
+            p->tickCounter = t;
+            p->setY(p->y() + 8);
+            p->doTrailSmoke();
+        }
+        ++projectiles;
+    }
+    // Heal particles over every third unit.
+    for (size_t i = 0; i < all.size(); i += 3) all[i]->cureByMyself(10);
+    // Let the heal particles and the pop-ups appear.
+    for (int i = 0; i < 12; ++i) {
+        clock->advance(16);
+        app.step();
+    }
+
+    app.render();
+    const engine::RenderBatch& built = app.lastBatch();
+    std::vector<engine::Vertex> verts = built.vertices();
+    std::vector<int> indices = built.indices();
+    std::vector<engine::DrawRun> runs = built.runs();
+    const int quads = static_cast<int>(indices.size() / 6);
+
+    std::vector<double> raw, tree;
+    int draws = 0;
+    const int warmup = 10;
+    for (int f = 0; f < warmup + measured; ++f) {
+        const double t0 = threadCpuMs();
+        renderer.clear();
+        for (const auto& r : runs)
+            renderer.drawGeometry(r.texture, verts.data() + r.firstVertex, static_cast<int>(r.vertexCount),
+                                  indices.data() + r.firstIndex, static_cast<int>(r.indexCount));
+        renderer.present();
+        renderer.finish();
+        const double t1 = threadCpuMs();
+        app.render();
+        renderer.finish();
+        const double t2 = threadCpuMs();
+        draws = app.drawCalls();
+        if (f >= warmup) {
+            raw.push_back(t1 - t0);
+            tree.push_back(t2 - t1);
+        }
+    }
+    const double r = median(raw), t = median(tree);
+    std::printf("battle frame units=%d projectiles=%d quads=%d ratio=%.3f draws=%d\n", units, projectiles, quads,
+                r > 0 ? t / r : 0.0, draws);
+    std::fprintf(stderr, "battle frame: raw_ms=%.3f tree_ms=%.3f\n", r, t);
+    std::fflush(stdout);
+
+    ParticleHost::set(nullptr);
+    screen->dispose();
+    Game::game = nullptr;
+    BattleState::reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int measured = 60;
+    if (argc > 1) measured = std::max(5, std::atoi(argv[1]));
+    frameLine(measured);
+    stepLine();
+    return 0;
+}
