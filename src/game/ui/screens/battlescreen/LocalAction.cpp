@@ -559,8 +559,8 @@ void fillFireList(std::vector<std::shared_ptr<Character>>& list, const Map& rost
 
 }  // namespace
 
-bool LocalAction::heroTarget(const Character& hero) {
-    LocalAction::sortAttackPos(const_cast<Character&>(hero));
+bool LocalAction::heroTarget(Character& hero) {
+    sortAttackPos(hero);
     if (!hero.attackPos) return false;
     const bool doctor = hero.charType == R::CAREER_DOCTOR;
     const bool breaker = !hero.HYP && breaksBarriers(hero);
@@ -584,8 +584,8 @@ bool LocalAction::heroTarget(const Character& hero) {
     return false;
 }
 
-bool LocalAction::monsterTarget(const Character& monster, bool& holds) {
-    LocalAction::sortAttackPos(const_cast<Character&>(monster));
+bool LocalAction::monsterTarget(Character& monster, bool& holds) {
+    sortAttackPos(monster);
     holds = false;
     if (!monster.attackPos) return false;
     for (const Cell& a : *monster.attackPos) {

@@ -135,6 +135,8 @@ private:
     void afterHeroMove();
     std::shared_ptr<CharacterLayer> characterLayer() const;
     static bool inRoster(const Character& unit, const Cell& cell);
-    bool heroTarget(const Character& hero);
-    bool monsterTarget(const Character& monster, bool& holds);
+    // Whether the unit finds a target in its attack cells (sorting its offsets first); a charger
+    // that finds one may still hold its fire.
+    bool heroTarget(Character& hero);
+    bool monsterTarget(Character& monster, bool& holds);
 };
