@@ -295,7 +295,8 @@ void BattleScreen::reSave() {
 }
 
 void BattleScreen::backFun() {
-    const bool playing = action_ ? action_->isPlaying() : MainData::isPlaying;
+    // A failed request clears the lock mid-step: the step itself still holds the button.
+    const bool playing = action_ ? action_->isPlaying() || action_->isStepRunning() : MainData::isPlaying;
     if (playing || BattleState::isOver) return;
     const std::weak_ptr<BattleScreen> self = std::static_pointer_cast<BattleScreen>(shared_from_this());
     if (!HeroEvolution::vitCode.empty()) {

@@ -20,6 +20,7 @@
 #include "ui/screens/battlescreen/SkillAttackManager.h"
 #include "engine/TextField.h"
 #include "ui/UIButton.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
 #include "utils/LangManager.h"
 
@@ -759,6 +760,19 @@ TEST_F(LocalBattleTest, TheBossStepGreysAdvanceAndReleasesTheLockAfterTheEntranc
     EXPECT_EQ(snake->loc, snakeAt);
     EXPECT_EQ(BattleState::stepNum, steps);
     EXPECT_TRUE(BattleState::characerLayer.lock()->boss->visible());
+}
+
+TEST_F(LocalBattleTest, TheBackButtonWaitsForTheStepEvenWhenAFailureClearedTheLock) {
+    start({"......", "......", "......", "......", "......", ".....s", "......", "......"});
+    auto layer = engine();
+    layer->command(LocalAction::MOVE_TYPE_HOLD);
+    runFrames(2);
+    MainData::isPlaying = false;
+    battleScreen()->backFun();
+    EXPECT_FALSE(battleScreen()->getChildByName("selectDialog"));
+    ASSERT_TRUE(runStep(layer));
+    battleScreen()->backFun();
+    EXPECT_TRUE(battleScreen()->getChildByName("selectDialog"));
 }
 
 TEST_F(LocalBattleTest, OneSeedPlaysTheSameBattleToTheSameWin) {
