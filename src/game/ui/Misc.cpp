@@ -1937,6 +1937,22 @@ std::string Misc::getTitleName(std::string_view name, std::string_view colour) {
     return std::string(name) + "【" + getChallengeName(colour) + "】";
 }
 
+std::string Misc::getChallengeLevelType(std::string_view colour) {
+    static const std::pair<std::string_view, std::string_view> kPictures[] = {
+        {R::WHITE, R::UI_BTN_WHITECOLOUR},   {R::GREEN, R::UI_BTN_GREENCOLOUR},
+        {R::BLUE, R::UI_BTN_BLUECOLOUR},     {R::PURPLE, R::UI_BTN_PURPLECOLOUR},
+        {R::ORANGE, R::UI_BTN_ORANGECOLOUR}, {R::GOLDEN, R::UI_BTN_GOLDCOLOUR},
+    };
+    for (const auto& [word, picture] : kPictures)
+        if (colour == word) return std::string(picture);
+    return "";
+}
+
+std::string Misc::getChallengeHint(std::string_view colour) {
+    if (getChallengeName(colour).empty()) return "";
+    return lang(colour) + lang("challenge_list_null");
+}
+
 // ---- arena and society teams
 
 #include "dataclass/ChallengModel.h"
@@ -1987,6 +2003,150 @@ void Misc::setSocietyTeamPoint(const std::vector<std::shared_ptr<Hero>>& pieces,
         points.push_back(std::move(point));
         piece->old_loc = piece->loc;
     }
+}
+
+// ---- formation boards
+
+#include <charconv>
+
+#include "data/ChallengeData.h"
+#include "data/UserTeam.h"
+
+std::shared_ptr<Hero> Misc::addSocietyTeamHero(const std::shared_ptr<Hero>& hero, int column, int row) {
+    if (!hero) return hero;
+    hero->die = false;
+    hero->setLevelInfo();
+    row = std::max(row, static_cast<int>(R::SOCIETY_TEAM_DEFAULT_Y));
+    hero->showHealth();
+    hero->setTruePositionFun = &BattleObject::formationSetTruePosition;
+    hero->loc = {column, row};
+    hero->old_loc = hero->loc;
+    hero->formationSetTruePosition();
+    hero->onClickHandlerFun = &Character::formatiOnClickHandler;
+    hero->followTouchFun = &Hero::formationFollowTouch;
+    hero->resetPositionFun = &Hero::formationResetPosition;
+    hero->onBeginClickFun = &Hero::formationOnBeginClick;
+    hero->isBattleMove = false;
+    return hero;
+}
+
+void Misc::newSocietyTeam(const std::shared_ptr<GameObject>& window,
+                          const std::shared_ptr<HashMap<std::shared_ptr<Hero>>>& pieces,
+                          const std::shared_ptr<UserTeam>& team, std::vector<std::shared_ptr<Hero>>& board,
+                          bool keepCells) {
+    ChallengeData::heros = pieces;
+    if (!team) return;
+    for (int slot = 0; slot < UserTeam::TEAMLEN; ++slot) {
+        const auto member = team->getMember(slot);
+        if (!member) continue;
+        auto piece = member->clone();
+        piece->setInstanceName(piece->code + std::to_string(slot) + "_0");
+        const Cell cell = keepCells ? member->loc : Cell{slot, R::SOCIETY_TEAM_DEFAULT_Y};
+        addSocietyTeamHero(piece, cell.x, cell.y);
+        if (window) window->addChild(piece);
+        if (pieces) pieces->put(piece->name, piece);
+        board.push_back(std::move(piece));
+    }
+}
+
+void Misc::oldSocietyTeam(const std::shared_ptr<GameObject>& window, const std::vector<std::shared_ptr<Hero>>& board,
+                          const std::shared_ptr<HashMap<std::shared_ptr<Hero>>>& pieces, bool movable) {
+    ChallengeData::heros = pieces;
+    for (const auto& piece : board) {
+        if (!piece) continue;
+        addSocietyTeamHero(piece, piece->locX(), piece->locY());
+        if (window) window->addChild(piece);
+        if (movable) continue;
+        // An arena that has been attacked keeps its defence.
+        piece->canTouch = false;
+        piece->canMove = false;
+        piece->hasDrag = false;
+        piece->canDrag = false;
+        piece->doubleClick = false;
+        piece->clickLimit = true;
+    }
+}
+
+bool Misc::checkTeamChange(const std::shared_ptr<UserTeam>& team, const std::vector<std::shared_ptr<Hero>>* board) {
+    const int members = team ? team->length() : 0;
+    const int pieces = board ? static_cast<int>(board->size()) : 0;
+    if (members != pieces) return true;
+    if (!team) return false;
+    for (const auto& member : team->getTeams()) {
+        if (!member) continue;
+        // An owned hero's u_id is its id as text.
+        int key = 0;
+        const char* first = member->u_id.data();
+        const char* last = first + member->u_id.size();
+        const auto [end, error] = std::from_chars(first, last, key);
+        const bool number = error == std::errc() && end == last && first != last;
+        const bool onBoard = number && std::any_of(board->begin(), board->end(), [&](const auto& piece) {
+                                 return piece && piece->id == key;
+                             });
+        if (!onBoard) return true;
+    }
+    return false;
+}
+
+bool Misc::teamIsChange(const std::vector<std::shared_ptr<Hero>>* board,
+                        const std::vector<std::shared_ptr<SocietyTeamModel>>* points) {
+    if (!board || !points || board->size() != points->size()) return true;
+    for (std::size_t i = 0; i < board->size(); ++i) {
+        const auto& piece = (*board)[i];
+        const auto& point = (*points)[i];
+        if (!piece || !point) return true;
+        if (piece->id != point->id || piece->locX() != point->locX || piece->locY() != point->locY) return true;
+    }
+    return false;
+}
+
+void Misc::societyTeamReseting(const std::vector<std::shared_ptr<Hero>>* board) {
+    if (!board || board->empty()) {
+        showHint(lang("select_hero"));
+        return;
+    }
+    for (const auto& piece : *board) {
+        if (!piece) continue;
+        piece->loc = piece->old_loc;
+        piece->formationSetTruePosition();
+    }
+}
+
+void Misc::resetTeamHeroPos(const std::shared_ptr<ChallengModel>& model) {
+    if (model && model->teamArr) resetTeamPos(&*model->teamArr);
+}
+
+void Misc::resetTeamPos(const std::vector<std::shared_ptr<Hero>>* board) {
+    if (!board) return;
+    for (const auto& piece : *board) {
+        if (!piece) continue;
+        piece->setLocX(piece->old_loc.x);
+        piece->setLocY(piece->old_loc.y);
+    }
+}
+
+void Misc::checkTeamHeroStatus(const std::shared_ptr<ChallengModel>& model) {
+    if (!model || !model->teamArr) return;
+    for (const auto& piece : *model->teamArr) {
+        if (!piece) continue;
+        if (const auto hero = getHeroCamp(piece->id)) changeChallengeHeroInfo(*piece, *hero);
+    }
+}
+
+void Misc::changeChallengeHeroInfo(Hero& clone, const Hero& hero) {
+    clone.level = hero.level;
+    clone.level_type = hero.level_type;
+    clone.health = hero.health;
+    clone.damage = hero.damage;
+    clone.leadership = hero.leadership;
+    clone.level_up_num_shots = hero.level_up_num_shots;
+    clone.equipWeapon = hero.equipWeapon;
+    clone.equipShield = hero.equipShield;
+    clone.equipTreasure = hero.equipTreasure;
+    clone.equipHat = hero.equipHat;
+    clone.equipRobe = hero.equipRobe;
+    clone.equipShoe = hero.equipShoe;
+    clone.equipBuff = hero.equipBuff;
 }
 
 std::shared_ptr<SocietyRankModel> Misc::getSocietyUser(int id) {

@@ -33,6 +33,9 @@ class SocietyEventModel;
 class SocietyRankModel;
 class SlaveModel;
 class SocietyTeamModel;
+class UserTeam;
+template <typename V>
+class HashMap;
 class UserWarehouseListModel;
 namespace engine {
 class XmlDocument;
@@ -552,6 +555,12 @@ public:
     static std::string getChallengeName(std::string_view colour);
     // The title of an arena: the name, "【", the colour's name and "】".
     static std::string getTitleName(std::string_view name, std::string_view colour);
+    // The button picture of an arena colour word ("btn_whitecolour" .. "btn_goldcolour"); "" for any
+    // other word.
+    static std::string getChallengeLevelType(std::string_view colour);
+    // The arena list's cue when a colour has no arena: the colour's text and that of
+    // "challenge_list_null"; "" for any other word.
+    static std::string getChallengeHint(std::string_view colour);
 
     // --- arena and society teams
 
@@ -578,6 +587,42 @@ public:
     static int checkSlaveHold(int userId);
     // The player holds a slave that is free to work a stove (relation "slave", status 0).
     static bool isHaveSlave();
+
+    // --- formation boards: clones of a PvP team's heroes on the 6 x 5 board of a formation window,
+    // on rows 3 to 7 (a row below 3 stands on 3). The board being built or shown becomes the drag
+    // board (ChallengeData::heros).
+
+    // A fresh board of the chosen team: slot k's member is cloned, named code + k + "_0" and laid on
+    // column k of row 3 (on the member's own cell when keepCells), prepared, added to the window,
+    // put into the map and appended to the board list.
+    static void newSocietyTeam(const std::shared_ptr<GameObject>& window,
+                               const std::shared_ptr<HashMap<std::shared_ptr<Hero>>>& pieces,
+                               const std::shared_ptr<UserTeam>& team, std::vector<std::shared_ptr<Hero>>& board,
+                               bool keepCells = false);
+    // Shows a board again: each clone prepared on its own cell and added to the window. A board that
+    // is not movable can be neither tapped nor dragged; touching a clone says so.
+    static void oldSocietyTeam(const std::shared_ptr<GameObject>& window, const std::vector<std::shared_ptr<Hero>>& board,
+                               const std::shared_ptr<HashMap<std::shared_ptr<Hero>>>& pieces, bool movable = true);
+    // The choice no longer matches the board: another member count, or a member (by its u_id read as
+    // a number) that is no clone's id.
+    static bool checkTeamChange(const std::shared_ptr<UserTeam>& team, const std::vector<std::shared_ptr<Hero>>* board);
+    // The board differs from the saved positions, index by index (id, column, row); also when either
+    // is absent or their lengths differ.
+    static bool teamIsChange(const std::vector<std::shared_ptr<Hero>>* board,
+                             const std::vector<std::shared_ptr<SocietyTeamModel>>* points);
+    // Every clone back on its settled cell and placed there on the board; for an absent or empty board
+    // the hint "select_hero" instead.
+    static void societyTeamReseting(const std::vector<std::shared_ptr<Hero>>* board);
+    // resetTeamPos of the formation's board, when there are both.
+    static void resetTeamHeroPos(const std::shared_ptr<ChallengModel>& model);
+    // Every clone's cell back to its settled cell (placed by the clone's own rule); nothing for no board.
+    static void resetTeamPos(const std::vector<std::shared_ptr<Hero>>* board);
+    // Each clone of the formation's board takes the stats and pieces of the roster hero of its id
+    // (changeChallengeHeroInfo); nothing without a board.
+    static void checkTeamHeroStatus(const std::shared_ptr<ChallengModel>& model);
+    // Copies level, quality, health, damage, leadership, level_up_num_shots, the six slots and the
+    // effect record from the roster hero to the clone.
+    static void changeChallengeHeroInfo(Hero& clone, const Hero& hero);
     // --- friends and friend applications
 
     // Takes the first application with that relation id out of UserData::friendAddData and returns it;
@@ -605,4 +650,7 @@ public:
 
 private:
     static void noteTaken(const std::string& name, int column, int row);
+    // A clone made ready for a formation board on the cell: alive, with its level label and health
+    // bar, settled there, and touched, dragged and placed by the formation rules.
+    static std::shared_ptr<Hero> addSocietyTeamHero(const std::shared_ptr<Hero>& hero, int column, int row);
 };

@@ -12,3 +12,4 @@ void NewbieCheck::heroEvolution(int) {}
 void NewbieCheck::levelUp() {}
 
 void NewbieCheck::takeEquip() {}
+void NewbieCheck::heroDie(const std::shared_ptr<Hero>&) {}

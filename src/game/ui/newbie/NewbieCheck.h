@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+class Hero;
 
 // The tutorial's triggers, which windows call at the moments a tutorial step may begin. Until the
 // tutorial steps are written they test nothing and start nothing; callers already call them where
@@ -21,4 +24,6 @@ public:
     static void levelUp();
     // An equipment piece dropped into the bag on the battle result window.
     static void takeEquip();
+    // A hero has become a tombstone in battle.
+    static void heroDie(const std::shared_ptr<Hero>& hero);
 };

@@ -40,6 +40,7 @@ void BattleState::beginScreen() {
     moneyNum = 0;
     stepNum = 0;
     resumeAmount = 0;
+    resumeGoldAmount = 0;
 }
 
 void BattleState::beginCharacterLayer() {
@@ -49,6 +50,9 @@ void BattleState::beginCharacterLayer() {
     isOver = false;
     isWin = false;
     Hero::dieNum = 0;
+    // A prompt the last battle closed without an answer (the battle ended) must not keep this
+    // battle's tombstones shut.
+    Hero::hasClickSkull = false;
     dieMonsters.clear();
     dieBarrier.clear();
     bossDie = false;
@@ -110,6 +114,7 @@ void BattleState::reset() {
     moneyNum = 0;
     stepNum = 0;
     resumeAmount = 0;
+    resumeGoldAmount = 0;
     getGoldPos = nullptr;
     getMoneyPos = nullptr;
     dieMonsters.clear();

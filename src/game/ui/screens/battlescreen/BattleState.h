@@ -135,6 +135,8 @@ struct BattleState {
     // Steps taken and revives made in the battle.
     static inline int stepNum = 0;
     static inline int resumeAmount = 0;
+    // Gold paid for revives and not yet reported.
+    static inline int resumeGoldAmount = 0;
     static inline std::function<engine::Point()> getGoldPos;
     static inline std::function<engine::Point()> getMoneyPos;
     // The character layer: names of the monsters and barriers killed or scrolled off, and a boss
@@ -157,7 +159,7 @@ struct BattleState {
     // step-sync flag cleared; the scoreboard's counters at 0.
     static void beginScreen();
     // The resets of the character layer's construction: three empty unit maps, isOver and isWin
-    // cleared, no dead hero counted, no monster, barrier or boss killed.
+    // cleared, no dead hero counted and no revive prompt open, no monster, barrier or boss killed.
     static void beginCharacterLayer();
 
     // Everything back to its start-up value (the sign-out reset and tests).

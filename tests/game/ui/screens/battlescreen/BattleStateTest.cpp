@@ -121,6 +121,7 @@ TEST_F(BattleStateTest, TheCharacterLayerStartsWithEmptyMapsAndNoOutcome) {
     BattleState::isWin = true;
     BattleState::monsterCount = 7;
     Hero::dieNum = 2;
+    Hero::hasClickSkull = true;  // a prompt the last battle's end closed
     BattleState::dieMonsters = {"Snake1_2"};
     BattleState::dieBarrier = {"Rock0_4"};
     BattleState::bossDie = true;
@@ -134,6 +135,7 @@ TEST_F(BattleStateTest, TheCharacterLayerStartsWithEmptyMapsAndNoOutcome) {
     EXPECT_FALSE(BattleState::isOver);
     EXPECT_FALSE(BattleState::isWin);
     EXPECT_EQ(Hero::dieNum, 0);
+    EXPECT_FALSE(Hero::hasClickSkull);
     EXPECT_EQ(BattleState::monsterCount, 7) << "the layer's loading sets it";
 }
 
