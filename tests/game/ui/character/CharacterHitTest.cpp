@@ -127,7 +127,8 @@ TEST_F(CharacterHitTest, TakeDamage) {
         EXPECT_EQ(BattleState::killNum - killsBefore, c.kills);
         EXPECT_EQ(shakes() - shakesBefore, c.shakes);
         EXPECT_EQ(unit->HYP, c.hyp);
-        EXPECT_EQ(unit->trnTyp > 0, !c.dodge) << "every hit but a dodge tints";
+        // A killed hero's tombstone wears no tint.
+        EXPECT_EQ(unit->trnTyp > 0, !c.dodge && !(c.kind == kHero && c.die == 1)) << "every hit but a dodge tints";
         const engine::Json* r = record(unit->name);
         ASSERT_EQ(r != nullptr, c.recorded.has_value());
         if (r) {

@@ -125,14 +125,18 @@ TEST_F(BattleScreenTest, AFreshBattleStartsFromTheRowBelowTheViewAndBringsTheHer
     EXPECT_EQ(monk->x(), -200);
     runSeconds(0.45);
     EXPECT_EQ(monk->x(), -200);
-    // 0.5 s: the entrance (each hero takes its team cell), still locked until the longest has arrived.
+    // 0.5 s: the entrance from the row below the view, 0.2 s later for each column; locked until the
+    // longest (column 4: 0.8 + 0.8 s) has arrived.
     runSeconds(0.1);
     EXPECT_EQ(monk->x(), 2 * 95 + 33);
-    EXPECT_EQ(monk->locY(), 1);
-    EXPECT_EQ(goku->y(), (9 - (2 + 2)) * 96);
+    EXPECT_EQ(monk->locY(), -3);
     EXPECT_EQ(engineCalls(), (std::vector<std::string>{"lock", "lock"}));
+    runSeconds(1.2);
+    EXPECT_EQ(monk->locY(), 1);
+    EXPECT_EQ(goku->locY(), -3);
     EXPECT_EQ(newbieCalls, 0);
-    runSeconds(0.8);
+    runSeconds(0.4);
+    EXPECT_EQ(goku->y(), (9 - (2 + 2)) * 96);
     EXPECT_EQ(engineCalls(), (std::vector<std::string>{"lock", "lock", "release"}));
     EXPECT_EQ(newbieCalls, 1);
 }
@@ -290,7 +294,7 @@ TEST_F(BattleScreenTest, TheWaysOutDropTheBattleAndOpenTheirWindows) {
         HeroEvolution::vitCode = c.vit ? "Relics" : "";
         useMission({"..s..."});
         openBattleScreen();
-        runSeconds(0.5 + 0.8 + 0.1);
+        runSeconds(0.5 + 2 * 0.2 + 0.8 + 0.1);
         BattleState::isGoOnBattle = true;
         BattleState::hasSyncBattle = true;
         ASSERT_TRUE(tapUnit(std::string(R::UI_BUTTION_BACK))) << c.name;

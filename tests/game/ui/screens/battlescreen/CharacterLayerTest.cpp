@@ -414,6 +414,7 @@ TEST_F(CharacterLayerTest, AMissionWithoutMonstersIsWonInTheFirstFrame) {
 TEST_F(CharacterLayerTest, AfterAWinTheLivingHeroesMarchOffInTurnAndTheWinShowsWhenTheLastHasGone) {
     useMission(layout(2, {{1, 1, "s"}}));
     openBattleScreen();
+    runSeconds(0.6);  // past the (empty) entrance
     auto a = hero("TangMonk", 0, 2);
     auto b = hero("SonGoku", 2, 1);
     auto c = hero("WhiteHorse", 1, 1);

@@ -112,6 +112,7 @@ TEST_F(DialogueLayerTest, ANewBubbleReplacesTheOneShownAndLastsItsFullTime) {
 }
 
 TEST_F(DialogueLayerTest, ABubbleFollowsItsUnitAndCanBeFadedAtOnce) {
+    runSeconds(0.6);  // past the entrance, which would walk the hero placed below
     auto monk = hero("TangMonk", 2, 1);
     bubbles().addDialogBubble(monk, BattleState::heros.size() ? "wait" : "");
     auto bubble = bubbles().current();

@@ -21,7 +21,8 @@ TEST_F(PatternLayerTest, TheRangeFollowsItsUnitAndClearingKeepsThePicture) {
     teamHero("TangMonk", 2, 1);
     useMission({"..s..."});
     openBattleScreen();
-    runSeconds(1.5);
+    // The entrance: column 2 waits 0.4 s, then walks 0.8 s.
+    runSeconds(0.5 + 2 * 0.2 + 0.8 + 0.1);
     auto monk = BattleState::heros.get("TangMonk2_1");
     ASSERT_TRUE(monk);
     ASSERT_TRUE(tapUnit(monk->name));
