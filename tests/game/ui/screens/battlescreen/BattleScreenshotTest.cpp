@@ -34,8 +34,9 @@ protected:
                     "......"},
                    "river");
         openBattleScreen();
-        // The heroes come on stage, then the entering BlackWhite's first shot holds the input.
-        runSeconds(0.5 + 0.8 + 0.2 + 0.5);
+        // The heroes come on stage, 0.2 s later for each column (the last on column 4), then the
+        // entering BlackWhite's first shot holds the input.
+        runSeconds(0.5 + 4 * 0.2 + 0.8 + 0.2 + 0.5);
     }
 };
 
