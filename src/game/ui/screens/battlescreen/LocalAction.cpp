@@ -181,6 +181,7 @@ void LocalAction::doDragAction(const std::shared_ptr<Hero>& hero, const Cell& ce
     (void)cell;
     (void)swapped;
     if (!hero || isPlaying() || stepRunning_ || BattleState::isOver) return;
+    hero->pickUp();
     stepRunning_ = true;
     setIsPlaying(true);
     ++stepID;

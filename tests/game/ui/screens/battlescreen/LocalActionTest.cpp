@@ -13,6 +13,9 @@
 #include "data/UserData.h"
 #include "manager/R.h"
 #include "support/BattleTestEnv.h"
+#include "ui/Misc.h"
+#include "ui/asset/Asset.h"
+#include "ui/screens/battlescreen/AssetsLayer.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/Bubble.h"
 #include "ui/screens/battlescreen/DialogueLayer.h"
@@ -343,8 +346,14 @@ TEST_F(LocalActionTest, ADragStepSkipsTheHeroMoveAndCountsOnlyOnceStepsAreCounte
     auto snake = monster("Snake", 3, 6);
     snake->movePos = offsets({{0, 1}});
     snake->attackPos = offsets({{0, 4}});
+    // The hero takes what lies on the cell it was dropped on before the step starts.
+    assetsLayer()->addAsset(R::ASSET_HEALTH_STONE, {3, 1}, 1);
+    runSeconds(0.3);
+    ASSERT_EQ(Misc::checkPosAsset({3, 1}).size(), 1u);
+    tang->health = 50;
     tang->setLocX(3);
     engine->doDragAction(tang, {3, 1}, "");
+    EXPECT_EQ(tang->health, 51);
     EXPECT_TRUE(engine->isStepRunning());
     EXPECT_EQ(engine->gMoveType, 0);
     EXPECT_EQ(engine->action_status, 0);
@@ -711,7 +720,8 @@ protected:
         teamHero("TangMonk", 3, 0);
         useMission(layout);
         openBattleScreen();
-        runSeconds(0.5 + 0.8 + 0.2);
+        // The entrance: 0.2 s later for each column, the last hero on column 3.
+        runSeconds(0.5 + 3 * 0.2 + 0.8 + 0.2);
         ASSERT_TRUE(engine());
         engine()->isSavaTeam = true;
     }
