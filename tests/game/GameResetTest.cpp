@@ -38,6 +38,8 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MailBoxScroll.h"
+#include "ui/newbie/BatttleEnter.h"
+#include "ui/newbie/NewbieBase.h"
 #include "ui/screens/homescreen/MenuScroll.h"
 #include "ui/screens/homescreen/MissionScroll.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
@@ -340,6 +342,8 @@ const std::vector<Holder>& holders() {
              EXPECT_TRUE(BattleState::heros.isEmpty());
              EXPECT_TRUE(BattleState::battleHeros.empty());
          }},
+        {"NewbieBase", [] { NewbieBase::outoGuide = true; }, [] { EXPECT_FALSE(NewbieBase::outoGuide); }},
+        {"BatttleEnter", [] { BatttleEnter::amount = 2; }, [] { EXPECT_EQ(BatttleEnter::amount, 0); }},
     };
     return rows;
 }

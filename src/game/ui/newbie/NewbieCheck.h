@@ -2,14 +2,24 @@
 #include <memory>
 
 class Hero;
+#include "utils/ResetRegistry.h"
 
-// The tutorial's triggers, which windows call at the moments a tutorial step may begin. Until the
-// tutorial steps are written they test nothing and start nothing; callers already call them where
-// the steps will hook in.
+// The tutorial's triggers, which windows call at the moments a tutorial step may begin. A test that
+// holds writes its step into MainData::newbieType (the last write before the dispatcher runs wins);
+// the tutorial keeps no progress of its own and ends once the player's state has moved on (level
+// above 1, a team set, the first mission cleared). The hooks of the later steps test nothing yet;
+// callers already call them where those steps will hook in.
 class NewbieCheck {
 public:
     NewbieCheck() = delete;
 
+    // The hero team window was laid out since the last scripted battle was raised.
+    static inline bool isSelectTeam = false;
+    static void reset() { isSelectTeam = false; }
+
+    // The hub was built, or its start chain has ended with a login offer pending: raises step 1 for a
+    // player of level 1 with an empty team and answers true; else answers false and writes nothing.
+    static bool missionEnter();
     // A chapter list has finished loading (drawn or not).
     static void missionCapter();
     // A level list has been drawn.
@@ -26,4 +36,11 @@ public:
     static void takeEquip();
     // A hero has become a tombstone in battle.
     static void heroDie(const std::shared_ptr<Hero>& hero);
+
+private:
+    static bool levelOne();
+    static bool firstMissionOpen();
+    static bool teamEmpty();
 };
+
+inline const bool kNewbieCheckFresh = ResetRegistry::atFresh("NewbieCheck", &NewbieCheck::reset);

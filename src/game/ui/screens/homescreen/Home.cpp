@@ -23,6 +23,8 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
+#include "ui/newbie/NewbieCheck.h"
+#include "ui/task/LoginReward.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/ResetRegistry.h"
 
@@ -102,7 +104,7 @@ void Home::later(int ms, void (Home::*step)()) {
 }
 
 void Home::addHomeUI() {
-    // The first tutorial step starts here (level 1, empty team) once the tutorial exists.
+    NewbieCheck::missionEnter();
     draw(R::UI_MAINSCENE, R::ATLAS_UI_2, false, 0, 165);
     addBuildings();
     addAmbience();
@@ -253,7 +255,10 @@ void Home::startDataChain() {
 void Home::showStatusNew() {
     newEmail();
     newTask();
-    // The daily login reward is offered here once it exists.
+    // A new player is led to the missions instead (the tutorial's first step).
+    if (LoginReward::isOffered(UserData::userInfo.login_lottery) && !NewbieCheck::missionEnter() &&
+        !getChildByName(LoginReward::kName))
+        addChild(std::make_shared<LoginReward>());
 }
 
 void Home::showBadge(std::shared_ptr<engine::Image>& badge, std::string_view name, float x, float y) {

@@ -14,7 +14,9 @@ class UIButton;
 
 // The hub, the window of window state 0: the home scene, whose buildings lead to the main windows.
 // Three of them open from a player level that the server settings give; "new" badges mark unread
-// mail and claimable tasks; a crane and three clouds drift across the scene.
+// mail and claimable tasks; a crane and three clouds drift across the scene. Built, it raises the
+// tutorial's first step for a new player; once its data chain has ended it offers a pending daily
+// login reward (LoginReward), unless that step starts instead.
 class Home : public BaseWindow {
 public:
     Home();
