@@ -25,6 +25,8 @@ constexpr float kIconBox = 90;
 constexpr float kIconDx = 45, kIconDy = 42;
 constexpr float kAmountDx = 39, kAmountDy = 146, kAmountW = 100, kAmountH = 40;
 constexpr int kHintTop = 520;
+// Dark enough to read on the pale card back.
+constexpr std::uint32_t kAmountColour = 0x6B3A1F;
 
 std::pair<std::string_view, std::string_view> iconOf(std::string_view kind) {
     if (kind == "gold") return {R::UI_GOLD_AWARD, R::ATLAS_UI_1};
@@ -122,7 +124,7 @@ void LoginReward::drawPrize(int index, const Prize& prize) {
             picture->setPosition(x + kIconDx + (kIconBox - w) / 2, y + kIconDy + (kIconBox - h) / 2);
         }
     }
-    Misc::creatText(container, prize.amount, x + kAmountDx, y + kAmountDy, R::FONT_SIZE_25, R::FONT_COLOR_WHITE,
+    Misc::creatText(container, prize.amount, x + kAmountDx, y + kAmountDy, R::FONT_SIZE_25, kAmountColour,
                     kAmountW, kAmountH, "center");
 }
 

@@ -1,0 +1,161 @@
+// The tutorial and the daily login card pick end to end: the whole game, headless, against the local
+// test server over loopback. A new account registers, creates its player and is led by injected
+// touches from the hub through the first seven steps into its first battle; the fixture player with a
+// login offer picks a card and holds what the server paid.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
+#include "data/Config.h"
+#include "data/MainData.h"
+#include "data/UserData.h"
+#include "dataclass/UserWarehouseModel.h"
+#include "engine/CredentialStore.h"
+#include "engine/Md5.h"
+#include "manager/R.h"
+#include "manager/UserConfigManager.h"
+#include "support/GameHarness.h"
+#include "support/LocalServer.h"
+#include "support/ServerHomeEnv.h"
+#include "ui/newbie/BatttleEnter.h"
+#include "ui/newbie/MissionChapterSelect.h"
+#include "ui/newbie/MissionEntryway.h"
+#include "ui/newbie/MissionSelect.h"
+#include "ui/newbie/NewbieTeam.h"
+#include "ui/newbie/TeamConfirm.h"
+#include "ui/newbie/TeamSelect.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/homescreen/Home.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/task/LoginReward.h"
+
+namespace {
+
+using engine::Json;
+using testing_support::GameHarness;
+using testsupport::LocalServer;
+
+class NewbieServerTest : public testing_support::ServerHomeEnv {
+protected:
+    std::shared_ptr<NewbieBase> overlay() const {
+        auto screen = h ? h->currentScreen() : nullptr;
+        return screen ? std::dynamic_pointer_cast<NewbieBase>(screen->getChildByName(NewbieBase::kName)) : nullptr;
+    }
+    bool loading() const {
+        auto screen = h->currentScreen();
+        return MainData::loadingNum > 0 || (screen && screen->getChildByName(HttpRequest::kLoadDialogName));
+    }
+    // Waits for the step's overlay with nothing loading, then puts a finger down in its hole and lifts it.
+    template <class Step>
+    void tapStep(const char* what) {
+        SCOPED_TRACE(what);
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            auto step = std::dynamic_pointer_cast<Step>(overlay());
+            quiet = step && step->clickRect && !loading() ? quiet + 1 : 0;
+            return quiet >= 45;
+        }));
+        const engine::Rect r = *overlay()->clickRect;
+        if (!screenshotPrefix.empty()) {
+            EXPECT_TRUE(h->stage().saveScreenshot(screenshotPrefix + std::to_string(++shots) + ".png"));
+        }
+        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    // A new account, registered and its player created, on its home screen.
+    void newPlayer() {
+        h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+        int account = 0;
+        DataBridge::register_({{"name", "xuanzang"}, {"pwd", engine::md5Hex("west-journey")}, {"email", "x@example.com"}},
+                              [&](const URLRequestOperation& op) { account = static_cast<int>(engine::jint(op.data(), "id")); });
+        ASSERT_TRUE(runUntil([&] { return account != 0; }));
+        Config::PartnerUserID = std::to_string(account);
+        h->game()->loginGame();
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_WELCOME; }));
+        DataBridge::createUser({{"partner_id", Config::PartnerID}, {"partner_user_id", Config::PartnerUserID},
+                                {"name", "玄奘"}, {"race", "human"}},
+                               [](const URLRequestOperation& op) { Game::game->loginCall(op); });
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+    }
+    static std::string param(const testserver::LoggedRequest& r, const std::string& name) {
+        for (const auto& [k, v] : r.params)
+            if (k == name) return v;
+        return "<absent>";
+    }
+    std::string screenshotPrefix;
+    int shots = 0;
+};
+
+TEST_F(NewbieServerTest, ANewPlayerIsLedFromTheHubIntoItsFirstBattle) {
+    newPlayer();
+    ASSERT_EQ(UserData::userInfo.level(), 1);
+    ASSERT_EQ(UserData::team.length(), 0);
+    screenshotPrefix = "newbie/step";
+    tapStep<MissionEntryway>("step 1: the mission entry");
+    tapStep<MissionChapterSelect>("step 2: the first chapter");
+    tapStep<MissionSelect>("step 3: the first mission");
+    ASSERT_TRUE(runUntil([&] { return MainData::wStatus() == R::WINDOW_STATUS_WARREADY; }));
+    tapStep<NewbieTeam>("step 4: the first team slot");
+    tapStep<TeamSelect>("step 5: the first row");
+    tapStep<TeamSelect>("step 5: the second row");
+    tapStep<TeamConfirm>("step 6: the set button");
+    ASSERT_TRUE(runUntil([&] { return !server->requests("set_team2").empty() && MainData::wStatus() == R::WINDOW_STATUS_WARREADY; }));
+    tapStep<BatttleEnter>("step 7: the start button");
+    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
+    EXPECT_EQ(overlay(), nullptr);
+
+    const auto uploads = server->requests("set_team2");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(param(uploads[0], "team"),
+              R"([{"id":"1","code":"WhiteHorse","x":0,"y":0},{"id":"2","code":"TangMonk","x":1,"y":0}])");
+    EXPECT_EQ(uploads[0].ret, 0);
+    EXPECT_EQ(BatttleEnter::amount, 1);
+    EXPECT_EQ(UserData::currentMissionID, 1);
+}
+
+TEST_F(NewbieServerTest, TheFixturePlayerPicksACardAndHoldsWhatTheServerPaid) {
+    server->editWorld([](testserver::World& w) {
+        for (Json& p : w.doc()["players"])
+            if (engine::jint(p["user"], "id") == LocalServer::kPlayerId)
+                p["user"]["login_lottery"] = "gold:100;money:5;peento1:1;gold:300;money:10;gold:50;";
+    });
+    signIn();
+    auto hub = std::dynamic_pointer_cast<Home>(home()->currentWindow);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(runUntil([&] { return hub->getChildByName(LoginReward::kName) != nullptr; }));
+    auto reward = std::static_pointer_cast<LoginReward>(hub->getChildByName(LoginReward::kName));
+    h->runFrames(5);
+    EXPECT_TRUE(h->stage().saveScreenshot("login_reward/before.png"));
+    const int peentoBefore = UserData::userWarehouseDatas ? UserData::userWarehouseDatas->peento1 : 0;
+    ASSERT_TRUE(h->tapOn("card2"));
+    ASSERT_TRUE(h->tapOn("card0")) << "a second card while the pick is under way";
+    ASSERT_TRUE(runUntil([&] { return UserData::userInfo.login_lottery.empty(); }));
+    h->runFrames(20);
+    EXPECT_TRUE(h->stage().saveScreenshot("login_reward/after.png"));
+    ASSERT_EQ(server->requests("get_login_lottery").size(), 1u);
+    EXPECT_EQ(param(server->requests("get_login_lottery")[0], "code"), "peento1");
+    EXPECT_EQ(param(server->requests("get_login_lottery")[0], "value"), "1");
+
+    const Json world = server->world();
+    for (const Json& p : engine::jlist(world, "players")) {
+        if (engine::jint(engine::jget(p, "user"), "id") != LocalServer::kPlayerId) continue;
+        EXPECT_EQ(engine::jstr(engine::jget(p, "user"), "login_lottery"), "");
+        ASSERT_TRUE(UserData::userWarehouseDatas);
+        EXPECT_EQ(UserData::userWarehouseDatas->peento1, engine::jint(engine::jget(p, "warehouse"), "peento1"));
+        EXPECT_EQ(UserData::userWarehouseDatas->peento1, peentoBefore + 1);
+    }
+    // 2.5 s later the overlay is gone, and the next hub offers nothing.
+    h->runSeconds(2.6);
+    EXPECT_EQ(hub->getChildByName(LoginReward::kName), nullptr);
+    EXPECT_TRUE(reward->isReleased());
+}
+
+}  // namespace
