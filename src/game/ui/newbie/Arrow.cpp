@@ -37,27 +37,36 @@ Arrow::~Arrow() {
 
 float Arrow::width() { return handWidth_; }
 
-void Arrow::pulse(bool first) {
-    if (!clock_ || !hand || isReleased()) return;
-    std::weak_ptr<GameObject> self = weak_from_this();
-    auto in = clock_->tween(hand, kHalfPulse);
+namespace {
+
+// One pulse on the pointer's own clock, the next one chained from its end. The chain holds the clock
+// and the picture weakly, so it stops once the pointer has released them.
+void pulseOn(const std::weak_ptr<engine::Juggler>& clock, const std::weak_ptr<engine::Image>& picture, bool first) {
+    auto c = clock.lock();
+    auto hand = picture.lock();
+    if (!c || !hand) return;
+    auto in = c->tween(hand, kHalfPulse);
     in->scaleTo(kShrunk).animate("x", kNudge);
     if (first) in->animate("y", 0);
-    in->onComplete = [self] {
-        auto arrow = std::static_pointer_cast<Arrow>(self.lock());
-        if (!arrow || !arrow->clock_ || arrow->isReleased()) return;
-        auto out = arrow->clock_->tween(arrow->hand, kHalfPulse);
+    in->onComplete = [clock, picture] {
+        auto c2 = clock.lock();
+        auto h2 = picture.lock();
+        if (!c2 || !h2) return;
+        auto out = c2->tween(h2, kHalfPulse);
         out->scaleTo(1).animate("x", 0);
-        out->onComplete = [self] {
-            if (auto a = std::static_pointer_cast<Arrow>(self.lock())) a->pulse(false);
-        };
+        out->onComplete = [clock, picture] { pulseOn(clock, picture, false); };
     };
 }
+
+}  // namespace
+
+void Arrow::pulse(bool first) { pulseOn(clock_, hand, first); }
 
 void Arrow::dispose() {
     if (clock_) {
         if (Game::game && Game::game->app) Game::game->app->juggler().remove(clock_.get());
         clock_->purge();
+        clock_.reset();
     }
     GameObject::dispose();
 }
