@@ -34,6 +34,8 @@
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/task/LoginReward.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
 
 namespace {
 
@@ -90,6 +92,44 @@ protected:
             if (k == name) return v;
         return "<absent>";
     }
+    // The OK of the failure notice on the screen.
+    void tapConfirmationOk() {
+        std::shared_ptr<BaseDialog> d;
+        ASSERT_TRUE(runUntil([&] {
+            auto screen = h->currentScreen();
+            d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("confirmationDialog")) : nullptr;
+            return d && !d->isClosed();
+        }));
+        for (const auto& child : d->childrens.values()) {
+            if (std::dynamic_pointer_cast<UIButton>(child)) {
+                ASSERT_TRUE(h->tapOn(child->name));
+            }
+        }
+        h->runFrames(2);
+    }
+    // The fixture player signed in with a login offer, its card pick on the hub.
+    std::shared_ptr<LoginReward> fixtureWithOffer() {
+        server->editWorld([](testserver::World& w) {
+            for (Json& p : w.doc()["players"])
+                if (engine::jint(p["user"], "id") == LocalServer::kPlayerId) p["user"]["login_lottery"] = kOffer;
+        });
+        signIn();
+        std::shared_ptr<LoginReward> found;
+        runUntil([&] {
+            auto hub = home() ? std::dynamic_pointer_cast<Home>(home()->currentWindow) : nullptr;
+            found = hub ? std::dynamic_pointer_cast<LoginReward>(hub->getChildByName(LoginReward::kName)) : nullptr;
+            return found != nullptr;
+        });
+        return found;
+    }
+    std::string serverOffer() {
+        const Json world = server->world();
+        for (const Json& p : engine::jlist(world, "players"))
+            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId)
+                return engine::jstr(engine::jget(p, "user"), "login_lottery");
+        return "<none>";
+    }
+    static constexpr const char* kOffer = "gold:100;money:5;peento1:1;gold:300;money:10;gold:50;";
     std::string screenshotPrefix;
     int shots = 0;
 };
@@ -125,7 +165,7 @@ TEST_F(NewbieServerTest, TheFixturePlayerPicksACardAndHoldsWhatTheServerPaid) {
     server->editWorld([](testserver::World& w) {
         for (Json& p : w.doc()["players"])
             if (engine::jint(p["user"], "id") == LocalServer::kPlayerId)
-                p["user"]["login_lottery"] = "gold:100;money:5;peento1:1;gold:300;money:10;gold:50;";
+                p["user"]["login_lottery"] = kOffer;
     });
     signIn();
     auto hub = std::dynamic_pointer_cast<Home>(home()->currentWindow);
@@ -156,6 +196,85 @@ TEST_F(NewbieServerTest, TheFixturePlayerPicksACardAndHoldsWhatTheServerPaid) {
     h->runSeconds(2.6);
     EXPECT_EQ(hub->getChildByName(LoginReward::kName), nullptr);
     EXPECT_TRUE(reward->isReleased());
+}
+
+TEST_F(NewbieServerTest, AFailedPickKeepsTheOfferAndTakesNoSecondCard) {
+    const struct {
+        const char* what;
+        testserver::Fault fault;
+    } faults[] = {
+        {"a refusal", testserver::Fault::answer("get_login_lottery", 110, "error_para")},
+        {"a malformed body", testserver::Fault::malformed("get_login_lottery")},
+        {"a dropped connection", testserver::Fault::drop("get_login_lottery")},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        server->reset();
+        auto reward = fixtureWithOffer();
+        ASSERT_TRUE(reward);
+        const int gold = UserData::userInfo.gold();
+        server->injectFault(f.fault);
+        ASSERT_TRUE(h->tapOn("card0"));
+        ASSERT_TRUE(runUntil([&] { return !server->requests("get_login_lottery").empty(); }));
+        h->runSeconds(1);
+        EXPECT_EQ(UserData::userInfo.login_lottery, kOffer);
+        EXPECT_EQ(UserData::userInfo.gold(), gold);
+        EXPECT_EQ(serverOffer(), kOffer);
+        EXPECT_FALSE(reward->isReleased());
+        tapConfirmationOk();
+        ASSERT_TRUE(h->tapOn("card1"));
+        h->runSeconds(0.5);
+        EXPECT_EQ(server->requests("get_login_lottery").size(), 1u);
+    }
+}
+
+TEST_F(NewbieServerTest, ASlowOrHeldPickStaysOneRequest) {
+    auto reward = fixtureWithOffer();
+    ASSERT_TRUE(reward);
+    server->injectFault(testserver::Fault::delay("get_login_lottery", 400));
+    ASSERT_TRUE(h->tapOn("card1"));
+    ASSERT_TRUE(h->tapOn("card4"));
+    ASSERT_TRUE(runUntil([&] { return UserData::userInfo.login_lottery.empty(); }));
+    EXPECT_EQ(server->requests("get_login_lottery").size(), 1u);
+    EXPECT_EQ(UserData::userInfo.money(), 105);
+    EXPECT_EQ(serverOffer(), "");
+
+    // Held without an answer: the card stays picked and the offer pending.
+    server->reset();
+    reward = fixtureWithOffer();
+    ASSERT_TRUE(reward);
+    server->injectFault(testserver::Fault::noAnswer("get_login_lottery"));
+    ASSERT_TRUE(h->tapOn("card2"));
+    h->runSeconds(1);
+    ASSERT_TRUE(h->tapOn("card3"));
+    EXPECT_TRUE(reward->picked);
+    EXPECT_EQ(UserData::userInfo.login_lottery, kOffer);
+    server->clearFaults();
+    h->runSeconds(1);
+    EXPECT_EQ(server->requests("get_login_lottery").size(), 1u);
+}
+
+TEST_F(NewbieServerTest, AfterAFailedTeamUploadTheNextTapSendsItAgain) {
+    newPlayer();
+    tapStep<MissionEntryway>("step 1");
+    tapStep<MissionChapterSelect>("step 2");
+    tapStep<MissionSelect>("step 3");
+    tapStep<NewbieTeam>("step 4");
+    tapStep<TeamSelect>("step 5, first row");
+    tapStep<TeamSelect>("step 5, second row");
+    auto refusal = testserver::Fault::answer("set_team2", 110, "error_para");
+    refusal.times = 1;
+    server->injectFault(refusal);
+    tapStep<TeamConfirm>("step 6, refused");
+    tapConfirmationOk();
+    EXPECT_TRUE(std::dynamic_pointer_cast<TeamConfirm>(overlay())) << "the step stays";
+    EXPECT_FALSE(MainData::isTimeDelayed) << "the failure notice released the latch";
+    tapStep<TeamConfirm>("step 6, again");
+    ASSERT_TRUE(runUntil([&] { return server->requests("set_team2").size() >= 2; }));
+    EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<BatttleEnter>(overlay()) != nullptr; }));
+    const auto uploads = server->requests("set_team2");
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[1].ret, 0);
 }
 
 }  // namespace
