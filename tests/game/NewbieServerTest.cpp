@@ -250,7 +250,8 @@ TEST_F(NewbieServerTest, ASlowOrHeldPickStaysOneRequest) {
     EXPECT_TRUE(reward->picked);
     EXPECT_EQ(UserData::userInfo.login_lottery, kOffer);
     server->clearFaults();
-    h->runSeconds(1);
+    ASSERT_TRUE(runUntil([&] { return !server->requests("get_login_lottery").empty(); }));
+    h->runSeconds(0.5);
     EXPECT_EQ(server->requests("get_login_lottery").size(), 1u);
 }
 
