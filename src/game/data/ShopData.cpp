@@ -227,6 +227,25 @@ void ShopData::judgePrisonerLimit(Callback callback) {
         &release);
 }
 
+void ShopData::judgePrisonerLimitInChain(Callback goOn, Callback end) {
+    const auto offer = Misc::getMoney(R::PAY_TYPE_PRISONER_MAX);
+    const std::string lines =
+        StringUtil::replace(Misc::lang("change_race_needmoney"), "{money}", std::to_string(offer ? offer->money : 0)) +
+        "\n" +
+        StringUtil::replace(Misc::lang("add_awrehouse_conten"), "{count}", std::to_string(offer ? offer->value : 0)) +
+        "\n" + Misc::lang("is_extend_warehouse_conten");
+    Misc::showSelectWindows(
+        lines,
+        [goOn] {
+            if (!buyPrisonerLimit([] { Misc::redirect(R::STATE_RECHARGE); })) {
+                goOn();
+                return;
+            }
+            connectPrisoner(goOn);
+        },
+        std::move(end));
+}
+
 bool ShopData::buyPrisonerLimit(Callback payAction) {
     const auto offer = Misc::getMoney(R::PAY_TYPE_PRISONER_MAX);
     if (!offer) {

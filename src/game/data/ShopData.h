@@ -44,6 +44,10 @@ public:
     static void judgeHeroLimit(Callback callback);
     // The offer of one warehouse step; on OK the money check, then its purchase.
     static void judgePrisonerLimit(Callback callback);
+    // The same offer inside a start chain: on OK the money check, then the purchase, and the chain
+    // goes on either way (with too little money the pay dialog stays up and the capacity is
+    // unchanged); cancel ends the chain.
+    static void judgePrisonerLimitInChain(Callback goOn, Callback end);
     // The money checks: false after showing the pay dialog (Pay runs payAction, Cancel releases the
     // latch). The warehouse check also releases the latch when it answers false.
     static bool buyHeroLimit(Callback payAction);

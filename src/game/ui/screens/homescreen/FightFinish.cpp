@@ -929,24 +929,7 @@ void FightFinish::captiveDialog(const std::function<void()>& goOn, const std::fu
         if (auto w = self.lock()) w->isclick = false;
         end();
     };
-    const auto expand = [goOn, end] {
-        const auto offer = Misc::getMoney(R::PAY_TYPE_PRISONER_MAX);
-        const std::string lines =
-            StringUtil::replace(Misc::lang("change_race_needmoney"), "{money}", std::to_string(offer ? offer->money : 0)) +
-            "\n" +
-            StringUtil::replace(Misc::lang("add_awrehouse_conten"), "{count}", std::to_string(offer ? offer->value : 0)) +
-            "\n" + Misc::lang("is_extend_warehouse_conten");
-        Misc::showSelectWindows(
-            lines,
-            [goOn] {
-                if (!ShopData::buyPrisonerLimit([] { Misc::redirect(R::STATE_RECHARGE); })) {
-                    goOn();
-                    return;
-                }
-                ShopData::connectPrisoner(goOn);
-            },
-            end);
-    };
+    const auto expand = [goOn, end] { ShopData::judgePrisonerLimitInChain(goOn, end); };
     Misc::showPrisonerLimit(Misc::lang("prison_full"), sell, cancel, {}, expand);
 }
 

@@ -661,25 +661,7 @@ void WarReady::captiveDialog(const std::function<void()>& goOn, const std::funct
         MainData::setWStatus(R::WINDOW_STATUS_SALECAPTIVE);
         end();
     };
-    const auto expand = [goOn, end] {
-        const auto offer = Misc::getMoney(R::PAY_TYPE_PRISONER_MAX);
-        const std::string lines =
-            StringUtil::replace(Misc::lang("change_race_needmoney"), "{money}", std::to_string(offer ? offer->money : 0)) +
-            "\n" +
-            StringUtil::replace(Misc::lang("add_awrehouse_conten"), "{count}", std::to_string(offer ? offer->value : 0)) +
-            "\n" + Misc::lang("is_extend_warehouse_conten");
-        Misc::showSelectWindows(
-            lines,
-            [goOn] {
-                // Too little money: the pay dialog stays up and the chain runs on with the capacity unchanged.
-                if (!ShopData::buyPrisonerLimit([] { Misc::redirect(R::STATE_RECHARGE); })) {
-                    goOn();
-                    return;
-                }
-                ShopData::connectPrisoner(goOn);
-            },
-            end);
-    };
+    const auto expand = [goOn, end] { ShopData::judgePrisonerLimitInChain(goOn, end); };
     Misc::showPrisonerLimit(Misc::lang("prisoner_is_max"), sell, end, {}, expand);
 }
 
