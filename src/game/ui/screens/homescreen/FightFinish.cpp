@@ -46,6 +46,7 @@
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
+#include "ui/screens/homescreen/BattleStartSteps.h"
 #include "ui/screens/homescreen/StartChain.h"
 #include "ui/task/TaskCheck.h"
 #include "ui/vit/BaseVit.h"
@@ -878,34 +879,15 @@ std::shared_ptr<StartChain> FightFinish::startSteps() {
                          else
                              ends.end();
                      }});
-    steps.push_back({"bag", [] { return Misc::getEquipNum() > UserData::userInfo.backpack_max; },
-                     [](const Ends& ends) { ShopData::equipMax(ends.goOn, Misc::lang("装备背包不足")); }});
-    steps.push_back({"energy", [target] { return UserData::userInfo.energy() < Misc::getMissionEnery(target()); },
-                     [](const Ends& ends) { ShopData::buyEnergy(ends.goOn, Misc::lang("not_enough_energy")); }});
-    const auto limit = [target] {
+    steps.push_back(BattleStartSteps::bag());
+    steps.push_back(BattleStartSteps::energy(target));
+    steps.push_back(BattleStartSteps::level([target] {
         const auto mission = target();
         return mission ? mission->limited : 0;
-    };
-    steps.push_back({"level", [limit] { return UserData::userInfo.level() < limit(); },
-                     [limit](const Ends& ends) {
-                         Misc::showSelectWindows(
-                             StringUtil::replace(Misc::lang("levellimited"), "{limited}", std::to_string(limit())), nullptr);
-                         ends.end();
-                     }});
-    steps.push_back({"tenancy",
-                     [] {
-                         for (const auto& member : UserData::team.getTeams())
-                             if (member && member->use_count == 1) return true;
-                         return false;
-                     },
-                     [self](const Ends& ends) {
-                         const auto toTeam = [self, end = ends.end] {
-                             if (auto w = self.lock()) w->showBottomMenu();
-                             MainData::setWStatus(R::WINDOW_STATUS_MYTEAM);
-                             end();
-                         };
-                         if (!HeroData::checkReHireHero(toTeam, ends.goOn)) ends.goOn();
-                     }});
+    }));
+    steps.push_back(BattleStartSteps::tenancy([self] {
+        if (auto w = self.lock()) w->showBottomMenu();
+    }));
     steps.push_back({"start", nullptr, [self](const Ends& ends) {
                          if (auto w = self.lock(); w && !w->isReleased())
                              w->war();

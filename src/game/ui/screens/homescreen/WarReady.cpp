@@ -38,6 +38,7 @@
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/RoleInfoEquip.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/BattleStartSteps.h"
 #include "ui/screens/homescreen/StartChain.h"
 #include "ui/screens/homescreen/WarReadyScroll.h"
 #include "utils/EquipType.h"
@@ -609,32 +610,12 @@ std::shared_ptr<StartChain> WarReady::startSteps() {
                          else
                              ends.end();
                      }});
-    steps.push_back({"bag", [] { return Misc::getEquipNum() > UserData::userInfo.backpack_max; },
-                     [](const Ends& ends) { ShopData::equipMax(ends.goOn, Misc::lang("装备背包不足")); }});
-    steps.push_back({"energy",
-                     [] { return UserData::userInfo.energy() < Misc::getMissionEnery(UserData::currentMission); },
-                     [](const Ends& ends) { ShopData::buyEnergy(ends.goOn, Misc::lang("not_enough_energy")); }});
-    steps.push_back({"level", [] { return UserData::userInfo.level() < levelOfMission(); },
-                     [](const Ends& ends) {
-                         Misc::showSelectWindows(StringUtil::replace(Misc::lang("levellimited"), "{limited}",
-                                                                     std::to_string(levelOfMission())),
-                                                 nullptr);
-                         ends.end();
-                     }});
-    steps.push_back({"tenancy",
-                     [] {
-                         for (const auto& member : UserData::team.getTeams())
-                             if (member && member->use_count == 1) return true;
-                         return false;
-                     },
-                     [self](const Ends& ends) {
-                         const auto toTeam = [self, end = ends.end] {
-                             if (auto w = self.lock()) w->showBottomMenu();
-                             MainData::setWStatus(R::WINDOW_STATUS_MYTEAM);
-                             end();
-                         };
-                         if (!HeroData::checkReHireHero(toTeam, ends.goOn)) ends.goOn();
-                     }});
+    steps.push_back(BattleStartSteps::bag());
+    steps.push_back(BattleStartSteps::energy([] { return UserData::currentMission; }));
+    steps.push_back(BattleStartSteps::level([] { return levelOfMission(); }));
+    steps.push_back(BattleStartSteps::tenancy([self] {
+        if (auto w = self.lock()) w->showBottomMenu();
+    }));
     steps.push_back({"start", nullptr, [self](const Ends& ends) {
                          if (auto w = self.lock())
                              w->sendStart();
