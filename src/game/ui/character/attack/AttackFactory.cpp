@@ -15,6 +15,19 @@
 #include "ui/character/attack/Rain.h"
 #include "ui/character/attack/RayCircleAttack.h"
 #include "ui/character/attack/Sabrecut.h"
+#include "ui/character/attack/IceScrystaAttack.h"
+#include "ui/character/attack/Jet.h"
+#include "ui/character/attack/RaySwordAttack.h"
+#include "ui/character/attack/SpiderLight.h"
+#include "ui/character/attack/LeopardAttack.h"
+#include "ui/character/attack/RayBurst.h"
+#include "ui/character/attack/HandAttack.h"
+#include "ui/character/attack/TornadoAttact.h"
+#include "ui/character/attack/Treatment.h"
+#include "ui/character/attack/BoarAttack.h"
+#include "ui/character/attack/TrailDown.h"
+#include "ui/character/attack/JetLiquid.h"
+#include "ui/character/attack/SpiderAttack.h"
 
 namespace {
 using Make = std::shared_ptr<Attack> (*)();
@@ -24,7 +37,7 @@ std::shared_ptr<Attack> make() {
     return std::make_shared<K>();
 }
 
-constexpr std::array<std::pair<std::string_view, Make>, 12> kKinds{{
+constexpr std::array<std::pair<std::string_view, Make>, 25> kKinds{{
     {"Sabrecut", make<Sabrecut>},
     {"BearAttatck", make<BearAttatck>},
     {"CharacterAttack", make<CharacterAttack>},
@@ -37,6 +50,21 @@ constexpr std::array<std::pair<std::string_view, Make>, 12> kKinds{{
     {"Lightning", make<attack::Lightning>},
     {"HorizontalAttack", make<HorizontalAttack>},
     {"FlashAttack", make<FlashAttack>},
+    // Ice carriers, jets, ray swords, lights, claws, bursts, hands, winds, healing, charge, dive,
+    // spit and silk.
+    {"IceScrystaAttack", make<IceScrystaAttack>},
+    {"Jet", make<Jet>},
+    {"RaySwordAttack", make<RaySwordAttack>},
+    {"SpiderLight", make<SpiderLight>},
+    {"LeopardAttack", make<LeopardAttack>},
+    {"RayBurst", make<RayBurst>},
+    {"HandAttack", make<HandAttack>},
+    {"TornadoAttact", make<TornadoAttact>},
+    {"Treatment", make<Treatment>},
+    {"BoarAttack", make<BoarAttack>},
+    {"TrailDown", make<TrailDown>},
+    {"JetLiquid", make<JetLiquid>},
+    {"SpiderAttack", make<SpiderAttack>},
 }};
 }  // namespace
 

@@ -32,7 +32,8 @@ float FrameVolley::startScale(const Rule& rule, int wave) {
 }
 
 float FrameVolley::endScale(const Rule& rule, int wave) {
-    return rule.scaleTo * std::pow(rule.waveScale, static_cast<float>(wave - 1));
+    return rule.scaleTo * std::pow(rule.waveScale, static_cast<float>(wave - 1)) +
+           rule.endStep * static_cast<float>(wave - 1);
 }
 
 void FrameVolley::fly(const std::shared_ptr<Projectile>& sprite, const Rule& rule, int wave, bool carriesHit,
@@ -40,7 +41,7 @@ void FrameVolley::fly(const std::shared_ptr<Projectile>& sprite, const Rule& rul
     if (!sprite) return;
     sprite->setX(static_cast<int>(from.x));
     sprite->setY(static_cast<int>(from.y));
-    sprite->setRotation(FlightTiming::heading(from, to));
+    if (rule.turned) sprite->setRotation(FlightTiming::heading(from, to));
     const float s0 = startScale(rule, wave);
     const float s1 = endScale(rule, wave);
     sprite->setScaleX(s0);

@@ -35,6 +35,10 @@ public:
         float scaleFrom = 1;
         float scaleTo = 1;
         float waveScale = 1;
+        // Whether a sprite is turned towards its aim (puffs of a jet keep their own turn).
+        bool turned = true;
+        // Added to the end scale once per wave after the first (ray swords shrink by steps).
+        float endStep = 0;
     };
 
     // The wave number (from 1) that carries the hits.

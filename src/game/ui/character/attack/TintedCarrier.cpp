@@ -16,6 +16,7 @@ std::shared_ptr<Projectile> TintedCarrier::launch(const std::shared_ptr<Characte
     carrier->trailDrift = trail.drift;
     carrier->trailFrequency = trail.frequency;
     carrier->trailEndScale = trail.endScale;
+    carrier->trailStartScale = trail.startScale;
     carrier->channelR = trail.channelR;
     carrier->channelG = trail.channelG;
     carrier->channelB = trail.channelB;
@@ -42,5 +43,17 @@ bool TintedCarrier::spawnEvery(int count, int period, const std::vector<std::wea
     if (period <= 0 || count % period != 0) return false;
     for (size_t i = 0; i < carriers.size(); ++i)
         if (auto carrier = carriers[i].lock()) spawn(*carrier, static_cast<int>(i));
+    return true;
+}
+
+bool TintedCarrier::spawnEvery(int count, int period, const std::vector<std::weak_ptr<Projectile>>& carriers,
+                               std::vector<engine::Point>& places,
+                               const std::function<void(engine::Point, int)>& spawn) {
+    places.resize(carriers.size());
+    for (size_t i = 0; i < carriers.size(); ++i)
+        if (auto carrier = carriers[i].lock())
+            places[i] = {static_cast<float>(carrier->x()), static_cast<float>(carrier->y())};
+    if (period <= 0 || count % period != 0) return false;
+    for (size_t i = 0; i < places.size(); ++i) spawn(places[i], static_cast<int>(i));
     return true;
 }

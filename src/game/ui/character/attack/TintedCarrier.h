@@ -26,6 +26,8 @@ public:
         int frequency = 6;
         double drift = 30;
         double endScale = 1;
+        // Recorded on the carrier only.
+        double startScale = 1;
         double channelR = std::numeric_limits<double>::quiet_NaN();
         double channelG = std::numeric_limits<double>::quiet_NaN();
         double channelB = std::numeric_limits<double>::quiet_NaN();
@@ -43,4 +45,8 @@ public:
     // alive, in shot order. Answers whether it was such a frame.
     static bool spawnEvery(int count, int period, const std::vector<std::weak_ptr<Projectile>>& carriers,
                            const std::function<void(Projectile&, int)>& spawn);
+    // The same over every carrier of the shot, those already gone included: a live carrier's place
+    // is noted in `places` on every call, and a gone one spawns at the place last noted there.
+    static bool spawnEvery(int count, int period, const std::vector<std::weak_ptr<Projectile>>& carriers,
+                           std::vector<engine::Point>& places, const std::function<void(engine::Point, int)>& spawn);
 };
