@@ -68,6 +68,7 @@ void SpiderAttack::shootFX() {
         auto head = newSprite(false);
         projectile = head;
         if (head && head->projectileImage) {
+            headTexture_ = head->projectileImage->texture();
             topWidth = static_cast<int>(head->projectileImage->width());
             topHeight = static_cast<int>(head->projectileImage->height());
         }
@@ -75,7 +76,6 @@ void SpiderAttack::shootFX() {
         filter2 = engine::TweenFilter(engine::TweenFilter::Sine, 80, 1, 0);
         if (!lineTexture) setLineTexture(R::WEAPON_SPIDER_MONSTER_LINE);
     }
-    const auto head = projectile.lock();
     const engine::Point from = FlightTiming::attackPoint(*unit);
     const engine::Point corner = FlightTiming::corner(*unit);
     for (auto& entry : proPool) {
@@ -84,7 +84,7 @@ void SpiderAttack::shootFX() {
         const engine::Point aim = FlightTiming::attackPoint(*target);
         entry.distance = static_cast<int>(Misc::distance(from, aim) - kHalfCell);
         entry.rot = FlightTiming::heading(corner, aim);
-        if (head && head->projectileImage) entry.top = engine::Image::create(head->projectileImage->texture());
+        if (headTexture_) entry.top = engine::Image::create(headTexture_);
     }
     hasAttack = true;
     Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);

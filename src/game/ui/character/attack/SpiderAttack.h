@@ -58,6 +58,9 @@ public:
     int lineLength(int distance, double progress);
 
 private:
+    // The head sprite's picture (the sprite itself is never shown, and is held by nothing).
+    std::shared_ptr<engine::Texture> headTexture_;
+
     void shootFX();
     void clearLines();
     std::shared_ptr<engine::QuadBatch> drawLine(const Entry& entry, int length) const;
