@@ -107,6 +107,8 @@ TEST_F(StreamKindsTest, JetSalvosAndTheLastHits) {
     const int rest = dragon->y();
     shoot(kind, [&] { kind->doAction({a, b}); });
     EXPECT_NEAR(kind->duration, 0.384, 1e-9);
+    ASSERT_TRUE(sprite(dragon->name + "_1_1"));
+    EXPECT_FLOAT_EQ(sprite(dragon->name + "_1_1")->rotation(), 0) << "puffs are not turned to their aim";
     std::vector<std::string> puffs = shown(dragon->name + "_0_");
     int low = rest;
     int high = rest;
