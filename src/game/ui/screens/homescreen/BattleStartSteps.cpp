@@ -4,6 +4,7 @@
 
 #include "data/HeroData.h"
 #include "data/MainData.h"
+#include "data/PrisonerData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
 #include "manager/R.h"
@@ -12,6 +13,32 @@
 #include "utils/StringUtil.h"
 
 using Ends = StartChain::Ends;
+
+StartChain::Step BattleStartSteps::heroCapacity(std::string text) {
+    return {"heroCapacity", [] { return Misc::getHeroClubLength() > UserData::userInfo.hero_max; },
+            [text = std::move(text)](const Ends& ends) { HeroData::heroMax(0, ends.goOn, text); }};
+}
+
+StartChain::Step BattleStartSteps::captives(std::string text, std::function<void()> toSale,
+                                            std::function<void()> cancelled) {
+    return {"captives",
+            [] { return PrisonerData::isLoaderUserWarehouse && Misc::prisonerMax() >= UserData::userInfo.prisoner_max; },
+            [text = std::move(text), toSale = std::move(toSale), cancelled = std::move(cancelled)](const Ends& ends) {
+                const auto sell = [toSale, end = ends.end] {
+                    if (toSale) toSale();
+                    MainData::setWStatus(R::WINDOW_STATUS_SALECAPTIVE);
+                    end();
+                };
+                const auto cancel = [cancelled, end = ends.end] {
+                    if (cancelled) cancelled();
+                    end();
+                };
+                const auto expand = [goOn = ends.goOn, end = ends.end] {
+                    ShopData::judgePrisonerLimitInChain(goOn, end);
+                };
+                Misc::showPrisonerLimit(text, sell, cancel, {}, expand);
+            }};
+}
 
 StartChain::Step BattleStartSteps::bag() {
     return {"bag", [] { return Misc::getEquipNum() > UserData::userInfo.backpack_max; },

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/screens/homescreen/StartChain.h"
 
@@ -10,6 +11,13 @@ class MissionModel;
 // result windows; each window adds its own steps around them.
 class BattleStartSteps {
 public:
+    // More heroes than the camp holds: the camp offer, with the text (none: the offer's own).
+    static StartChain::Step heroCapacity(std::string text);
+    // The prison is full (once its contents are loaded): the prison offer with the text. Its sale
+    // runs `toSale` before it switches to the sale window; its cancel runs `cancelled` (if any);
+    // both stop the chain, and an expansion bought goes on.
+    static StartChain::Step captives(std::string text, std::function<void()> toSale,
+                                     std::function<void()> cancelled = nullptr);
     // The bag holds more pieces than it may: the bag offer.
     static StartChain::Step bag();
     // Too little energy for the mission: the energy offer.

@@ -13,8 +13,6 @@
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/MterialData.h"
-#include "data/PrisonerData.h"
-#include "data/ShopData.h"
 #include "data/SystemData.h"
 #include "data/TaskData.h"
 #include "data/UserData.h"
@@ -869,16 +867,15 @@ std::shared_ptr<StartChain> FightFinish::startSteps() {
         return w ? MissionData::getMissionDetail(UserData::currentMissionType, w->crtMissionLevel) : nullptr;
     };
     std::vector<StartChain::Step> steps;
-    steps.push_back({"heroCapacity", [] { return Misc::getHeroClubLength() > UserData::userInfo.hero_max; },
-                     [](const Ends& ends) { HeroData::heroMax(0, ends.goOn, ""); }});
-    steps.push_back({"captives",
-                     [] { return PrisonerData::isLoaderUserWarehouse && Misc::prisonerMax() >= UserData::userInfo.prisoner_max; },
-                     [self](const Ends& ends) {
-                         if (auto w = self.lock())
-                             w->captiveDialog(ends.goOn, ends.end);
-                         else
-                             ends.end();
-                     }});
+    steps.push_back(BattleStartSteps::heroCapacity(""));
+    steps.push_back(BattleStartSteps::captives(
+        Misc::lang("prison_full"),
+        [self] {
+            if (auto w = self.lock()) w->showBottomMenu();
+        },
+        [self] {
+            if (auto w = self.lock()) w->isclick = false;
+        }));
     steps.push_back(BattleStartSteps::bag());
     steps.push_back(BattleStartSteps::energy(target));
     steps.push_back(BattleStartSteps::level([target] {
@@ -898,21 +895,6 @@ std::shared_ptr<StartChain> FightFinish::startSteps() {
         auto w = self.lock();
         return w && !w->isReleased();
     });
-}
-
-void FightFinish::captiveDialog(const std::function<void()>& goOn, const std::function<void()>& end) {
-    std::weak_ptr<FightFinish> self = weakSelf();
-    const auto sell = [self, end] {
-        if (auto w = self.lock()) w->showBottomMenu();
-        MainData::setWStatus(R::WINDOW_STATUS_SALECAPTIVE);
-        end();
-    };
-    const auto cancel = [self, end] {
-        if (auto w = self.lock()) w->isclick = false;
-        end();
-    };
-    const auto expand = [goOn, end] { ShopData::judgePrisonerLimitInChain(goOn, end); };
-    Misc::showPrisonerLimit(Misc::lang("prison_full"), sell, cancel, {}, expand);
 }
 
 void FightFinish::war() {

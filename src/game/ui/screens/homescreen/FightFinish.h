@@ -160,7 +160,6 @@ private:
     void drawBack();
     void later(double seconds, std::function<void(FightFinish&)> step);
     std::shared_ptr<StartChain> startSteps();
-    void captiveDialog(const std::function<void()>& goOn, const std::function<void()>& end);
     void showBottomMenu();
     void leave();
 

@@ -600,16 +600,10 @@ std::shared_ptr<StartChain> WarReady::startSteps() {
                              goOn();
                          });
                      }});
-    steps.push_back({"heroCapacity", [] { return Misc::getHeroClubLength() > UserData::userInfo.hero_max; },
-                     [](const Ends& ends) { HeroData::heroMax(0, ends.goOn, Misc::lang("hero_camp_is_full")); }});
-    steps.push_back({"captives",
-                     [] { return PrisonerData::isLoaderUserWarehouse && Misc::prisonerMax() >= UserData::userInfo.prisoner_max; },
-                     [self](const Ends& ends) {
-                         if (auto w = self.lock())
-                             w->captiveDialog(ends.goOn, ends.end);
-                         else
-                             ends.end();
-                     }});
+    steps.push_back(BattleStartSteps::heroCapacity(Misc::lang("hero_camp_is_full")));
+    steps.push_back(BattleStartSteps::captives(Misc::lang("prisoner_is_max"), [self] {
+        if (auto w = self.lock()) w->showBottomMenu();
+    }));
     steps.push_back(BattleStartSteps::bag());
     steps.push_back(BattleStartSteps::energy([] { return UserData::currentMission; }));
     steps.push_back(BattleStartSteps::level([] { return levelOfMission(); }));
@@ -633,17 +627,6 @@ std::vector<std::pair<std::string, bool>> WarReady::stepTests() const {
     if (!chain) return tests;
     for (const auto& step : chain->steps()) tests.emplace_back(step.name, !step.holds || step.holds());
     return tests;
-}
-
-void WarReady::captiveDialog(const std::function<void()>& goOn, const std::function<void()>& end) {
-    std::weak_ptr<WarReady> self = weakSelf();
-    const auto sell = [self, end] {
-        if (auto w = self.lock()) w->showBottomMenu();
-        MainData::setWStatus(R::WINDOW_STATUS_SALECAPTIVE);
-        end();
-    };
-    const auto expand = [goOn, end] { ShopData::judgePrisonerLimitInChain(goOn, end); };
-    Misc::showPrisonerLimit(Misc::lang("prisoner_is_max"), sell, end, {}, expand);
 }
 
 void WarReady::selectEnter() {

@@ -132,7 +132,6 @@ private:
     void showBottomMenu();
     void snapshotBag();
     void restoreBag();
-    void captiveDialog(const std::function<void()>& goOn, const std::function<void()>& end);
     bool teamChanged() const;
     void recordTeam();
     void rebuildOrRefresh(bool rebuild);
