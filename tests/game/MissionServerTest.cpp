@@ -50,12 +50,6 @@ public:
         h->runSeconds(0.3);
     }
     size_t received(std::string_view action) const { return server->requests(action).size(); }
-    bool dialogShown() const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("confirmationDialog"))
-                        : nullptr;
-        return d && !d->isClosed();
-    }
 
 };
 
@@ -198,7 +192,7 @@ TEST_F(MissionServerTest, AFailedRequestOfTheLoadingLeavesTheListUndrawnAndTheBo
         const size_t before = received(fault.action);
         MainData::setWStatus(c.window);
         ASSERT_TRUE(runUntil([&] { return received(fault.action) > before; }));
-        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading && dialogShown(); }));
+        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading && dialog("confirmationDialog"); }));
         h->runSeconds(0.3);
         EXPECT_EQ(home()->lastState, c.window);
         EXPECT_FALSE(list<MissionScroll>());
@@ -240,7 +234,7 @@ TEST_F(MissionServerTest, ANewPlayersProgressListsChapterOneAndTheEliteChapterWa
     ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
     h->runSeconds(0.5);
     tap("bg_1");
-    EXPECT_TRUE(dialogShown());
+    EXPECT_TRUE(dialog("confirmationDialog"));
     EXPECT_EQ(testing_support::dialogMessage(home(), "confirmationDialog"), "请先通关普通难度的章节：\n双叉岭");
     EXPECT_EQ(state(), R::WINDOW_STATUS_SUPERMISSION);
 }
@@ -270,7 +264,7 @@ TEST_F(MissionServerTest, ALevelListWhoseLoadingFailsStaysUndrawnButItsButtonsSt
         const size_t before = received(fault.action);
         MainData::setWStatus(R::WINDOW_STATUS_SELECTMISSIONLEVEL);
         ASSERT_TRUE(runUntil([&] { return received(fault.action) > before; }));
-        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading && dialogShown(); }));
+        ASSERT_TRUE(runUntil([&] { return !MainData::isLoading && dialog("confirmationDialog"); }));
         h->runSeconds(0.3);
         EXPECT_EQ(home()->lastState, R::WINDOW_STATUS_SELECTMISSIONLEVEL);
         EXPECT_FALSE(list<SelectMissionLevelScroll>());

@@ -36,29 +36,6 @@ using testsupport::LocalServer;
 class RechargeCaptiveServerTest : public testing_support::ServerHomeEnv {
 public:
     std::shared_ptr<GameScreen> screen() { return h->currentScreen(); }
-    // Taps the dialog's button whose name begins with the prefix.
-    bool press(std::string_view name, std::string_view prefix) {
-        auto d = dialog(name);
-        if (!d) return false;
-        for (const auto& child : d->childrens.values()) {
-            auto b = std::dynamic_pointer_cast<UIButton>(child);
-            if (b && b->name.rfind(prefix, 0) == 0) {
-                const bool tapped = h->tapOn(b->name);
-                h->runFrames(2);
-                return tapped;
-            }
-        }
-        return false;
-    }
-    bool pressOk(std::string_view name) {
-        auto d = dialog(name);
-        if (!d) return false;
-        auto ok = d->doOk;
-        d->close();
-        if (ok) ok();
-        h->runFrames(2);
-        return true;
-    }
     bool open(int state) {
         MainData::setWStatus(state);
         return runUntil([&] {
@@ -77,9 +54,9 @@ TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToThe
     ASSERT_TRUE(open(R::WINDOW_STATUS_SHOP));
     ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_HEROLIMIT)));
     h->runFrames(2);
-    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("selectDialog"));
     ASSERT_TRUE(dialog("showPayMoneyDialog"));
-    ASSERT_TRUE(pressOk("showPayMoneyDialog"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("showPayMoneyDialog"));
     ASSERT_TRUE(runUntil([&] { return home()->lastState == R::STATE_RECHARGE && MainData::loadingNum == 0; }));
     h->runFrames(30);
     EXPECT_FALSE(MainData::isTimeDelayed);
@@ -94,7 +71,7 @@ TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToThe
     EXPECT_EQ(UserData::userInfo.money(), 70);
     EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), 70);
     ASSERT_TRUE(dialog("confirmationDialog"));
-    ASSERT_TRUE(pressOk("confirmationDialog"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("confirmationDialog"));
     // The trigger is taken up next frame: the task is claimable.
     h->runFrames(3);
     ASSERT_TRUE(TaskData::getTask(R::TASK_NEWBIE_RECHARGE));
@@ -137,7 +114,7 @@ TEST_F(RechargeCaptiveServerTest, EveryFailureOfAnOrderOrExchangeFreesTheRowsAnd
         EXPECT_EQ(server->requests("order").size(), orders + 1);
         EXPECT_EQ(UserData::userInfo.money(), 100);
         EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), 100);
-        if (auto d = dialog("confirmationDialog")) pressOk("confirmationDialog");
+        if (dialog("confirmationDialog")) answerDialog("confirmationDialog");
         MainData::setWStatus(R::WINDOW_STATUS_HOME);
         h->runFrames(3);
     }
@@ -165,7 +142,7 @@ TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsT
     h->runFrames(2);
     ASSERT_TRUE(dialog("prisonerLimit"));
     // Sell: to the captive camp.
-    ASSERT_TRUE(pressOk("prisonerLimit"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("prisonerLimit"));
     ASSERT_TRUE(runUntil([&] { return home()->lastState == R::WINDOW_STATUS_SALECAPTIVE && MainData::loadingNum == 0; }));
     h->runFrames(40);
     auto camp = std::dynamic_pointer_cast<SaleCaptive>(home()->currentWindow);
@@ -178,7 +155,7 @@ TEST_F(RechargeCaptiveServerTest, ATenDrawWithAFullWarehouseSellsFirstThenShowsT
     h->runFrames(2);
     ASSERT_TRUE(h->tapOn(std::string(R::UI_COMMON_SALE)));
     h->runFrames(2);
-    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("selectDialog"));
     ASSERT_TRUE(answered("sale_prisoner", 1));
     h->runFrames(2);
     EXPECT_EQ(server->requests("sale_prisoner").back().ret, 0);
@@ -227,7 +204,7 @@ TEST_F(RechargeCaptiveServerTest, ACaptiveSaleMatchesTheServersWarehouse) {
     EXPECT_EQ(total, 6000 + 2 * 2000 + 250 * 2);
     ASSERT_TRUE(h->tapOn(std::string(R::UI_COMMON_SALE)));
     h->runFrames(2);
-    ASSERT_TRUE(pressOk("selectDialog"));
+    ASSERT_NO_FATAL_FAILURE(answerDialog("selectDialog"));
     ASSERT_TRUE(answered("sale_prisoner", 1));
     h->runFrames(2);
     const auto sale = server->requests("sale_prisoner").back();

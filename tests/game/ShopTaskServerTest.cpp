@@ -40,20 +40,7 @@ public:
     // The table of requests below drives the game through a fixture reference.
     using ServerHomeEnv::h;
     std::shared_ptr<GameScreen> screen() { return h->currentScreen(); }
-    // Taps the button of the dialog whose name begins with the prefix.
-    bool press(std::string_view name, std::string_view prefix) {
-        auto d = dialog(name);
-        if (!d) return false;
-        for (const auto& child : d->childrens.values()) {
-            auto b = std::dynamic_pointer_cast<UIButton>(child);
-            if (b && b->name.rfind(prefix, 0) == 0) {
-                const bool tapped = h->tapOn(b->name);
-                h->runFrames(2);
-                return tapped;
-            }
-        }
-        return false;
-    }
+    using ServerHomeEnv::tapDialog;
 
 };
 
@@ -71,7 +58,7 @@ TEST_F(ShopTaskServerTest, EnergyBoughtThreeTimesInADayCosts20Then40Then60) {
         h->runFrames(1);
         EXPECT_NE(testing_support::dialogMessage(screen(), "selectDialog").find(std::to_string(price)), std::string::npos)
             << price;
-        ASSERT_TRUE(press("selectDialog", "combtnok_")) << price;
+        ASSERT_NO_FATAL_FAILURE(tapDialog("selectDialog", "combtnok_")) << price;
         ASSERT_TRUE(answered("energy_max", static_cast<size_t>(price / 20)));
         EXPECT_EQ(UserData::userInfo.money(), before - price);
         EXPECT_EQ(engine::jint(engine::jget(serverPlayer(), "user"), "money"), before - price);
@@ -179,26 +166,26 @@ TEST_F(ShopTaskServerTest, EveryRequestUnderEveryFaultChangesNothingAndFreesTheB
          [](ShopTaskServerTest& t) {
              ShopData::buyEnergy();
              t.h->runFrames(1);
-             t.press("selectDialog", "combtnok_");
+             t.tapDialog("selectDialog", "combtnok_");
          }},
         {"roster step", "add", "hero_max",
          [](ShopTaskServerTest& t) {
              ShopData::heroClueContent([] {});
              t.h->runFrames(1);
-             t.press("showExpandDialog", "combtnExpand_");
+             t.tapDialog("showExpandDialog", "combtnExpand_");
          }},
         {"warehouse step", "add", "prisoner_max",
          [](ShopTaskServerTest& t) {
              ShopData::prisonerContent([] {});
              t.h->runFrames(1);
-             t.press("prisonerLimit", "combtnExpand_");
-             t.press("selectDialog", "combtnok_");
+             t.tapDialog("prisonerLimit", "combtnExpand_");
+             t.tapDialog("selectDialog", "combtnok_");
          }},
         {"pvp", "add", "pvp",
          [](ShopTaskServerTest& t) {
              ShopData::connectbuyPvp();
              t.h->runFrames(1);
-             t.press("selectDialog", "combtnok_");
+             t.tapDialog("selectDialog", "combtnok_");
          }},
         {"draw", "add", "lottery_money", [](ShopTaskServerTest&) { ShopData::lottery(1, [](const ShopData::Prizes&) {}); }},
         {"task list", "task", "",

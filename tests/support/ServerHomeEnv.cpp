@@ -107,7 +107,7 @@ void ServerHomeEnv::tapWhenShown(const std::string& name, double seconds) {
 }
 
 std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(std::string_view name) const {
-    auto screen = home();
+    auto screen = h ? h->currentScreen() : nullptr;
     auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
     return d && !d->isClosed() ? d : nullptr;
 }
@@ -127,7 +127,7 @@ void ServerHomeEnv::answerDialog(const std::string& name, bool ok) {
 }
 
 void ServerHomeEnv::tapDialog(const std::string& name, std::string_view prefix) {
-    auto d = dialog(name);
+    auto d = waitDialog(name);
     ASSERT_TRUE(d) << name;
     for (const auto& child : d->childrens.values())
         if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {

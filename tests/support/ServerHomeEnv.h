@@ -51,13 +51,14 @@ protected:
     // Waits for the named object to show, lets it settle for the seconds given, then presses it.
     void tapWhenShown(const std::string& name, double seconds = 0.5);
 
-    // The dialog of that name while it is open; null otherwise.
+    // The dialog of that name on the screen shown (the home screen or a battle) while it is open;
+    // null otherwise.
     std::shared_ptr<BaseDialog> dialog(std::string_view name) const;
     // Waits for the dialog (up to runUntil's limit); null when it never comes.
     std::shared_ptr<BaseDialog> waitDialog(const std::string& name);
     // Waits for the dialog, closes it and runs its OK (or cancel) action as its button does.
     void answerDialog(const std::string& name, bool ok = true);
-    // Presses the dialog's button whose name starts with the prefix.
+    // Waits for the dialog, then presses its button whose name starts with the prefix.
     void tapDialog(const std::string& name, std::string_view prefix);
 
     // A player's record in the server's world, the fixture player's when no id is given (null when

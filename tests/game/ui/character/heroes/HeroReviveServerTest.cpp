@@ -18,9 +18,9 @@
 #include "data/UserData.h"
 #include "dataclass/FireModel.h"
 #include "manager/R.h"
+#include "support/GameProbe.h"
 #include "support/ServerHomeEnv.h"
 #include "ui/Misc.h"
-#include "ui/button/StoneButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/ActionObject.h"
@@ -66,27 +66,11 @@ protected:
         h->runFrames(2);
         return victim;
     }
-    static std::shared_ptr<BaseDialog> openDialog() {
-        std::shared_ptr<BaseDialog> last;
-        for (const auto& weak : BaseDialog::dialogs().values())
-            if (auto d = weak.lock(); d && !d->isClosed()) last = d;
-        return last;
-    }
-    static std::string message() {
-        auto d = openDialog();
-        return d && d->txt ? d->txt->text() : "";
-    }
-    template <class Button>
-    bool press() {
-        auto d = openDialog();
-        if (!d) return false;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<Button>(child)) {
-                const bool tapped = h->tapOn(child->name);
-                h->runFrames(2);
-                return tapped;
-            }
-        return false;
+    // The revive prompt's text, and a press on its OK or cancel.
+    std::string message() const { return testing_support::dialogMessage(battle(), "selectDialog"); }
+    void press(bool ok) {
+        tapDialog("selectDialog", ok ? "combtnok_" : "combtncancel_");
+        h->runFrames(1);
     }
     // The tombstone's tap (the headless tests tap it on the grid; here a prompt's buttons may cover
     // the first hero's cell).
@@ -126,7 +110,7 @@ TEST_F(HeroReviveServerTest, AHeroIsRevivedForGoldThenRevivesAreBought) {
     const int price = Misc::getResumeHeroMoney(0);
     EXPECT_NE(message().find("剩余复活次数3次"), std::string::npos) << message();
     EXPECT_TRUE(h->stage().saveScreenshot("tombstone_revive_prompt.png"));
-    ASSERT_TRUE(press<ButtonComOK>());
+    ASSERT_NO_FATAL_FAILURE(press(true));
     EXPECT_FALSE(victim->isDie);
     EXPECT_EQ(victim->health, victim->healthMax);
     EXPECT_EQ(UserData::userInfo.gold(), gold - price);
@@ -141,14 +125,14 @@ TEST_F(HeroReviveServerTest, AHeroIsRevivedForGoldThenRevivesAreBought) {
     EXPECT_EQ(message(), "复活次数已经用完，使用灵石购买,10灵石购买1次复活");
     const int money = UserData::userInfo.money();
     const std::int64_t onServer = serverMoney();
-    ASSERT_TRUE(press<ButtonComOK>());
+    ASSERT_NO_FATAL_FAILURE(press(true));
     ASSERT_TRUE(runUntil([&] { return BattleState::resumeMax == allowed + 1; }));
     h->runFrames(2);
     EXPECT_EQ(UserData::userInfo.money(), money - 10);
     EXPECT_EQ(serverMoney(), onServer - 10);
     EXPECT_TRUE(Hero::hasClickSkull);
     EXPECT_NE(message().find("剩余复活次数1次"), std::string::npos) << message();
-    ASSERT_TRUE(press<ButtonComOK>());
+    ASSERT_NO_FATAL_FAILURE(press(true));
     EXPECT_FALSE(victim->isDie);
     EXPECT_FALSE(Hero::hasClickSkull);
     h->runSeconds(0.5);
@@ -178,7 +162,7 @@ TEST_F(HeroReviveServerTest, APurchaseNotGrantedFreesTheTombstones) {
         const int money = UserData::userInfo.money();
         ASSERT_TRUE(tapSkull(*victim));
         ASSERT_TRUE(Hero::hasClickSkull);
-        ASSERT_TRUE(press<ButtonComOK>());
+        ASSERT_NO_FATAL_FAILURE(press(true));
         ASSERT_TRUE(settled("hero_resume_max", sent + 1));
         EXPECT_FALSE(Hero::hasClickSkull);
         ++sent;
@@ -192,12 +176,12 @@ TEST_F(HeroReviveServerTest, APurchaseNotGrantedFreesTheTombstones) {
     server->clearFaults();
     server->injectFault(Fault::delay("hero_resume_max", 300));
     ASSERT_TRUE(tapSkull(*victim));
-    ASSERT_TRUE(press<ButtonComOK>());
+    ASSERT_NO_FATAL_FAILURE(press(true));
     EXPECT_TRUE(Hero::hasClickSkull);
     ASSERT_TRUE(runUntil([&] { return BattleState::resumeMax == allowed + 1; }));
     h->runFrames(2);
     EXPECT_NE(message().find("剩余复活次数1次"), std::string::npos) << message();
-    ASSERT_TRUE(press<ButtonComCancel>());
+    ASSERT_NO_FATAL_FAILURE(press(false));
     EXPECT_FALSE(Hero::hasClickSkull);
 }
 
@@ -220,7 +204,7 @@ TEST_F(HeroReviveServerTest, AFailedFirstReviveReportIsSentAgainNextTime) {
         server->injectFault(c.fault);
         auto victim = kill();
         ASSERT_TRUE(tapSkull(*victim));
-        ASSERT_TRUE(press<ButtonComOK>());
+        ASSERT_NO_FATAL_FAILURE(press(true));
         EXPECT_FALSE(victim->isDie);
         ASSERT_TRUE(settled("firstresume", sent + 1));
         ++sent;
@@ -233,7 +217,7 @@ TEST_F(HeroReviveServerTest, AFailedFirstReviveReportIsSentAgainNextTime) {
     server->clearFaults();
     auto victim = kill();
     ASSERT_TRUE(tapSkull(*victim));
-    ASSERT_TRUE(press<ButtonComOK>());
+    ASSERT_NO_FATAL_FAILURE(press(true));
     ASSERT_TRUE(runUntil([&] { return TaskData::isFirstResume; }));
     EXPECT_EQ(server->requests("firstresume").size(), sent + 1);
 }

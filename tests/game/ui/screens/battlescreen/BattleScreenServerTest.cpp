@@ -60,16 +60,8 @@ protected:
     void leaveBy(const std::string& prefix) {
         ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_BACK)));
         h->runFrames(1);
-        auto screen = battle();
-        ASSERT_TRUE(screen);
-        auto dialog = std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("selectDialog"));
-        ASSERT_TRUE(dialog);
-        for (const auto& child : dialog->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                return;
-            }
-        FAIL() << "no button " << prefix;
+        ASSERT_TRUE(battle());
+        tapDialog("selectDialog", prefix);
     }
     bool savedBattle() {
         bool saved = false;

@@ -73,21 +73,6 @@ protected:
         ASSERT_TRUE(h->tapOn(name)) << name;
         h->runFrames(2);
     }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        ASSERT_TRUE(runUntil([&] { return dialog(name) != nullptr; })) << name;
-        for (const auto& child : dialog(name)->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(2);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
     bool shows(const std::string& text) const { return testing_support::showsText(h->stage().stage(), text); }
     Json serverPlayer() const {
         const Json world = server->world();

@@ -53,22 +53,6 @@ protected:
             }
         });
     }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto screen = home();
-        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        ASSERT_TRUE(runUntil([&] { return dialog(name) != nullptr; })) << name;
-        auto d = dialog(name);
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(h->tapOn(child->name));
-                h->runFrames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
     std::shared_ptr<Hero> hero(int id) const { return Misc::getHeroCamp(id); }
     std::shared_ptr<HeroEvolution> openEvolution(int heroId) {
         MainData::setWStatus(R::WINDOW_STATUS_HOME);
