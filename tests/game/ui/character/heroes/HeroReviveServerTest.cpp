@@ -1,9 +1,8 @@
 // Revives end to end on the real battle screen: the whole game, headless, signed in as the test
 // server's fixture player over loopback. A hero dies, is revived for gold through its prompt, and
 // with the revives used up more are bought with the premium currency; the player's first revive is
-// reported once. A purchase the server does not grant leaves everything as it was and frees the
-// tombstones again. (An unanswered request ends the same way once the HTTP client's 45 s time-out
-// lets go of it, which is too long a wait for these cases.)
+// reported once. A purchase the server does not grant, or does not answer before the client's
+// time-out, leaves everything as it was and frees the tombstones again.
 
 #include <gtest/gtest.h>
 
@@ -220,4 +219,55 @@ TEST_F(HeroReviveServerTest, AFailedFirstReviveReportIsSentAgainNextTime) {
     ASSERT_NO_FATAL_FAILURE(press(true));
     ASSERT_TRUE(runUntil([&] { return TaskData::isFirstResume; }));
     EXPECT_EQ(server->requests("firstresume").size(), sent + 1);
+}
+
+TEST_F(HeroReviveServerTest, UnansweredReviveRequestsEndAtTheTimeOutWithTheTombstonesFree) {
+    // The shared fixture's short time-out ends a request the server holds.
+    ASSERT_NO_FATAL_FAILURE(signInWithTasks());
+    ASSERT_NO_FATAL_FAILURE(enterBattle());
+    const int allowed = BattleState::resumeMax;
+
+    // The purchase: nothing is bought, and the next tap offers it again.
+    server->injectFault(Fault::noAnswer("hero_resume_max"));
+    BattleState::resumeTime = allowed;
+    auto victim = kill();
+    const int money = UserData::userInfo.money();
+    ASSERT_TRUE(tapSkull(*victim));
+    ASSERT_NO_FATAL_FAILURE(press(true));
+    ASSERT_TRUE(runUntil([&] { return !server->requests("hero_resume_max").empty(); }));
+    EXPECT_TRUE(Hero::hasClickSkull) << "held while the request is open";
+    ASSERT_TRUE(runUntil([&] { return MainData::loadingNum == 0 && !Hero::hasClickSkull; }));
+    EXPECT_EQ(BattleState::resumeMax, allowed);
+    EXPECT_EQ(UserData::userInfo.money(), money);
+    EXPECT_TRUE(victim->isDie);
+    server->clearFaults();
+    BaseDialog::clearAll();
+    h->runFrames(2);
+    ASSERT_TRUE(tapSkull(*victim));
+    EXPECT_EQ(message(), "复活次数已经用完，使用灵石购买,10灵石购买1次复活");
+    ASSERT_NO_FATAL_FAILURE(press(false));
+    EXPECT_FALSE(Hero::hasClickSkull);
+
+    // The first-revive report: the revive stands, the report is not counted and goes out again with
+    // the next revive.
+    BattleState::resumeMax = 10;
+    BattleState::resumeTime = 0;
+    server->injectFault(Fault::noAnswer("firstresume"));
+    ASSERT_TRUE(tapSkull(*victim));
+    ASSERT_NO_FATAL_FAILURE(press(true));
+    EXPECT_FALSE(victim->isDie);
+    EXPECT_FALSE(Hero::hasClickSkull);
+    ASSERT_TRUE(runUntil([&] { return !server->requests("firstresume").empty() && MainData::loadingNum == 0; }));
+    h->runFrames(10);
+    EXPECT_FALSE(TaskData::isFirstResume);
+    EXPECT_FALSE(Hero::hasClickSkull);
+    server->clearFaults();
+    BaseDialog::clearAll();
+    h->runFrames(2);
+    victim = kill();
+    ASSERT_TRUE(tapSkull(*victim));
+    ASSERT_NO_FATAL_FAILURE(press(true));
+    EXPECT_FALSE(victim->isDie);
+    ASSERT_TRUE(runUntil([&] { return TaskData::isFirstResume; }));
+    EXPECT_EQ(server->requests("firstresume").size(), 2u);
 }
