@@ -21,10 +21,14 @@
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
+#include "support/SpriteUnits.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/LocalAction.h"
+#include "ui/screens/homescreen/FightFinish.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/UpGrade.h"
@@ -229,4 +233,62 @@ TEST_F(HeroEvolutionServerTest, ASpecialDropRunStartsItsBattleWithTheHuntAndItsP
     EXPECT_EQ(*starts[0].param("vit"), "Bodhi");
     EXPECT_EQ(UserData::userInfo.money(), 100 - price);
     EXPECT_EQ(UserData::currentMissionType, R::MISSION_TYPE_ACTIVITY);
+}
+
+TEST_F(HeroEvolutionServerTest, ASpecialDropRunWonEndsBackInTheEvolutionWindowWithTheHuntOver) {
+    // A short hunt: the fixture team and the run's snakes fire plain sprites.
+    testing_support::SpriteUnitBinding units({"SonGoku", "WhiteHorse"}, {"s"});
+    signIn();
+    ASSERT_TRUE(openEvolution(2));
+    ASSERT_TRUE(h->tapOn("vitBtn1"));
+    h->runFrames(1);
+    tapDialog("getTreasureDialog", "specially");
+    tapDialog("selectDialog", "combtnok_");
+    ASSERT_EQ(HeroEvolution::vitCode, "Bodhi");
+    ASSERT_TRUE(UserData::currentMission);
+    UserData::currentMission->layout = {"......", "......", "......", ".s....", "......", "s....s", "......", "......"};
+    ASSERT_TRUE(runUntil([&] {
+        return home() && home()->lastState == R::WINDOW_STATUS_WARREADY && !MainData::isLoading &&
+               MainData::loadingNum == 0;
+    }));
+    h->runSeconds(0.5);
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
+
+    // The battle, won by the bar.
+    const auto engine = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };
+    ASSERT_TRUE(runUntil([&] {
+        return h->game()->lastState == R::STATE_SCREEN_BATTLE && engine() && !engine()->isPlaying() &&
+               !BattleState::heros.isEmpty();
+    }));
+    h->runSeconds(5 * 0.2 + 0.8 + 0.2);
+    for (int i = 0; i < 40 && !BattleState::isOver; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(h->tapOn(std::string(engine()->disAction ? R::UI_ACTION_HOLD : R::UI_ACTION_ADVANCE)));
+        ASSERT_TRUE(runUntil([&] { return !engine()->isStepRunning(); }));
+        h->runSeconds(0.2);
+    }
+    ASSERT_TRUE(BattleState::isWin);
+    EXPECT_EQ(HeroEvolution::vitCode, "Bodhi") << "the hunt outlives its battle";
+
+    // The result as the end of a battle hands it to the result window, the hunted item dropped.
+    UserData::pathMissionData = *engine::parseJson(
+        R"({"winner":1,"star_count":3,"items":{"level":1,"drop":[{"code":"Bodhi"}]}})");
+    MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
+    MainData::gStatus = R::STATE_SCREEN_HOME;
+    std::shared_ptr<FightFinish> result;
+    ASSERT_TRUE(runUntil([&] {
+        result = shown<FightFinish>();
+        return result && result->resultShown && !MainData::isLoading;
+    }));
+    h->runSeconds(0.5);
+    EXPECT_FALSE(result->againBtn);
+    EXPECT_FALSE(h->stage().find("tx_jszaicitiaozhan")) << "no fight again during a run";
+    EXPECT_FALSE(h->stage().find("tx_jsxiayiguan"));
+    EXPECT_TRUE(result->prizeDrawn);
+
+    ASSERT_TRUE(h->tapOn("tx_jsfanhui"));
+    h->runFrames(2);
+    EXPECT_TRUE(HeroEvolution::vitCode.empty());
+    ASSERT_TRUE(runUntil([&] { return shown<HeroEvolution>() && !MainData::isLoading; }));
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEVOLUTION);
 }
