@@ -746,3 +746,58 @@ TEST_F(FightFinishTest, LeavingReleasesTheWindowAndItsClock) {
 }
 
 }  // namespace
+
+TEST_F(FightFinishTest, AgainStopsAtAFullCampOrPrisonAndTheirOffersLeadOn) {
+    struct Case {
+        const char* name;
+        void (*arrange)();
+        const char* dialog;
+        bool ok;
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {"a full camp: cancel", [] { UserData::userInfo.hero_max = 0; }, "showExpandDialog", false,
+         R::WINDOW_STATUS_FIGHTFINISH},
+        {"a full prison: cancel", [] { UserData::userInfo.prisoner_max = 0; }, "prisonerLimit", false,
+         R::WINDOW_STATUS_FIGHTFINISH},
+        {"a full prison: sell", [] { UserData::userInfo.prisoner_max = 0; }, "prisonerLimit", true,
+         R::WINDOW_STATUS_SALECAPTIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserData::userInfo.hero_max = 30;
+        UserData::userInfo.prisoner_max = 50;
+        auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
+        seconds(0.1);
+        c.arrange();
+        const size_t starts = requestsFor(http(), "start").size();
+        ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+        auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(c.dialog));
+        ASSERT_TRUE(d && !d->isClosed());
+        if (std::string(c.dialog) == "prisonerLimit") {
+            EXPECT_EQ(testing_support::dialogMessage(home(), c.dialog), Misc::lang("prison_full"));
+        }
+        auto act = c.ok ? d->doOk : d->doCancel;
+        d->close();
+        if (act) act();
+        frames(2);
+        EXPECT_EQ(requestsFor(http(), "start").size(), starts);
+        EXPECT_EQ(MainData::wStatus(), c.stateAfter);
+        if (c.ok) {
+            EXPECT_TRUE(HomeScreen::addHomeScreenBtnSprite->visible());
+        } else {
+            // The window takes the next tap of again as a new start.
+            EXPECT_FALSE(w->isclick);
+            ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+            auto again = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(c.dialog));
+            ASSERT_TRUE(again && !again->isClosed());
+            auto cancel = again->doCancel;
+            again->close();
+            if (cancel) cancel();
+            frames(2);
+        }
+        EXPECT_FALSE(MainData::isTimeDelayed);
+        closeDialogs();
+        closeHome();
+    }
+}
