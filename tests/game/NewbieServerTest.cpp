@@ -34,7 +34,6 @@
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/task/LoginReward.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 
 namespace {
@@ -94,18 +93,8 @@ protected:
     }
     // The OK of the failure notice on the screen.
     void tapConfirmationOk() {
-        std::shared_ptr<BaseDialog> d;
-        ASSERT_TRUE(runUntil([&] {
-            auto screen = h->currentScreen();
-            d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("confirmationDialog")) : nullptr;
-            return d && !d->isClosed();
-        }));
-        for (const auto& child : d->childrens.values()) {
-            if (std::dynamic_pointer_cast<UIButton>(child)) {
-                ASSERT_TRUE(h->tapOn(child->name));
-            }
-        }
-        h->runFrames(2);
+        tapDialog("confirmationDialog", "combtnok_");
+        h->runFrames(1);
     }
     // The fixture player signed in with a login offer, its card pick on the hub.
     std::shared_ptr<LoginReward> fixtureWithOffer() {

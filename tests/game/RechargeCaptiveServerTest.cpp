@@ -18,7 +18,6 @@
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/AwardFriendShipEffect.h"

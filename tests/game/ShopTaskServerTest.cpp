@@ -20,7 +20,6 @@
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"

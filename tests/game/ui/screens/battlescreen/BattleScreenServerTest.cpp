@@ -17,7 +17,6 @@
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
@@ -120,12 +119,8 @@ TEST_F(BattleScreenServerTest, AFailingDropLeavesTheWayOutAsItWas) {
         EXPECT_FALSE(BattleState::isGoOnBattle);
         EXPECT_FALSE(BattleState::isOver);
         EXPECT_LE(BaseDialog::dilogNum, 1);
-        if (auto notice = home()->getChildByName("confirmationDialog")) {
-            for (const auto& child : notice->childrens.values()) {
-                if (std::dynamic_pointer_cast<UIButton>(child)) {
-                    ASSERT_TRUE(h->tapOn(child->name));
-                }
-            }
+        if (dialog("confirmationDialog")) {
+            tapDialog("confirmationDialog", "combtnok_");
             h->runSeconds(0.5);
         }
         EXPECT_EQ(BaseDialog::dilogNum, 0);

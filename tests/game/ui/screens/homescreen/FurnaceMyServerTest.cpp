@@ -21,7 +21,6 @@
 #include "support/ScopedTimeZone.h"
 #include "support/ServerHomeEnv.h"
 #include "ui/Misc.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/FurnaceEventPanel.h"
 #include "ui/screens/homescreen/FurnaceMy.h"

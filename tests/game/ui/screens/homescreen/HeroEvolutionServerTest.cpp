@@ -23,7 +23,6 @@
 #include "support/ServerHomeEnv.h"
 #include "support/SpriteUnits.h"
 #include "ui/Misc.h"
-#include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/BattleState.h"
