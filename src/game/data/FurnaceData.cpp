@@ -346,6 +346,11 @@ int FurnaceData::getElixirTotalTime() {
     return std::isfinite(t) ? clamp32(t) : 0;
 }
 
+int FurnaceData::getElixirTotalTime(const MyStoveModel& stove) {
+    const double t = totalTime(stove);
+    return std::isfinite(t) ? clamp32(t) : 0;
+}
+
 int FurnaceData::getFireTime() { return currentStove ? clamp32(fireTime(*currentStove)) : 0; }
 
 int FurnaceData::getElixirTimeForFire() {

@@ -88,6 +88,8 @@ public:
 
     // ---- timing of currentStove
     static int getElixirTotalTime();
+    // T of any stove record (a stove being planned too); 0 when it cannot be timed.
+    static int getElixirTotalTime(const MyStoveModel& stove);
     static int getFireTime();
     static int getElixirTimeForFire();
     static int getNeedSmeltTime();

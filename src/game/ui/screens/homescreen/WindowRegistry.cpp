@@ -68,6 +68,8 @@
 #include "ui/screens/homescreen/VitMaterial.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/FurnaceMy.h"
+#include "ui/screens/homescreen/FurnaceFriend.h"
+#include "ui/screens/homescreen/FurnaceCreate.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -164,8 +166,8 @@ const Row kWindows[] = {
     {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", nullptr},
     {R::STATE_CHALLENGESET, "ChallengeSet", nullptr},
     {R::STATE_FURNACEMY, "FurnaceMy", make<FurnaceMy>},
-    {R::STATE_FURNACEFRIEND, "FurnaceFriend", nullptr},
-    {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
+    {R::STATE_FURNACEFRIEND, "FurnaceFriend", make<FurnaceFriend>},
+    {R::STATE_FURNACECREATE, "FurnaceCreate", make<FurnaceCreate>},
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
     {R::STATE_VITMATERIAL, "VitMaterial", make<VitMaterial>},
     {R::STATE_RACEGRAMS, "RaceGrams", make<RaceGrams>},
