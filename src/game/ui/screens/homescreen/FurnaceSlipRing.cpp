@@ -61,7 +61,8 @@ FurnaceSlipRing::Changes FurnaceSlipRing::step() {
     // The left end: the first friend never passes the left stop.
     if (s > 0 && pointerLeft <= 0 && x_[0] + s > initPosX) {
         speed = 0;
-        if (x_[0] < initPosX) {
+        // Standing exactly at the stop counts as arrived too, so the arrows always change there.
+        if (x_[0] <= initPosX) {
             shift(initPosX - x_[0]);
             leftArrow_ = false;
             if (count_ == COUNT) rightArrow_ = true;
