@@ -112,6 +112,7 @@ void FurnaceCreate::onAddedToStage() {
     for (const auto& place : FurnaceBase::kPlaces) {
         auto seat = Misc::getImage(R::UI_ELIXIR_SLAVE_BG, R::ATLAS_UI_1);
         seat->setPosition(place.seatX, place.seatY);
+        fit(seat, kSeatWidth, kSeatHeight);
         container->addChild(seat);
     }
     backFigures_ = engine::Sprite::create();
@@ -140,6 +141,9 @@ void FurnaceCreate::onAddedToStage() {
     picture(R::UI_BG_PUTARENA_PLUS, kPlusX, kCountSpot);
     picture(R::UI_BG_PUTARENA_MRDATA, kFieldX, kFieldWidth);
     picture(R::UI_BG_PUTARENA_MINUS, kMinusX, kCountSpot);
+    for (const auto& [sign, x] : {std::pair{"+", kPlusX}, std::pair{"-", kMinusX}})
+        Misc::creatText(lower_, sign, static_cast<float>(x), static_cast<float>(kCountY), 40, 0xFFFFFF,
+                        static_cast<float>(kCountSpot), static_cast<float>(kCountSpot), "center");
     Misc::creatText(lower_, "数量:", 40, kCountY + 14, R::FONT_SIZE_25, 0xFFD21F, 90, 32);
     if (const auto arrows = item(R::UI_BG_SLIDINGSCREEN)) {
         auto left = Misc::getImage(R::UI_BG_SLIDINGSCREEN, R::ATLAS_UI_1);

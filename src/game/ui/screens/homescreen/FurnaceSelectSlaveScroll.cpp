@@ -17,6 +17,7 @@ namespace {
 // The cue slides in to here.
 constexpr int kCueX = 250, kCueY = 462;
 constexpr float kDimAlpha = 0.2f;
+constexpr int kListBottom = 734;
 
 bool atWork(int slaveId) {
     if (!UserData::myStoveData) return false;
@@ -72,6 +73,8 @@ void FurnaceSelectSlaveScroll::build() {
     const auto& rows = UserData::societySlaveData;
     if (listItem_) {
         maskY = static_cast<int>(listItem_->y) - 6;
+        // Down to the elixir row, which stays in sight under the list.
+        maskHeight = kListBottom - maskY;
         initY = static_cast<int>(listItem_->y);
     }
     if (!rows || rows->empty()) {
