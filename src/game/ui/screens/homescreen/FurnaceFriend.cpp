@@ -138,22 +138,24 @@ void FurnaceFriend::noStove() {
     setSteal(false, true);
     Misc::showHint(std::string(kNoStove));
     setFire(false, true);
-    if (furnaceListItem) {
-        removeChild(furnaceListItem);
-        furnaceListItem.reset();
-    }
+    dropSlider();
     FurnaceData::currentStove.reset();
     release();
+}
+
+void FurnaceFriend::dropSlider() {
+    if (!furnaceListItem) return;
+    auto slider = std::move(furnaceListItem);
+    furnaceListItem.reset();
+    slider->die = true;
+    childrens.remove(slider->name);
+    slider->dispose();
 }
 
 void FurnaceFriend::showStoves() {
     // An empty list is shown as no list: a friend without stoves.
     if (!friend_ || !friend_->stoveArr || friend_->stoveArr->empty()) return noStove();
-    if (furnaceListItem) {
-        furnaceListItem->die = true;
-        removeChild(furnaceListItem);
-        furnaceListItem.reset();
-    }
+    dropSlider();
     furnaceListItem = std::make_shared<FurnaceMyStoveList>(*friend_->stoveArr, false, false,
                                                            std::static_pointer_cast<FurnaceFriend>(shared_from_this()));
     lower_->addChild(furnaceListItem->container);

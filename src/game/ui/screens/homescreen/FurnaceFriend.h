@@ -59,6 +59,8 @@ private:
     void friendsLoaded();
     void showStoves();
     void noStove();
+    // The slider shown, taken off and released.
+    void dropSlider();
     void fireAnswered(int price);
     void stolen();
     void setFire(bool on, bool grey);

@@ -42,6 +42,9 @@ ShowInfoBase::ShowInfoBase() : clock_(std::make_shared<engine::Juggler>()) {
 ShowInfoBase::~ShowInfoBase() {
     // The container may outlive the node in someone's hands: it must not call back into it.
     container->removeEventListener(addedListener_);
+    // A window that goes releases its display only: the overlay's clock must not stay behind in the
+    // frame juggler.
+    if (!closed_) stop();
 }
 
 void ShowInfoBase::setUp() {

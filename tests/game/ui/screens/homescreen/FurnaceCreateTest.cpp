@@ -429,4 +429,33 @@ TEST_F(FurnaceCreateTest, WithoutRelationsThePickerShowsTheCueOverADimmedWindow)
     EXPECT_FALSE(stage().find(std::string(FurnaceSelectSlaveScroll::kDimName)));
 }
 
+TEST_F(FurnaceCreateTest, LeavingReleasesTheWindowAndForgetsTheSlaves) {
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    openHome();
+    seconds(0.3);
+    const size_t juggled = stage().juggler().size();
+    std::weak_ptr<FurnaceCreate> weak;
+    {
+        MainData::setWStatus(R::STATE_FURNACECREATE);
+        seconds(0.3);
+        auto w = std::dynamic_pointer_cast<FurnaceCreate>(home()->currentWindow);
+        ASSERT_TRUE(w);
+        weak = w;
+        openPicker(*w);
+        tap("bg_10");
+        tap(std::string(R::UI_BG_SELECTEQUIP_ENTER));
+        ASSERT_EQ(FurnaceCreate::slaveArr, (std::vector<int>{10}));
+        openPicker(*w);  // left open
+        swipe(true);
+    }
+    tap(std::string(R::UI_BUTTION_BACK));
+    EXPECT_EQ(MainData::wStatus(), R::STATE_FURNACEMY);
+    MainData::setWStatus(R::WINDOW_STATUS_HOME);
+    seconds(0.5);
+    EXPECT_FALSE(weak.lock());
+    EXPECT_TRUE(FurnaceCreate::slaveArr.empty());
+    EXPECT_FALSE(MainData::isPause);
+    EXPECT_EQ(stage().juggler().size(), juggled);
+}
+
 }  // namespace

@@ -399,4 +399,39 @@ TEST_F(FurnaceFriendTest, StealingAndTheServersRefusalRemembered) {
     EXPECT_TRUE(shows(LangManager::lang("steal_yet")));
 }
 
+TEST_F(FurnaceFriendTest, LeavingReleasesTheWindow) {
+    struct Case {
+        std::string button;
+        int state;
+    };
+    for (const auto& c : {Case{std::string(R::UI_BUTTION_BACK), R::WINDOW_STATUS_HOME},
+                          Case{std::string(R::PAGE_FURNACEMY), R::STATE_FURNACEMY}}) {
+        SCOPED_TRACE(c.button);
+        friends(8, {{0, {stove(1, 100, 1000), stove(2, 100, kTotalMs)}}});
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        openHome();
+        seconds(0.3);
+        const size_t juggled = stage().juggler().size();
+        std::weak_ptr<FurnaceFriend> weak;
+        {
+            MainData::setWStatus(R::STATE_FURNACEFRIEND);
+            seconds(0.3);
+            auto w = std::dynamic_pointer_cast<FurnaceFriend>(home()->currentWindow);
+            ASSERT_TRUE(w && w->carousel() && w->furnaceListItem);
+            weak = w;
+        }
+        // A glide under way as the window goes.
+        stage().press({500, 740});
+        stage().move({460, 740});
+        stage().release({460, 740});
+        ASSERT_TRUE(stage().tapOn(c.button));
+        frames(3);
+        EXPECT_EQ(MainData::wStatus(), c.state);
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        seconds(0.5);
+        EXPECT_FALSE(weak.lock());
+        EXPECT_EQ(stage().juggler().size(), juggled);
+    }
+}
+
 }  // namespace
