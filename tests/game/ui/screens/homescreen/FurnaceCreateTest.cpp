@@ -310,6 +310,8 @@ TEST_F(FurnaceCreateTest, TheStartSendsAndAppliesTheStove) {
     auto w = open();
     ASSERT_TRUE(w);
     FurnaceCreate::slaveArr = {12, 10};
+    // The iron furnace costs no money.
+    UserData::userInfo.setMoney(0);
     for (int i = 0; i < 6; ++i) tap("minus");
     ASSERT_EQ(w->elixirNum, 4);
     w->start();
@@ -325,7 +327,7 @@ TEST_F(FurnaceCreateTest, TheStartSendsAndAppliesTheStove) {
     EXPECT_EQ(MainData::taskCode, R::TASK_NEWBIE_SMELTERY_ELIXIR);
     EXPECT_EQ(UserData::userWarehouseDatas->peento1, 40 - 16);
     EXPECT_EQ(UserData::userInfo.gold(), 100'000 - 20'000);
-    EXPECT_EQ(UserData::userInfo.money(), 100);
+    EXPECT_EQ(UserData::userInfo.money(), 0);
     EXPECT_EQ((*UserData::societySlaveData)[0]->status, 1);
     EXPECT_EQ((*UserData::societySlaveData)[1]->status, 0);
     EXPECT_EQ((*UserData::societySlaveData)[2]->status, 1);
