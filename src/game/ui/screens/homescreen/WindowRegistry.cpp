@@ -38,6 +38,13 @@
 #include "ui/screens/homescreen/AwardFriendShipEffect.h"
 #include "ui/screens/homescreen/AwardLifeStone.h"
 #include "ui/screens/homescreen/AwardLifeStoneEffect.h"
+#include "ui/screens/homescreen/ActivityArena.h"
+#include "ui/screens/homescreen/Arena.h"
+#include "ui/screens/homescreen/ChallengeFormation.h"
+#include "ui/screens/homescreen/ChallengeMy.h"
+#include "ui/screens/homescreen/ChallengeSet.h"
+#include "ui/screens/homescreen/ChallengeSetFormation.h"
+#include "ui/screens/homescreen/PutArena.h"
 #include "ui/screens/homescreen/PrisonersCamp.h"
 #include "ui/screens/homescreen/Recharge.h"
 #include "ui/screens/homescreen/SaleCaptive.h"
@@ -89,7 +96,7 @@ std::shared_ptr<BaseWindow> make() {
 const Row kWindows[] = {
     {R::WINDOW_STATUS_HOME, "Home", make<Home>},
     {R::WINDOW_STATUS_MISSION, "Mission", make<Mission>},
-    {R::WINDOW_STATUS_BATTLE, "Arena", nullptr},
+    {R::WINDOW_STATUS_BATTLE, "Arena", make<Arena>},
     {R::WINDOW_STATUS_SHOP, "Shop", make<Shop>},
     {R::WINDOW_STATUS_FRIEND, "Friend", make<Friend>},
     {R::WINDOW_STATUS_HELP, "Menu", make<Menu>},
@@ -120,9 +127,9 @@ const Row kWindows[] = {
     {R::WINDOW_STATUS_ROLEINFOATTRIBUTE, "RoleInfoAttribute", make<RoleInfoAttribute>},
     {R::WINDOW_STATUS_ROLEINFOSKILL, "RoleInfoSkill", make<RoleInfoSkill>},
     {R::WINDOW_STATUS_MENU, "Menu", make<Menu>},
-    {R::WINDOW_STATUS_ARENA, "Arena", nullptr},
-    {R::WINDOW_STATUS_ACTIVITYARENA, "ActivityArena", nullptr},
-    {R::WINDOW_STATUS_PUTARENA, "PutArena", nullptr},
+    {R::WINDOW_STATUS_ARENA, "Arena", make<Arena>},
+    {R::WINDOW_STATUS_ACTIVITYARENA, "ActivityArena", make<ActivityArena>},
+    {R::WINDOW_STATUS_PUTARENA, "PutArena", make<PutArena>},
     {R::WINDOW_STATUS_TEAMSET, "TeamSet", nullptr},
     {R::WINDOW_STATUS_HEROEVOLUTION, "HeroEvolution", make<HeroEvolution>},
     {R::WINDOW_STATUS_SYNTHETISEFRAGMENT, "HeroMaterialJoin", make<HeroMaterialJoin>},
@@ -159,12 +166,12 @@ const Row kWindows[] = {
     {R::STATE_SOCIETYSLAVE, "SocietySlave", nullptr},
     {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", nullptr},
     {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
-    {R::STATE_MYCHALLENGE, "ChallengeMy", nullptr},
+    {R::STATE_MYCHALLENGE, "ChallengeMy", make<ChallengeMy>},
     {R::STATE_CHALLENGELIST, "ChallengeList", nullptr},
     {R::STATE_CHALLENGINFO, "ChallengeInfo", nullptr},
-    {R::STATE_CHALLENGFORMATION, "ChallengeFormation", nullptr},
-    {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", nullptr},
-    {R::STATE_CHALLENGESET, "ChallengeSet", nullptr},
+    {R::STATE_CHALLENGFORMATION, "ChallengeFormation", make<ChallengeFormation>},
+    {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", make<ChallengeSetFormation>},
+    {R::STATE_CHALLENGESET, "ChallengeSet", make<ChallengeSet>},
     {R::STATE_FURNACEMY, "FurnaceMy", make<FurnaceMy>},
     {R::STATE_FURNACEFRIEND, "FurnaceFriend", make<FurnaceFriend>},
     {R::STATE_FURNACECREATE, "FurnaceCreate", make<FurnaceCreate>},
