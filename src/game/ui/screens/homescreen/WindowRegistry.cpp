@@ -77,6 +77,7 @@
 #include "ui/screens/homescreen/FurnaceMy.h"
 #include "ui/screens/homescreen/FurnaceFriend.h"
 #include "ui/screens/homescreen/FurnaceCreate.h"
+#include "ui/screens/homescreen/SelectSocietyTeam.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -164,7 +165,7 @@ const Row kWindows[] = {
     {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
     {R::STATE_SOCIETYFORMATION, "SocietyFormation", nullptr},
     {R::STATE_SOCIETYSLAVE, "SocietySlave", nullptr},
-    {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", nullptr},
+    {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", make<SelectSocietyTeam>},
     {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
     {R::STATE_MYCHALLENGE, "ChallengeMy", make<ChallengeMy>},
     {R::STATE_CHALLENGELIST, "ChallengeList", nullptr},
