@@ -151,7 +151,7 @@ void ChallengeSet::drawValues() {
         *boxes[index++] = Misc::creatText(container, "", kBoxX, row.y + 7, R::FONT_SIZE_25, R::FONT_COLOR_YELLOWGREEN,
                                           box->width() - (row.unit.empty() ? 0 : 36), box->height(), "center");
         if (!row.unit.empty())
-            Misc::creatText(container, std::string(row.unit), kUnitX, row.y + 9, R::FONT_SIZE_20,
+            Misc::creatText(container, std::string(row.unit), kUnitX, row.y + 11, R::FONT_SIZE_18,
                             R::FONT_COLOR_YELLOWGREEN, 50, 30);
     }
     Misc::creatText(container, "创建花费:", kRowLabelX, kCostY, R::FONT_SIZE_25, R::FONT_COLOR_YELLOWGREEN, 140, 34);

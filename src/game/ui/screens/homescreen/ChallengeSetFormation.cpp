@@ -14,6 +14,7 @@
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/ChallengeSet.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/SelectSocietyTeamScroll.h"
 #include "ui/screens/homescreen/drawItem/MyChallengListItem.h"
 #include "ui/task/TaskCheck.h"
 
@@ -54,8 +55,8 @@ void markStored(ChallengModel& model, const std::shared_ptr<ChallengModel>& shar
 
 // The picker rewrites this very team and offers heroes of the colour's quality.
 void handOverToPicker(const std::shared_ptr<UserTeam>& team, const std::string& colour) {
-    (void)team;
-    (void)colour;
+    SelectSocietyTeamScroll::team = team;
+    SelectSocietyTeamScroll::ChallengeType = colour;
 }
 
 }  // namespace
