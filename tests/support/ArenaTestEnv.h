@@ -64,10 +64,11 @@ protected:
     static void myArenas(std::vector<std::shared_ptr<ChallengeMyModel>> arenas) {
         UserData::myChallengeData = std::move(arenas);
     }
-    // The window of the state, built anew by way of the hub.
+    // The window of the state, built anew by way of the more menu (the hub would offer its daily
+    // card pick over everything).
     template <class W>
     std::shared_ptr<W> open(int state) {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        MainData::setWStatus(R::WINDOW_STATUS_HELP);
         frames(2);
         MainData::setWStatus(state);
         frames(2);

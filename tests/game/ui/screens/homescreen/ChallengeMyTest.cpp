@@ -174,3 +174,24 @@ TEST_F(ChallengeMyTest, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChallengeMyTest, TheTabsAndBackLeadToTheirWindows) {
+    const struct {
+        std::string_view button;
+        int state;
+    } cases[] = {{R::UI_BUTTION_BACK, R::WINDOW_STATUS_HOME},{R::PAGE_CHALLENGELIST, R::STATE_CHALLENGELIST},
+                 {R::PAGE_CHALLENGFORMATION, R::STATE_CHALLENGESETFORMATION}};
+    // Loaded once: a request still open would put its wait dialog over the window.
+    enter();
+    load(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        enter();
+        tap(std::string(c.button));
+        EXPECT_EQ(MainData::wStatus(), c.state);
+    }
+}
+
+}  // namespace
