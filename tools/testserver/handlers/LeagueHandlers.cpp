@@ -20,6 +20,9 @@
 // society.rank_time seconds have passed), "win_score" (default 10), "lose_score" (default -3) and
 // "fight_winner" ("attacker" or "defender" fixes who wins every fight)}.
 //
+// challenge_cancel takes down the player's live, unattacked arena of a colour and refunds its pool
+// less the challenge.cancel share.
+//
 // Refusals: 110 with error_para (a bad colour, amount or team), pvp_not_enough, not_enough_gold,
 // challenge_exist, challenge_not_exist, already_join_society, society_join_wait, no_join_society,
 // slave_not_exist, slave_is_working, team_is_empty; and ret 0 with challenge_attacked (and the
@@ -282,6 +285,27 @@ Reply challengeFight(HandlerContext& c) {
     return Reply::ok(fight.answer);
 }
 
+// The player's live arena of the colour, not yet attacked, taken down: the pool comes back less
+// the share of challenge.cancel, and the colour's defence team goes with it.
+Reply challengeCancel(HandlerContext& c) {
+    Json& player = begin(c);
+    const std::string colour = c.request.str("pvp_type");
+    if (lg::qualityOf(colour) == 0) return Reply::fail(ret::kWarning, "error_para");
+    Json* arena = liveArena(c, player, colour);
+    if (!arena) return Reply::fail(ret::kWarning, "challenge_not_exist");
+    if (engine::jint(*arena, "total") > 0) return Reply::fail(ret::kWarning, "challenge_attacked");
+    const std::int64_t pool = engine::jint(*arena, "gold");
+    const double rate = engine::jnum(settings(c, "challenge"), "cancel");
+    const std::int64_t refund = pool - static_cast<std::int64_t>(static_cast<double>(pool) * rate);
+    addTo(player["user"], "gold", refund);
+    const std::int64_t id = engine::jint(*arena, "id");
+    Json& arenas = player["arenas"];
+    arenas.erase(std::remove_if(arenas.begin(), arenas.end(), [&](const Json& a) { return engine::jint(a, "id") == id; }),
+                 arenas.end());
+    player["arena_teams"]["defence"].erase(colour);
+    return Reply::ok();
+}
+
 // ---- society league
 
 // The live relations; ended ones are dropped.
@@ -524,6 +548,7 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
     r.add({"pvp", "challenge_team", ""}, Method::Get, Access::Player, challengeTeam);
     r.add({"pvp", "challenge_fight_team", ""}, Method::Get, Access::Player, challengeFightTeam);
     r.add({"battle", "challenge", "pvp"}, Method::Get, Access::Player, challengeFight);
+    r.add({"pvp", "challenge_cancel", ""}, Method::Get, Access::Player, challengeCancel);
     r.add({"pvp", "society_rank", ""}, Method::Get, Access::Player, societyRank);
     r.add({"pvp", "master_slave", ""}, Method::Get, Access::Player, masterSlave);
     r.add({"pvp", "society_event", ""}, Method::Get, Access::Player, societyEvent);

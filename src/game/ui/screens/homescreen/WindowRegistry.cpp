@@ -40,7 +40,10 @@
 #include "ui/screens/homescreen/AwardLifeStoneEffect.h"
 #include "ui/screens/homescreen/ActivityArena.h"
 #include "ui/screens/homescreen/Arena.h"
+#include "ui/screens/homescreen/ChallengeFight.h"
 #include "ui/screens/homescreen/ChallengeFormation.h"
+#include "ui/screens/homescreen/ChallengeInfo.h"
+#include "ui/screens/homescreen/ChallengeList.h"
 #include "ui/screens/homescreen/ChallengeMy.h"
 #include "ui/screens/homescreen/ChallengeSet.h"
 #include "ui/screens/homescreen/ChallengeSetFormation.h"
@@ -168,8 +171,8 @@ const Row kWindows[] = {
     {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", make<SelectSocietyTeam>},
     {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
     {R::STATE_MYCHALLENGE, "ChallengeMy", make<ChallengeMy>},
-    {R::STATE_CHALLENGELIST, "ChallengeList", nullptr},
-    {R::STATE_CHALLENGINFO, "ChallengeInfo", nullptr},
+    {R::STATE_CHALLENGELIST, "ChallengeList", make<ChallengeList>},
+    {R::STATE_CHALLENGINFO, "ChallengeInfo", make<ChallengeInfo>},
     {R::STATE_CHALLENGFORMATION, "ChallengeFormation", make<ChallengeFormation>},
     {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", make<ChallengeSetFormation>},
     {R::STATE_CHALLENGESET, "ChallengeSet", make<ChallengeSet>},
@@ -177,6 +180,9 @@ const Row kWindows[] = {
     {R::STATE_FURNACEFRIEND, "FurnaceFriend", make<FurnaceFriend>},
     {R::STATE_FURNACECREATE, "FurnaceCreate", make<FurnaceCreate>},
     {R::STATE_CHALLENGEFIGHT, "ChallengeFight", nullptr},
+    {R::STATE_FURNACEFRIEND, "FurnaceFriend", nullptr},
+    {R::STATE_FURNACECREATE, "FurnaceCreate", nullptr},
+    {R::STATE_CHALLENGEFIGHT, "ChallengeFight", make<ChallengeFight>},
     {R::STATE_VITMATERIAL, "VitMaterial", make<VitMaterial>},
     {R::STATE_RACEGRAMS, "RaceGrams", make<RaceGrams>},
     {R::STATE_SUMMON, "Summon", make<Summon>},
