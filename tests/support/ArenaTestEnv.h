@@ -75,12 +75,12 @@ protected:
         return std::dynamic_pointer_cast<W>(home()->currentWindow);
     }
     std::vector<engine::HttpFakeClient::Request> sent(std::string_view action) { return requestsFor(http(), action); }
-    // Answers the last open request of the action.
+    // Answers the last open request of the action, and lets the wait dialog go.
     void answer(std::string_view action, const std::string& body) {
         const auto requests = sent(action);
         ASSERT_FALSE(requests.empty()) << action;
         ASSERT_TRUE(http().complete(requests.back().id, body)) << action;
-        frames(3);
+        seconds(0.3);
     }
     std::map<std::string, std::string> lastParams(std::string_view action) {
         const auto requests = sent(action);

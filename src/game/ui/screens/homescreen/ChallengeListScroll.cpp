@@ -39,6 +39,8 @@ ChallengeListScroll::ChallengeListScroll() {
     maskY = 378;
     maskHeight = 418;
     changeDescY = 140;
+    // Below the visible band, which reaches lower than the other lists'.
+    PageProportionY = 800;
     setListItemClass<MyChallengListItem>();
 }
 
