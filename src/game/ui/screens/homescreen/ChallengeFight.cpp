@@ -6,6 +6,7 @@
 #include "data/UserData.h"
 #include "dataclass/ChallengModel.h"
 #include "dataclass/ChallengeMyModel.h"
+#include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -26,6 +27,8 @@ void release() { MainData::isTimeDelayed = false; }
 bool hasMembers(const ChallengModel& m) { return m.selectTeam && m.selectTeam->length() > 0; }
 
 constexpr std::string_view kGridItem = "formation_grid";
+constexpr float kBandWidth = 568, kBandHeight = 93;
+constexpr std::uint32_t kBandColour = 0x19271C;
 
 }  // namespace
 
@@ -52,6 +55,10 @@ void ChallengeFight::onAddedToStage() {
     grid->setTouchable(false);
     Misc::drawGrid(grid);
     container->addChild(grid);
+    // No piece stands on the top row: a plain band covers it.
+    auto band = engine::Quad::create(kBandWidth, kBandHeight, kBandColour);
+    band->setPosition(grid->x() + 2, grid->y() + 2);
+    container->addChild(band);
     drawUI(R::UI_SOCIETY_WAR_READ, item(R::UI_SOCIETY_WAR_READ));
     if (auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK)))
         back->clickHandler = [] { MainData::setWStatus(R::STATE_CHALLENGELIST); };

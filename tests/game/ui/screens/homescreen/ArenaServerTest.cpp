@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Game.h"
 #include "data/ChallengeData.h"
+#include "data/SocietyData.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/ChallengModel.h"
@@ -128,6 +130,77 @@ TEST_F(ArenaServerTest, AnArenaIsCreatedThroughTheFormTheFormationAndThePicker) 
     EXPECT_FALSE((*white()->teamArr)[0]->canDrag);
     EXPECT_EQ(engine::jstr(serverArenas()[0], "team"),
               R"([{"id":4,"code":"Pigsy","x":0,"y":0},{"id":2,"code":"WhiteHorse","x":4,"y":3}])");
+}
+
+TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheReturn) {
+    server->editWorld([](testserver::World& w) { w.doc()["league"]["fight_winner"] = "attacker"; });
+    signIn();
+    open(R::STATE_CHALLENGELIST);
+    ASSERT_TRUE(answered("get_fight_challenge", 1));
+    ASSERT_TRUE(answered("challenge_list", 1));
+    tapWhenShown("bg_1");
+    settle(R::STATE_CHALLENGINFO);
+    ASSERT_TRUE(ChallengeData::currentChalleng);
+    EXPECT_EQ(ChallengeData::currentChalleng->user_id, 101);
+    tapWhenShown(std::string(R::UI_IN_A_MINUTE_FIGHT));
+    settle(R::STATE_CHALLENGEFIGHT);
+
+    tapWhenShown(std::string(R::UI_SOCIETY_TEAM_MEMBER));
+    settle(R::STATE_SELECTSOCIETYTEAM);
+    tapWhenShown("bg_2", 0.3);
+    tapWhenShown(std::string(R::UI_BG_SELECTEQUIP_ENTER), 0.3);
+    settle(R::STATE_CHALLENGEFIGHT);
+    tap(std::string(R::UI_OK));
+    answerDialog("selectDialog");
+    ASSERT_TRUE(answered("challenge_fight_team", 1));
+    ASSERT_TRUE(answered("challenge", 1));
+    ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
+    EXPECT_FALSE(SocietyData::checkFightStatus);
+    EXPECT_EQ(ChallengeData::winner, testsupport::LocalServer::kPlayerId);
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
+    EXPECT_EQ(engine::jstr(engine::jget(engine::jget(serverPlayer(), "arena_teams"), "attack"), "white"),
+              R"([{"id":2,"code":"WhiteHorse","x":0,"y":0}])");
+
+    // The replay is not built: its end is stood in for as the battle screen will do it, a won fight
+    // flagged and the home screen opened on the arena list.
+    SocietyData::isSocietyFight = ChallengeData::winner == UserData::userInfo.id;
+    MainData::setWStatus(R::STATE_CHALLENGELIST);
+    MainData::gStatus = R::STATE_SCREEN_HOME;
+    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+    settle(R::STATE_CHALLENGELIST, 30, true);
+    const auto& attacked = ChallengeData::currentChalleng;
+    ASSERT_TRUE(attacked);
+    EXPECT_EQ(attacked->winnerArr.back(), std::to_string(testsupport::LocalServer::kPlayerId));
+    EXPECT_EQ(ChallengeData::winner, 0);
+    // A win fetches the colour again.
+    ASSERT_TRUE(answered("challenge_list", 2));
+    EXPECT_FALSE(SocietyData::isSocietyFight);
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
+    EXPECT_EQ(UserData::userInfo.pvp, engine::jint(serverUser(), "pvp"));
+}
+
+TEST_F(ArenaServerTest, AnOwnArenaIsCancelledWithItsRefund) {
+    editPlayer([](Json& p) {
+        p["arenas"].push_back(Json{{"id", 50}, {"level_type", "white"}, {"gold", 100000}, {"pay", 20000},
+                                   {"time", 24}, {"total", 0}, {"winner", ""}, {"lose", 0}, {"status", 0},
+                                   {"score", 0}, {"team", ""}, {"history", Json::array()}});
+    });
+    signIn();
+    const auto before = engine::jint(serverUser(), "gold");
+    open(R::STATE_MYCHALLENGE);
+    tapWhenShown("bg_50");
+    settle(R::STATE_CHALLENGINFO);
+    ASSERT_TRUE(answered("challenge_history", 1));
+    tapWhenShown(std::string(R::UI_TX_QUXIAOLEITAI));
+    answerDialog("selectDialog");
+    ASSERT_TRUE(answered("challenge_cancel", 1));
+    settle(R::STATE_MYCHALLENGE, 30, true);
+    // A cancel rate of 0.8: a fifth of the pool comes back.
+    EXPECT_EQ(engine::jint(serverUser(), "gold"), before + 20000);
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
+    EXPECT_TRUE(UserData::myChallengeData && UserData::myChallengeData->empty());
+    EXPECT_TRUE(serverArenas().empty());
+    EXPECT_FALSE(h->stage().find("bg_50"));
 }
 
 }  // namespace
