@@ -168,6 +168,36 @@ TEST_F(LeagueHandlers, CreatingAnArenaTakesThePoolAndTheFee) {
     EXPECT_EQ(engine::jget(pvp("challenge_my").json, "item").size(), 1u);
 }
 
+TEST_F(LeagueHandlers, CancellingAnArenaRefundsItsPoolLessTheRate) {
+    editPlayer(LocalServer::kPlayerId, [](Json& p) {
+        p["user"]["gold"] = 1000;
+        p["arenas"] = Json::array({Json{{"id", 60}, {"level_type", "white"}, {"gold", 100000}, {"pay", 20000},
+                                         {"time", 24}, {"created", kNowText}, {"total", 0}},
+                                    Json{{"id", 61}, {"level_type", "green"}, {"gold", 100000}, {"pay", 20000},
+                                         {"time", 24}, {"created", kNowText}, {"total", 2}},
+                                    Json{{"id", 62}, {"level_type", "blue"}, {"gold", 100000}, {"pay", 20000},
+                                         {"time", 24}, {"created", "2023-11-01 10:00:00"}, {"total", 0}}});
+        p["arena_teams"]["defence"]["white"] = "[]";
+    });
+    const struct {
+        const char* colour;
+        const char* msg;
+    } refusals[] = {{"black", "error_para"}, {"green", "challenge_attacked"}, {"blue", "challenge_not_exist"},
+                    {"orange", "challenge_not_exist"}};
+    for (const auto& r : refusals) {
+        const Answer a = pvp("challenge_cancel", {{"pvp_type", r.colour}});
+        EXPECT_EQ(a.ret(), 110) << r.colour;
+        EXPECT_EQ(a.msg(), r.msg) << r.colour;
+    }
+    const Answer done = pvp("challenge_cancel", {{"pvp_type", "white"}});
+    ASSERT_EQ(done.ret(), 0) << done.body;
+    // challenge.cancel is 0.8 in the fixture: a fifth of the pool comes back.
+    EXPECT_EQ(userField(LocalServer::kPlayerId, "gold"), 1000 + 20000);
+    const Json me = player(LocalServer::kPlayerId);
+    ASSERT_EQ(engine::jlist(me, "arenas").size(), 2u);
+    EXPECT_FALSE(engine::jset(engine::jget(engine::jget(me, "arena_teams"), "defence"), "white"));
+}
+
 TEST_F(LeagueHandlers, AnArenaFightTakesAnAttemptAndTheFee) {
     editPlayer(1, [](Json& p) { p["user"]["gold"] = 50000; });
     ASSERT_EQ(pvp("challenge_fight_team", {{"team", kWhiteHorse}, {"pvp_type", "white"}}).ret(), 0);
