@@ -36,6 +36,7 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/homescreen/ChallengeMyScroll.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MailBoxScroll.h"
 #include "ui/newbie/BatttleEnter.h"
@@ -191,6 +192,15 @@ const std::vector<Holder>& holders() {
          [] {
              EXPECT_EQ(MenuScroll::keepPrevY, 0);
              EXPECT_EQ(MenuScroll::keepCurrentPanel, 0);
+         }},
+        {"ChallengeMyScroll",
+         [] {
+             ChallengeMyScroll::keepPrevY = -40;
+             ChallengeMyScroll::keepCurrentPanel = 1;
+         },
+         [] {
+             EXPECT_EQ(ChallengeMyScroll::keepPrevY, 0);
+             EXPECT_EQ(ChallengeMyScroll::keepCurrentPanel, 0);
          }},
         {"HomeScreen",
          [] {
