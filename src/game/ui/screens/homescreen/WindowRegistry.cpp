@@ -81,6 +81,8 @@
 #include "ui/screens/homescreen/FurnaceFriend.h"
 #include "ui/screens/homescreen/FurnaceCreate.h"
 #include "ui/screens/homescreen/SelectSocietyTeam.h"
+#include "ui/screens/homescreen/SocietyFight.h"
+#include "ui/screens/homescreen/SocietyFormation.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -166,7 +168,7 @@ const Row kWindows[] = {
     {R::STATE_CHANGENICKNAME, "ChangeNickName", make<ChangeNickName>},
     {R::STATE_SOCIETYEVENT, "SocietyEvent", nullptr},
     {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
-    {R::STATE_SOCIETYFORMATION, "SocietyFormation", nullptr},
+    {R::STATE_SOCIETYFORMATION, "SocietyFormation", make<SocietyFormation>},
     {R::STATE_SOCIETYSLAVE, "SocietySlave", nullptr},
     {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", make<SelectSocietyTeam>},
     {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
@@ -176,6 +178,13 @@ const Row kWindows[] = {
     {R::STATE_CHALLENGFORMATION, "ChallengeFormation", make<ChallengeFormation>},
     {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", make<ChallengeSetFormation>},
     {R::STATE_CHALLENGESET, "ChallengeSet", make<ChallengeSet>},
+    {R::STATE_SOCIETYFIGHT, "SocietyFight", make<SocietyFight>},
+    {R::STATE_MYCHALLENGE, "ChallengeMy", nullptr},
+    {R::STATE_CHALLENGELIST, "ChallengeList", nullptr},
+    {R::STATE_CHALLENGINFO, "ChallengeInfo", nullptr},
+    {R::STATE_CHALLENGFORMATION, "ChallengeFormation", nullptr},
+    {R::STATE_CHALLENGESETFORMATION, "ChallengeSetFormation", nullptr},
+    {R::STATE_CHALLENGESET, "ChallengeSet", nullptr},
     {R::STATE_FURNACEMY, "FurnaceMy", make<FurnaceMy>},
     {R::STATE_FURNACEFRIEND, "FurnaceFriend", make<FurnaceFriend>},
     {R::STATE_FURNACECREATE, "FurnaceCreate", make<FurnaceCreate>},
