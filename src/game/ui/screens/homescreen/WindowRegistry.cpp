@@ -82,7 +82,10 @@
 #include "ui/screens/homescreen/FurnaceCreate.h"
 #include "ui/screens/homescreen/SelectSocietyTeam.h"
 #include "ui/screens/homescreen/SocietyFight.h"
+#include "ui/screens/homescreen/SocietyEvent.h"
 #include "ui/screens/homescreen/SocietyFormation.h"
+#include "ui/screens/homescreen/SocietyList.h"
+#include "ui/screens/homescreen/SocietySlave.h"
 #include "utils/ResetRegistry.h"
 
 namespace {
@@ -166,10 +169,10 @@ const Row kWindows[] = {
     {R::STATE_ASUNDERHERO, "AsunderHero", nullptr},
     {R::STATE_HEROMISSION, "HeroMission", make<HeroMission>},
     {R::STATE_CHANGENICKNAME, "ChangeNickName", make<ChangeNickName>},
-    {R::STATE_SOCIETYEVENT, "SocietyEvent", nullptr},
-    {R::STATE_SOCIETYLIST, "SocietyList", nullptr},
+    {R::STATE_SOCIETYEVENT, "SocietyEvent", make<SocietyEvent>},
+    {R::STATE_SOCIETYLIST, "SocietyList", make<SocietyList>},
     {R::STATE_SOCIETYFORMATION, "SocietyFormation", make<SocietyFormation>},
-    {R::STATE_SOCIETYSLAVE, "SocietySlave", nullptr},
+    {R::STATE_SOCIETYSLAVE, "SocietySlave", make<SocietySlave>},
     {R::STATE_SELECTSOCIETYTEAM, "SelectSocietyTeam", make<SelectSocietyTeam>},
     {R::STATE_SOCIETYFIGHT, "SocietyFight", nullptr},
     {R::STATE_MYCHALLENGE, "ChallengeMy", make<ChallengeMy>},
