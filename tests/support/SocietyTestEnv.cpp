@@ -10,6 +10,8 @@
 #include "data/UserTeam.h"
 #include "support/GameProbe.h"
 #include "ui/character/heroes/Hero.h"
+#include "ui/dialog/BaseDialog.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 
 namespace testing_support {
 
@@ -56,6 +58,21 @@ void SocietyTestEnv::answer(const std::string& action, const std::string& body) 
     ASSERT_FALSE(requests.empty()) << action;
     ASSERT_TRUE(http().complete(requests.back().id, body)) << action;
     seconds(0.5);
+}
+
+void SocietyTestEnv::answerDialog(const std::string& name, bool ok) {
+    auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name));
+    ASSERT_TRUE(d && !d->isClosed()) << name;
+    auto call = ok ? d->doOk : d->doCancel;
+    d->close();
+    if (call) call();
+    frames(2);
+}
+
+void SocietyTestEnv::closeDialogs() {
+    for (const char* name : {"confirmationDialog", "selectDialog"})
+        if (auto d = home()->getChildByName(name)) home()->removeChild(d);
+    frames(2);
 }
 
 void SocietyTestEnv::dragTo(engine::Point from, engine::Point to) {

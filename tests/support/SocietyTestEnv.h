@@ -38,6 +38,10 @@ protected:
     std::vector<engine::HttpFakeClient::Request> sent(const std::string& action);
     // Answers the last open request of that action with the body, then half a second.
     void answer(const std::string& action, const std::string& body);
+    // The dialog of that name on the home screen runs its OK (or cancel) as its button does, and
+    // every dialog of the home screen closes.
+    void answerDialog(const std::string& name, bool ok = true);
+    void closeDialogs();
     // Drags from one stage point to another in steps of at most 20 points, then releases there.
     void dragTo(engine::Point from, engine::Point to);
     // The centre of a node on the stage.

@@ -111,6 +111,8 @@ void SocietySlaveScroll::freeSlave(int id) {
                 auto list = std::static_pointer_cast<SocietySlaveScroll>(weak.lock());
                 if (list && list->dataArr) {
                     list->setDataArr(records());
+                    // The cue only under an empty list.
+                    if (list->dataArr->empty()) list->cueStr = "not_slave";
                     list->setLengthAndMaxText();
                     list->refreshContainer(0);
                 }

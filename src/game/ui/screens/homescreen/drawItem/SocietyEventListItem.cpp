@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kTextX = 30, kDateY = 12, kSentenceY = 48;
-constexpr float kTextWidth = 520;
+constexpr float kTextWidth = 520, kDateWidth = 240;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void SocietyEventListItem::drawSelf(const ListRecord& data, const std::vector<in
     blackground = makeBackground(recordId, false);
     name = backgroundName(recordId);
     container->addChild(blackground);
-    auto date = Misc::creatText(container, m.created, kTextX, kDateY, R::FONT_SIZE_20, R::FONT_COLOR_GREEN, kTextWidth, 30);
+    auto date = Misc::creatText(container, m.created, kTextX, kDateY, R::FONT_SIZE_18, R::FONT_COLOR_GREEN, kDateWidth, 32);
     date->setTouchable(false);
     // The sentence quotes other players' names: shown as typed, never read as markup.
     auto sentence = Misc::creatText(container, StringUtil::plainText(m.evenStr), kTextX, kSentenceY, R::FONT_SIZE_20,
