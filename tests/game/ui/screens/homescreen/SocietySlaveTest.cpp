@@ -189,3 +189,19 @@ TEST_F(SocietySlaveTest, Screenshot) {
     seconds(0.5);
     screenshot("society_slave.png");
 }
+
+TEST_F(SocietySlaveTest, AnAnswerAfterTheWindowLeftIsKeptButDrawsNothing) {
+    UserData::societySlaveData.reset();
+    open();
+    std::weak_ptr<SocietySlave> gone = window;
+    std::weak_ptr<SocietySlaveScroll> list = window->list;
+    window.reset();
+    openWindow(R::WINDOW_STATUS_HOME, R::STATE_SOCIETYSLAVE);
+    answer("master_slave", R"({"ret":0,"item":[{"id":31,"relation":"slave","slave_id":8,"name":"小妖"}]})");
+    frames(3);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(list.expired());
+    ASSERT_TRUE(UserData::societySlaveData);
+    EXPECT_EQ(UserData::societySlaveData->size(), 1u);
+    EXPECT_FALSE(stage().find("free31"));
+}
