@@ -8,6 +8,13 @@
 #include "data/SocietyData.h"
 #include "data/UserData.h"
 #include "data/UserTeam.h"
+#include "manager/R.h"
+#include "dataclass/FriendModel.h"
+#include "dataclass/ShopBuyModel.h"
+#include "dataclass/SlaveModel.h"
+#include "dataclass/SocietyEventModel.h"
+#include "dataclass/SocietyHistoryModel.h"
+#include "dataclass/SocietyRankModel.h"
 #include "support/GameProbe.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
@@ -19,6 +26,14 @@ void SocietyTestEnv::SetUp() {
     HeroCardTestEnv::SetUp();
     MainData::isPlaying = false;
     SocietyData::reset();
+    // What the society windows load is held (empty), so that no wait dialog covers a window that a
+    // case reaches through another; a case that wants a request drops the list first.
+    UserData::friendData.emplace();
+    UserData::shopBuyInfo.emplace();
+    UserData::societyRankData.emplace();
+    UserData::societySlaveData.emplace();
+    UserData::societyEventData.emplace();
+    SocietyData::societyHistory.emplace();
     UserData::userInfo.society_jointime = "2026-12-01 10:00:00";
 }
 
@@ -36,8 +51,11 @@ void SocietyTestEnv::societyTeam(const std::vector<std::pair<int, int>>& slotAnd
 }
 
 void SocietyTestEnv::openWindow(int state, int from) {
-    MainData::setWStatus(from);
+    // By way of the menu the fixture starts on, so that the window is built anew; `from` itself is
+    // never built (its loading would send requests nobody answers).
+    MainData::setWStatus(R::WINDOW_STATUS_HELP);
     frames(2);
+    MainData::setWStatus(from);
     MainData::setWStatus(state);
     seconds(0.6);
 }

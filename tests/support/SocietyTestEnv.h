@@ -12,8 +12,8 @@ class Hero;
 namespace testing_support {
 
 // The society league's windows over a home screen on a scripted transport: HeroCardTestEnv (the
-// game's hero table, roster heroes with pictures) with the society data cleared, the player a
-// member, and helpers to fill the society team, open a window from another, tap, read hints and
+// game's hero table, roster heroes with pictures) with the society data cleared, the league's lists,
+// the friends and the shop held empty, the player a member, and helpers to fill the society team, open a window from another, tap, read hints and
 // answer the scripted requests.
 //
 //   auto a = rosterHero("SonGoku", 1);
@@ -28,7 +28,7 @@ protected:
     static std::shared_ptr<Hero> heroById(int id);
     // The society team's members: slot and roster hero id.
     static void societyTeam(const std::vector<std::pair<int, int>>& slotAndId);
-    // The window of `state` opened from the window of `from`, built and settled.
+    // The window of `state` built anew as if opened from the window of `from` (the state before it).
     void openWindow(int state, int from = 0);
     // A press and release on the first object of that name, then two frames.
     void tap(const std::string& name);

@@ -20,6 +20,10 @@ namespace {
 
 class SocietyEventTest : public testing_support::SocietyTestEnv {
 protected:
+    void SetUp() override {
+        SocietyTestEnv::SetUp();
+        UserData::societyEventData.reset();
+    }
     void open() {
         openWindow(R::STATE_SOCIETYEVENT, R::STATE_SOCIETYFORMATION);
         window = std::dynamic_pointer_cast<SocietyEvent>(home()->currentWindow);
