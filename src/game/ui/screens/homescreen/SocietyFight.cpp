@@ -12,6 +12,7 @@
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/SocietyFormation.h"
 #include "utils/ResetRegistry.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void SocietyFight::fight() {
     if (MainData::isTimeDelayed) return;
     MainData::isTimeDelayed = true;
     if (const Target t = target(); t.quit) {
-        Misc::showHint(t.name + "已退出江湖");
+        Misc::showHint(StringUtil::plainText(t.name) + "已退出江湖");
         release();
         return;
     }

@@ -16,6 +16,7 @@
 #include "ui/screens/homescreen/AddFriend.h"
 #include "ui/screens/homescreen/SocietyList.h"
 #include "ui/screens/homescreen/drawItem/SocietyListItem.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void SocietyListScroll::fightHim(int id) {
     if (id == UserData::userInfo.id) return refuse("不能挑战自己");
     if (Misc::checkSlave(id)) return refuse("已经是您的奴隶");
     if (beatenToday(id)) return refuse("今天已赢过，不能再挑战!");
-    if (const auto row = Misc::getSocietyUser(id); row && row->isQuit) return refuse(row->name + "已退出江湖");
+    if (const auto row = Misc::getSocietyUser(id); row && row->isQuit) return refuse(StringUtil::plainText(row->name) + "已退出江湖");
     if (UserData::societySlaveData &&
         static_cast<int>(UserData::societySlaveData->size()) >= UserData::userInfo.slave_max) {
         ShopData::slaveMax(&toFight, Misc::lang("slave_max_full"));

@@ -13,6 +13,7 @@
 #include "ui/Misc.h"
 #include "ui/screens/homescreen/SocietyList.h"
 #include "ui/screens/homescreen/drawItem/SocietySlaveListItem.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void SocietySlaveScroll::fightHim(int id) {
         return release();
     }
     if (const auto master = SocietyData::getSlave(id); master && master->isQuit) {
-        Misc::showHint(master->name + "已退出江湖");
+        Misc::showHint(StringUtil::plainText(master->name) + "已退出江湖");
         return release();
     }
     if (UserData::userInfo.pvp <= 0) {
