@@ -270,7 +270,7 @@ TEST_F(HeroEvolutionTest, AWhiteHeroAtItsCapEvolvesToGreenWithTheSixItems) {
     EXPECT_EQ(w->evolveText(), "5");
 
     tap("btn_anagenesis");
-    EXPECT_EQ(message("selectDialog"), "强化需要花费1000金币\n" + lang("is_evolution"));
+    EXPECT_EQ(message("selectDialog"), "需要花费1000金币\n" + lang("is_evolution"));
     tapDialog("selectDialog", "combtnok_");
     ASSERT_EQ(evolves(), 1u);
     EXPECT_EQ(requestParams(requestsFor(http(), "evolve").back()).at("hero"), "5");
