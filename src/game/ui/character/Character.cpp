@@ -18,6 +18,7 @@
 #include "manager/R.h"
 #include "manager/SoundManager.h"
 #include "ui/DropConst.h"
+#include "ui/newbie/NewbieCheck.h"
 #include "ui/Misc.h"
 #include "ui/equip/EquipFactory.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
@@ -795,8 +796,11 @@ void Character::makeDrop(const std::string& asset, int amount) {
             Misc::playSound(R::MP3_GOLD);
         }
         if (layer) layer->addAsset(asset, loc, amount);
-        if (asset != DropConst::GOLD && BattleState::newbieDrops)
-            BattleState::newbieDrops({static_cast<float>(x()), static_cast<float>(y())}, asset);
+        if (asset != DropConst::GOLD) {
+            const engine::Point at{static_cast<float>(x()), static_cast<float>(y())};
+            NewbieCheck::drops(at, asset);
+            if (BattleState::newbieDrops) BattleState::newbieDrops(at, asset);
+        }
         return;
     }
     std::shared_ptr<BattleObject> shown;

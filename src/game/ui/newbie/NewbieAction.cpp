@@ -3,7 +3,13 @@
 #include "Game.h"
 #include "data/MainData.h"
 #include "manager/R.h"
+#include "ui/newbie/BattleOperation.h"
 #include "ui/newbie/BatttleEnter.h"
+#include "ui/newbie/Drop.h"
+#include "ui/newbie/Evolution.h"
+#include "ui/newbie/HeroDie.h"
+#include "ui/newbie/LevelUp.h"
+#include "ui/newbie/NewbieEquip.h"
 #include "ui/newbie/MissionChapterSelect.h"
 #include "ui/newbie/MissionEntryway.h"
 #include "ui/newbie/MissionSelect.h"
@@ -36,6 +42,12 @@ std::shared_ptr<NewbieBase> NewbieAction::createStep(int type) {
         case R::NEWBIE_HERO_SELECT: return std::make_shared<TeamSelect>();
         case R::NEWBIE_TEAM_CONFIRM: return std::make_shared<TeamConfirm>();
         case R::NEWBIE_BATTLE_CONFIRM: return std::make_shared<BatttleEnter>();
+        case R::NEWBIE_BATTLE_OPERATION: return std::make_shared<BattleOperation>();
+        case R::NEWBIE_BATTLE_DROP: return std::make_shared<newbie::Drop>();
+        case R::NEWBIE_BATTLE_HERO_DIE: return std::make_shared<HeroDie>();
+        case R::NEWBIE_LEVEL_UP: return std::make_shared<LevelUp>();
+        case R::NEWBIE_EVOLUTION: return std::make_shared<Evolution>();
+        case R::NEWBIE_EQUIP: return std::make_shared<NewbieEquip>();
         default: return nullptr;
     }
 }

@@ -4,6 +4,8 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "engine/Application.h"
+#include "engine/Juggler.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/TouchEvent.h"
@@ -12,6 +14,8 @@
 #include "ui/newbie/Arrow.h"
 #include "ui/newbie/Direction.h"
 #include "ui/newbie/ExplainBox.h"
+#include "ui/screens/homescreen/BaseWindow.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 
 namespace {
 
@@ -40,6 +44,38 @@ NewbieBase::NewbieBase() {
 
 NewbieBase::~NewbieBase() {
     if (addedListener_) container->removeEventListener(addedListener_);
+    stopClock();
+}
+
+engine::Juggler* NewbieBase::clock() {
+    if (!clock_ && !die && !isReleased() && Game::game && Game::game->app) {
+        clock_ = std::make_shared<engine::Juggler>();
+        Game::game->app->juggler().add(clock_);
+    }
+    return clock_.get();
+}
+
+void NewbieBase::later(double seconds, std::function<void()> fn) {
+    auto* c = clock();
+    if (!c || !fn) return;
+    std::weak_ptr<GameObject> self = weak_from_this();
+    c->delayCall([self, fn = std::move(fn)] {
+        auto overlay = self.lock();
+        if (!overlay || overlay->die || overlay->isReleased()) return;
+        fn();
+    }, seconds);
+}
+
+void NewbieBase::stopClock() {
+    if (!clock_) return;
+    clock_->purge();
+    if (Game::game && Game::game->app) Game::game->app->juggler().remove(clock_.get());
+    clock_.reset();
+}
+
+std::shared_ptr<GameObject> NewbieBase::currentWindow() {
+    auto home = Game::game ? std::dynamic_pointer_cast<HomeScreen>(Game::game->currentScreen) : nullptr;
+    return home ? home->currentWindow : nullptr;
 }
 
 void NewbieBase::onAdded() {
@@ -151,6 +187,7 @@ void NewbieBase::click() {
 }
 
 int NewbieBase::update() {
+    if (die) stopClock();
     if (rendType == TYPE_REND && MainData::touch && !isReleased()) {
         auto target = MainData::touch->targetObject();
         if (target && target->name() == kName) {
@@ -164,7 +201,10 @@ int NewbieBase::update() {
             }
         }
     }
-    return GameObject::update();
+    const int alive = GameObject::update();
+    // The skip button ends the overlay during the children's update.
+    if (die || alive == 0) stopClock();
+    return alive;
 }
 
 std::shared_ptr<ExplainBox> NewbieBase::addExplain(std::string_view key, float w, float h, float x, float y) {
@@ -177,6 +217,13 @@ std::shared_ptr<ExplainBox> NewbieBase::addExplain(std::string_view key, float w
 std::shared_ptr<Arrow> NewbieBase::addPointer(float left, float width, float y) {
     auto arrow = std::make_shared<Arrow>(Direction::TOP);
     arrow->container->setPosition(left + (width - arrow->width()) / 2, y);
+    replaceChild(arrow);
+    return arrow;
+}
+
+std::shared_ptr<Arrow> NewbieBase::addPointerAt(float x, float y) {
+    auto arrow = std::make_shared<Arrow>(Direction::TOP);
+    arrow->container->setPosition(x, y);
     replaceChild(arrow);
     return arrow;
 }
@@ -199,6 +246,7 @@ void NewbieBase::removeNamed(std::string_view childName) {
 }
 
 void NewbieBase::dispose() {
+    stopClock();
     removeMask();
     clickFun = nullptr;
     GameObject::dispose();

@@ -10,8 +10,9 @@
 #include "utils/ResetRegistry.h"
 
 namespace engine {
+class Juggler;
 class Quad;
-}
+}  // namespace engine
 class Arrow;
 class ExplainBox;
 class UIButton;
@@ -76,8 +77,22 @@ protected:
     std::shared_ptr<ExplainBox> addExplain(std::string_view key, float w, float h, float x, float y);
     // A pointer centred on the span [left, left + width] at y, in place of the one shown.
     std::shared_ptr<Arrow> addPointer(float left, float width, float y);
+    // A pointer at exactly (x, y), in place of the one shown.
+    std::shared_ptr<Arrow> addPointerAt(float x, float y);
     // Sets up a step of one hole and one tap, and shows it.
     void showHole(const engine::Rect& hole, std::function<void()> tap);
+    // The overlay's own clock for its delayed calls and tweens, made on first use (null without a frame
+    // clock); it stops when the overlay ends, so nothing scheduled on it acts afterwards.
+    engine::Juggler* clock();
+    // Runs the function after the seconds unless the overlay has ended by then.
+    void later(double seconds, std::function<void()> fn);
+    void stopClock();
+    // The window shown on the home screen, null on any other screen.
+    static std::shared_ptr<GameObject> currentWindow();
+    template <class W>
+    static std::shared_ptr<W> currentWindowAs() {
+        return std::dynamic_pointer_cast<W>(currentWindow());
+    }
     // Puts a widget on the overlay in place of the one of the same name.
     void replaceChild(const std::shared_ptr<GameObject>& child);
     void removeNamed(std::string_view childName);
@@ -91,6 +106,7 @@ private:
 
     std::vector<std::shared_ptr<engine::Quad>> mask_;
     std::shared_ptr<engine::Quad> hole_;
+    std::shared_ptr<engine::Juggler> clock_;
     bool maskBuilt_ = false;
     engine::ListenerId addedListener_ = 0;
 };

@@ -144,11 +144,11 @@ struct BattleState {
     static inline std::vector<std::string> dieMonsters;
     static inline std::vector<std::string> dieBarrier;
     static inline bool bossDie = false;
-    // Taken in place of the monster card of a double tap when set (tests), and the stand-in of the
-    // tutorial's first-drop hint (the drop's pixel point and kind) until it lands.
+    // Taken in place of the monster card of a double tap when set (tests), and told of every health or
+    // money drop after the tutorial's trigger (the drop's pixel point and kind).
     static inline std::function<void(const std::shared_ptr<Character>&)> showMonsterInfo;
     static inline std::function<void(engine::Point, std::string_view)> newbieDrops;
-    // The tutorial's hook when the heroes stand at the start of a battle (NewbieCheck.battleAction).
+    // Told after the tutorial's trigger when the heroes stand at the start of a battle.
     static inline std::function<void()> newbieBattleAction;
 
     // The resets of a battle screen's construction, in its order: no revive used (a resumed battle

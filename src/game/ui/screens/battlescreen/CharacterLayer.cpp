@@ -22,6 +22,7 @@
 #include "ui/character/monsters/Monster.h"
 #include "ui/character/monsters/MonsterFactory.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/newbie/NewbieCheck.h"
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
@@ -364,6 +365,7 @@ void CharacterLayer::onStage() {
             }, delay);
         }
     }
+    NewbieCheck::battleAction();
     if (BattleState::newbieBattleAction) BattleState::newbieBattleAction();
 }
 
