@@ -17,6 +17,11 @@
 #include "ui/character/monsters/MonsterFactory.h"
 #include "utils/ResetRegistry.h"
 #include "utils/TableRows.h"
+#include "engine/Json.h"
+#include "testserver/TestServer.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -399,6 +404,33 @@ TEST_F(TableSchemaTest, TheFirstChapterIsWithinReachOfANewPlayer) {
             }
         }
     }
+}
+
+// The scripted first battle looks its units up by their cells: the new player's roster puts the horse
+// then the monk in team slots 0 and 1, and mission 1 must hold Spalpeen in cell (2, 5).
+TEST_F(TableSchemaTest, TheScriptedFirstBattleFindsItsUnitsWhereItLooks) {
+    CharacterBaseData::initCharacter();
+    std::vector<std::shared_ptr<MissionModel>> grouped;
+    MissionData::Missions byId;
+    MissionData::group(rows(DataAssets::SceneXml), rows(DataAssets::MissionXml), grouped, byId);
+    MissionData::missions = byId;
+    auto first = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->monsters);
+    std::vector<std::string> atCell;
+    for (const auto& point : first->monsters->values())
+        if (point && point->x == 2 && point->y == 5) atCell.push_back(classCode(point->type));
+    EXPECT_EQ(atCell, std::vector<std::string>{"Spalpeen"});
+
+    std::ifstream in(testserver::TestServer::defaultFixturesDir() + "/default.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto world = engine::parseJson(text.str());
+    ASSERT_TRUE(world);
+    std::vector<std::string> roster;
+    for (const Json& hero : engine::jget(engine::jget(*world, "new_player"), "heroes"))
+        roster.push_back(engine::jtext(hero, "code"));
+    EXPECT_EQ(roster, (std::vector<std::string>{"WhiteHorse", "TangMonk"}));
 }
 
 }  // namespace
