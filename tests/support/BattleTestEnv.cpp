@@ -207,6 +207,15 @@ public:
         calls_.push_back(value ? "lock" : "release");
     }
     void disForward() override { calls_.push_back("disForward"); }
+    void doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) override {
+        calls_.push_back("drag " + (hero ? hero->name : std::string()) + " " + std::to_string(cell.x) + "_" +
+                         std::to_string(cell.y) + (swapped.empty() ? "" : " " + swapped));
+    }
+    void setActionType(int command) override { calls_.push_back("command " + std::to_string(command)); }
+    void sendDonAction(std::string_view action, const std::shared_ptr<Character>&, std::string_view,
+                       const Cell&) override {
+        calls_.push_back("send " + std::string(action));
+    }
     void playAction(const engine::Json& items, bool) override {
         played_ = items;
         calls_.push_back("playAction");

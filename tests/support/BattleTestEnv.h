@@ -108,7 +108,8 @@ protected:
     const std::shared_ptr<BattleScreen>& battleScreen() const { return battleScreen_; }
     // The action layers the screen builds from now on record what the battle asks of them (their
     // input lock starts off); engineCalls lists it: "lock", "release", "disForward",
-    // "playAction", in order (step counting shows in the layer's amountSetp).
+    // "playAction", "drag <hero> <x>_<y>[ <swapped>]", "command <move type>", "send <action code>", in
+    // order (step counting shows in the layer's amountSetp).
     void recordEngine();
     const std::vector<std::string>& engineCalls() const { return engineCalls_; }
     bool engineLocked() const { return engineLocked_; }
