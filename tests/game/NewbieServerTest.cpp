@@ -23,6 +23,9 @@
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
+#include "ui/UIButton.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/newbie/BattleOperation.h"
 #include "ui/newbie/BatttleEnter.h"
 #include "ui/newbie/MissionChapterSelect.h"
 #include "ui/newbie/MissionEntryway.h"
@@ -31,6 +34,8 @@
 #include "ui/newbie/TeamConfirm.h"
 #include "ui/newbie/TeamSelect.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/ActionObject.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/task/LoginReward.h"
@@ -118,6 +123,36 @@ protected:
                 return engine::jstr(engine::jget(p, "user"), "login_lottery");
         return "<none>";
     }
+    // A new account from its first hub visit through steps 1 to 7 into mission 1's battle.
+    void intoFirstBattle() {
+        newPlayer();
+        tapStep<MissionEntryway>("step 1");
+        tapStep<MissionChapterSelect>("step 2");
+        tapStep<MissionSelect>("step 3");
+        tapStep<NewbieTeam>("step 4");
+        tapStep<TeamSelect>("step 5, first row");
+        tapStep<TeamSelect>("step 5, second row");
+        tapStep<TeamConfirm>("step 6");
+        tapStep<BatttleEnter>("step 7");
+        ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
+    }
+    std::shared_ptr<BattleOperation> script() const { return std::dynamic_pointer_cast<BattleOperation>(overlay()); }
+    BattleOperation::Phase phase() const { return script() ? script()->phase() : BattleOperation::Phase::Ended; }
+    bool engineIdle() const {
+        auto engine = BattleState::actionLayer.lock();
+        return engine && !engine->isPlaying() && !engine->isStepRunning();
+    }
+    // Drags the horse from its cell's middle to the middle of the cell at (column, row).
+    void dragHorseTo(int column, int row) {
+        auto horse = BattleState::heros.get(BattleOperation::kHorse);
+        ASSERT_TRUE(horse);
+        const engine::Point from{static_cast<float>(horse->x()) + 48, static_cast<float>(horse->y()) + 48};
+        const engine::Point to{static_cast<float>(column * 95 + 33 + 48),
+                               static_cast<float>((9 - (row - UserData::currentGridRow)) * 96 + 48)};
+        h->stage().press(from);
+        h->stage().move(to);
+        h->stage().release(to);
+    }
     static constexpr const char* kOffer = "gold:100;money:5;peento1:1;gold:300;money:10;gold:50;";
     std::string screenshotPrefix;
     int shots = 0;
@@ -148,6 +183,78 @@ TEST_F(NewbieServerTest, ANewPlayerIsLedFromTheHubIntoItsFirstBattle) {
     EXPECT_EQ(uploads[0].ret, 0);
     EXPECT_EQ(BatttleEnter::amount, 1);
     EXPECT_EQ(UserData::currentMissionID, 1);
+}
+
+TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandAndThenLeftToThePlayer) {
+    using Phase = BattleOperation::Phase;
+    intoFirstBattle();
+    ASSERT_TRUE(runUntil([&] { return script() != nullptr; }));
+    EXPECT_EQ(phase(), Phase::A1);
+    EXPECT_TRUE(script()->getChildByName("DialogueBox"));
+    h->runFrames(10);
+    EXPECT_TRUE(h->stage().saveScreenshot("newbie/step8_bubbles.png"));
+    ASSERT_TRUE(runUntil([&] { return phase() == Phase::B1; }));
+    h->runFrames(10);
+    EXPECT_TRUE(h->stage().saveScreenshot("newbie/step8_drag.png"));
+
+    // A wrong drag sends the horse back; the right one is the first step.
+    dragHorseTo(0, 2);
+    h->runSeconds(0.6);
+    auto horse = BattleState::heros.get(BattleOperation::kHorse);
+    EXPECT_EQ(horse->locX(), 0);
+    EXPECT_EQ(horse->locY(), 0);
+    EXPECT_EQ(phase(), Phase::B1);
+    dragHorseTo(1, 1);
+    EXPECT_EQ(script()->action, "drag");
+    EXPECT_EQ(horse->locY(), 1);
+
+    // Every guided press, each once the engine has finished the step before and nothing loads (the
+    // wait dialog of a request stands above the overlay).
+    std::vector<std::string> visited;
+    for (int presses = 0; presses < 12 && script(); ++presses) {
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            const bool ready = script() && engineIdle() && script()->clickRect && script()->action.empty() && !loading();
+            quiet = ready ? quiet + 1 : 0;
+            return !script() || quiet >= 10;
+        }));
+        if (!script()) break;
+        visited.emplace_back(BattleOperation::phaseName(phase()));
+        if (phase() == Phase::E1 || phase() == Phase::G1) {
+            EXPECT_TRUE(h->stage().saveScreenshot(std::string("newbie/step8_") + visited.back() + ".png"));
+        }
+        const engine::Rect r = *script()->clickRect;
+        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    ASSERT_TRUE(runUntil([&] { return !script(); }));
+    EXPECT_EQ(visited, (std::vector<std::string>{"C1", "D1", "E1", "F1", "G1", "G2", "H1", "I1"}));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(h->game()->lastState, R::STATE_SCREEN_BATTLE);
+    EXPECT_FALSE(BattleState::isOver);
+    // The battle goes on under the player's control.
+    ASSERT_TRUE(runUntil([&] { return engineIdle(); }));
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_ADVANCE)));
+    EXPECT_FALSE(engineIdle());
+}
+
+TEST_F(NewbieServerTest, TheFirstBattleSkippedAtItsButtonGoesOnUnscripted) {
+    intoFirstBattle();
+    ASSERT_TRUE(runUntil([&] { return script() != nullptr; }));
+    auto button = script()->outBtn;
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->x(), 510);
+    EXPECT_EQ(button->y(), 120);
+    std::weak_ptr<BattleOperation> weak = script();
+    h->tap({510 + button->width() / 2, 120 + button->height() / 2});
+    h->runFrames(1);
+    EXPECT_EQ(overlay(), nullptr);
+    h->runSeconds(15);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(weak.expired());
+    ASSERT_TRUE(runUntil([&] { return engineIdle(); }));
+    ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_ADVANCE)));
+    EXPECT_FALSE(engineIdle());
 }
 
 TEST_F(NewbieServerTest, TheFixturePlayerPicksACardAndHoldsWhatTheServerPaid) {
