@@ -66,6 +66,13 @@ void Evolution::enter(int next) {
     auto window = currentWindowAs<HeroEvolution>();
     // Over any other window only the skip button is left.
     if (!window) return;
+    // The window greys a missing bead only once its hero and beads have arrived: until then its
+    // bead test still answers yes.
+    if (!window->isLoaderHero || (window->isVit && window->tempArr.empty())) {
+        subStep_ = 0;
+        later(kSettle / 2, [this] { enter(4); });
+        return;
+    }
     if (window->isCanEvolution) {
         hole(kEvolve, 0.5f);
         addPointer(kEvolve.x, kEvolve.width, kEvolve.y);
@@ -73,8 +80,10 @@ void Evolution::enter(int next) {
     }
     missingBead = true;
     vitIndex = 0;
-    for (size_t i = 0; i < UserData::greenBuddhaBeads.size(); ++i) {
-        const auto& bead = UserData::greenBuddhaBeads[i];
+    // The slots as the window shows them (the green beads for a white hero).
+    const auto& beads = window->tempArr.empty() ? UserData::greenBuddhaBeads : window->tempArr;
+    for (size_t i = 0; i < beads.size(); ++i) {
+        const auto& bead = beads[i];
         if (bead && bead->count <= 0) {
             vitIndex = static_cast<int>(i);
             break;

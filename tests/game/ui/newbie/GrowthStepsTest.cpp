@@ -59,10 +59,12 @@ protected:
         WindowRegistry::set(R::WINDOW_STATUS_FIGHTFINISH, [] { return std::make_shared<Inert<FightFinish>>(); });
         WindowRegistry::set(R::WINDOW_STATUS_UpGrade, [] { return std::make_shared<Inert<UpGrade>>(); });
         evolvable = true;
+        loaded = true;
         WindowRegistry::set(R::WINDOW_STATUS_HEROEVOLUTION, [] {
             auto w = std::make_shared<Inert<HeroEvolution>>();
             w->isCanClick = true;
             w->isCanEvolution = evolvable;
+            w->isLoaderHero = loaded;
             return w;
         });
         WindowRegistry::set(R::WINDOW_STATUS_HEROEQUIP, [] { return std::make_shared<Inert<HeroEquip>>(); });
@@ -110,6 +112,8 @@ protected:
     }
     // The evolution window's own bead test, as the next one built will answer it.
     static inline bool evolvable = true;
+    // Whether it has drawn its hero and beads when built.
+    static inline bool loaded = true;
     template <class Step>
     std::shared_ptr<Step> step() const {
         return std::dynamic_pointer_cast<Step>(overlay());
@@ -262,8 +266,15 @@ TEST_F(GrowthStepsTest, AMissingBeadPointsAtTheFirstEmptySlotAndASubStepFourOffT
             bead->count = n;
             UserData::greenBuddhaBeads.push_back(bead);
         }
+        // The window's beads arrive a few frames after it is built.
+        loaded = false;
         auto evolution = toSubStepFour(false);
         ASSERT_TRUE(evolution);
+        frames(10);
+        EXPECT_FALSE(overlay()->clickRect) << "no hole until the window can tell a missing bead";
+        auto window = std::static_pointer_cast<HeroEvolution>(home()->currentWindow);
+        window->isLoaderHero = true;
+        frames(2);
         ASSERT_EQ(evolution->subStep(), 4);
         EXPECT_TRUE(evolution->missingBead);
         EXPECT_EQ(evolution->vitIndex, c.slot);

@@ -1,0 +1,188 @@
+// The growth steps end to end over the real windows: the whole game, headless, signed in against the
+// local test server over loopback as a player whose heroes are all at level 1. The result window of
+// a won mission is opened directly (the battle's own way into it is not part of these steps); each
+// sub-step's hole is tapped as a player would, and what the windows sent is read on the server.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "Game.h"
+#include "connection/HttpRequest.h"
+#include "data/EquipData.h"
+#include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/UserData.h"
+#include "dataclass/BuddhaBeads.h"
+#include "dataclass/MissionModel.h"
+#include "manager/R.h"
+#include "support/ServerHomeEnv.h"
+#include "ui/character/heroes/Hero.h"
+#include "ui/newbie/Evolution.h"
+#include "ui/newbie/LevelUp.h"
+#include "ui/newbie/NewbieBase.h"
+#include "ui/newbie/NewbieEquip.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/homescreen/FightFinish.h"
+#include "ui/screens/homescreen/HeroEquip.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/UpGrade.h"
+
+namespace {
+
+using engine::Json;
+
+class GrowthStepsServerTest : public testing_support::ServerHomeEnv {
+protected:
+    // The fixture player with every hero at level 1, so that the first upgrade is still to come.
+    void signInNew(const std::function<void(Json&)>& edit = nullptr) {
+        editPlayer([&](Json& p) {
+            for (Json& hero : p["heroes"]) hero["level"] = 1;
+            if (edit) edit(p);
+        });
+        signIn();
+        ASSERT_TRUE(runUntil([&] { return UserData::taskDatas && !MainData::isLoading; }));
+        HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
+    }
+    template <class W>
+    std::shared_ptr<W> window() const {
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<W>(screen->currentWindow) : nullptr;
+    }
+    std::shared_ptr<NewbieBase> overlay() const {
+        auto screen = home();
+        return screen ? std::dynamic_pointer_cast<NewbieBase>(screen->getChildByName(NewbieBase::kName)) : nullptr;
+    }
+    template <class Step>
+    std::shared_ptr<Step> step() const {
+        return std::dynamic_pointer_cast<Step>(overlay());
+    }
+    bool loading() const {
+        auto screen = home();
+        return MainData::loadingNum > 0 || (screen && screen->getChildByName(HttpRequest::kLoadDialogName));
+    }
+    // The result window of a won mission 1 with that record.
+    void openResult(const std::string& record) {
+        UserData::currentMissionType = "normal";
+        UserData::missionLevel = "normal";
+        UserData::currentMissionID = 1;
+        UserData::currentMission = MissionData::getMissionDetail("normal", 1);
+        UserData::pathMissionData = *engine::parseJson(record);
+        BattleState::isWin = true;
+        FightFinish::clearBattleStatus = false;
+        MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
+        ASSERT_TRUE(runUntil([&] { return window<FightFinish>() != nullptr; }));
+    }
+    // Waits until the window of the state is up with nothing loading, saves the picture, and puts a
+    // finger down and up in the middle of the hole.
+    void tapSubStep(int state, const std::string& shot) {
+        SCOPED_TRACE(shot);
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            const bool ready = home() && home()->lastState == state && MainData::wStatus() == state && overlay() &&
+                               overlay()->clickRect && !loading();
+            quiet = ready ? quiet + 1 : 0;
+            return quiet >= 40;
+        })) << "window " << (home() ? home()->lastState : -1) << " state " << MainData::wStatus() << " overlay "
+            << (overlay() != nullptr) << " hole " << (overlay() && overlay()->clickRect) << " loading " << loading();
+        EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/" + shot + ".png"));
+        const engine::Rect r = *overlay()->clickRect;
+        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    size_t received(std::string_view action) const { return server->requests(action).size(); }
+};
+
+TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughTheRealWindows) {
+    // Enough experience in the warehouse to bring the first hero to the quality-1 cap at once.
+    signInNew([](Json& p) {
+        p["warehouse"]["exp"] = 2000000;
+        p["user"]["gold"] = 100000;
+    });
+    openResult(R"({"winner":1,"star_count":3,"items":{"gold":100,"exp":10}})");
+    ASSERT_TRUE(runUntil([&] { return step<LevelUp>() != nullptr; }));
+
+    tapSubStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_1_result");
+    tapSubStep(R::WINDOW_STATUS_UpGrade, "step11_2_hero_head");
+    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step11_3_first_row");
+    EXPECT_EQ(UserData::selectUpgradeHeroId, UserData::heroDatas->front()->id);
+    tapSubStep(R::WINDOW_STATUS_UpGrade, "step11_4_upgrade");
+    ASSERT_TRUE(runUntil([&] { return !step<LevelUp>(); }));
+    h->runSeconds(0.5);
+    EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step11_after.png"));
+    ASSERT_TRUE(answered("upgrade", 1)) << "the upgrade button's own request";
+    const int upgraded = UserData::heroDatas->front()->id;
+
+    // The upgrade brought the first hero to the cap: step 12 over the upgrade window.
+    ASSERT_TRUE(runUntil([&] { return step<Evolution>() != nullptr; }));
+    EXPECT_EQ(Evolution::heroID, upgraded);
+    // The task banner of the first upgrade covers the evolution tab for its 3 s.
+    h->runSeconds(3.2);
+    tapSubStep(R::WINDOW_STATUS_UpGrade, "step12_1_evolution_tab");
+    tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_2_hero_head");
+    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step12_3_first_row");
+    EXPECT_EQ(UserData::selectUpgradeHeroId, upgraded);
+    auto evolution = step<Evolution>();
+    ASSERT_TRUE(runUntil([&] { return evolution->subStep() == 4 && overlay() && overlay()->clickRect; }));
+    // A bead is missing: the hint points at the first slot the window greys, which tells where to get it.
+    EXPECT_TRUE(evolution->missingBead);
+    auto shown = window<HeroEvolution>();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isCanEvolution);
+    int firstMissing = -1;
+    for (size_t i = 0; i < shown->tempArr.size() && firstMissing < 0; ++i)
+        if (shown->tempArr[i] && shown->tempArr[i]->count <= 0) firstMissing = static_cast<int>(i);
+    EXPECT_EQ(evolution->vitIndex, firstMissing);
+    tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_4_missing_bead");
+    ASSERT_TRUE(runUntil([&] { return !overlay(); }));
+    h->runSeconds(0.5);
+    EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step12_after.png"));
+    EXPECT_EQ(received("evolution"), 0u);
+}
+
+TEST_F(GrowthStepsServerTest, AnEquipmentPrizeLeadsToTheQuickDressOfTheFirstHero) {
+    // Nobody dressed yet, and the bag holds only the prize (the server's record of the won battle).
+    signInNew([](Json& p) {
+        p["equip"] = Json::array({Json{{"id", 41}, {"code", "Eyebrow"}, {"count", 1}}});
+        for (Json& hero : p["heroes"])
+            for (int slot = 1; slot <= 6; ++slot) hero["equip_code" + std::to_string(slot)] = "";
+    });
+    // The equipment table and the bag, as the pre-battle window's start has them at hand.
+    bool tables = false, bag = false;
+    EquipData::initEquipBaseData([&] { tables = true; });
+    ASSERT_TRUE(runUntil([&] { return tables; }));
+    EquipData::getUserEquipDatas([&] { bag = true; });
+    ASSERT_TRUE(runUntil([&] { return bag; }));
+    openResult(R"({"winner":1,"star_count":3,"items":{"gold":100,"exp":10,
+        "drop":[{"code":"Eyebrow","id":41,"count":1}]}})");
+    ASSERT_TRUE(runUntil([&] { return step<NewbieEquip>() != nullptr; }));
+    h->runSeconds(0.5);
+    auto equip = step<NewbieEquip>();
+    ASSERT_TRUE(equip) << "the upgrade step raised after it is dropped while it stands";
+    EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step13_1_result.png"));
+
+    // The first touch anywhere starts the guide; then the player's own taps in the holes.
+    h->stage().tap({320, 500});
+    ASSERT_TRUE(runUntil([&] { return equip->state == 2; }));
+    tapSubStep(R::WINDOW_STATUS_HEROEQUIP, "step13_2_hero_head");
+    ASSERT_TRUE(runUntil([&] { return equip->state == 3; }));
+    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step13_3_first_row");
+    ASSERT_TRUE(runUntil([&] { return equip->state == 4; }));
+    tapSubStep(R::WINDOW_STATUS_HEROEQUIP, "step13_4_quick_dress");
+    ASSERT_TRUE(runUntil([&] { return !overlay(); }));
+    // The button acted when the finger was lifted: the prize is on the picked hero.
+    ASSERT_TRUE(runUntil([&] { return !loading() && !MainData::isTimeDelayed; }));
+    h->runSeconds(0.5);
+    EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step13_after.png"));
+    std::shared_ptr<Hero> picked;
+    for (const auto& hero : *UserData::heroDatas)
+        if (hero->id == UserData::selectUpgradeHeroId) picked = hero;
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked, UserData::heroDatas->front()) << "the selector's first row";
+    ASSERT_TRUE(picked->equipWeapon);
+    EXPECT_EQ(picked->equipWeapon->code, "Eyebrow");
+}
+
+}  // namespace
