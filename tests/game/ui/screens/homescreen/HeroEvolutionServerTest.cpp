@@ -28,6 +28,7 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/homescreen/FightFinish.h"
+#include "ui/newbie/NewbieBase.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/UpGrade.h"
@@ -113,6 +114,10 @@ TEST_F(HeroEvolutionServerTest, AWhiteHeroFedToItsCapEvolvesToGreenAndStaysSoAtT
     }));
     ASSERT_TRUE(h->tapOn("tx_upmax"));
     ASSERT_TRUE(runUntil([&] { return hero(2)->level == 30 && !MainData::isTimeDelayed; }));
+    // The roster's first hero at the cap raises the tutorial's evolution guide; this player skips it.
+    ASSERT_TRUE(runUntil([&] { return home() && home()->getChildByName(NewbieBase::kName); }));
+    ASSERT_TRUE(h->tapOn(std::string(NewbieBase::kSkipName)));
+    h->runFrames(2);
     const int goldFed = UserData::userInfo.gold();
 
     auto w = openEvolution(2);
