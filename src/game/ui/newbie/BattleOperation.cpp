@@ -3,9 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "Game.h"
 #include "data/UserData.h"
-#include "engine/Application.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "manager/R.h"

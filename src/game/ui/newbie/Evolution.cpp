@@ -32,7 +32,6 @@ void Evolution::layout() {
 }
 
 void Evolution::hole(const engine::Rect& rect, float alpha) {
-    auto fn = clickFun;
     clearRegister();
     maskAlpha = alpha;
     registerClickRect(rect);
