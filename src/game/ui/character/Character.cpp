@@ -27,7 +27,10 @@
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
+#include "ui/character/UnitSpec.h"
 #include "ui/character/attack/Attack.h"
+#include "ui/character/attack/Sabrecut.h"
+#include "ui/projectiles/Projectile.h"
 #include "ui/projectiles/Transparent.h"
 #include "ui/projectiles/Acane.h"
 #include "ui/projectiles/HealthLine.h"
@@ -536,6 +539,7 @@ void Character::runTint() {
 }
 
 int Character::update() {
+    if (spec && spec->forwardsUpdate && attackAction) attackAction->update();
     runTint();
     if (die && fireSound) {
         SoundManager::stop(*fireSound);
@@ -1010,7 +1014,76 @@ void Character::playFire(const std::vector<std::shared_ptr<FireModel>>& models, 
 }
 
 void Character::addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets) {
+    const UnitSpec::Special special = spec ? spec->special : UnitSpec::Special::None;
+    if (special == UnitSpec::Special::Bull && Config::actionStatus != R::BATTLE_NET && !targets.empty()) {
+        charge(targets);
+        return;
+    }
     if (!attackAction) return;
     if (MainData::gStatus == R::STATE_SCREEN_PVP || Config::actionStatus == R::BATTLE_NET) attackAction->playAction();
     else attackAction->doAction(targets);
+    if (special == UnitSpec::Special::BladeOnHandle) {
+        if (auto blade = std::dynamic_pointer_cast<Sabrecut>(attackAction)) blade->setWave(1);
+    }
+}
+
+namespace {
+constexpr double kChargePerRow = 0.3;
+}  // namespace
+
+void Character::charge(const std::vector<std::shared_ptr<Character>>& targets) {
+    const std::shared_ptr<Character>& first = targets.front();
+    const int gap = locY() - (first->locY() + 1);
+    const auto swing = [](const std::shared_ptr<Attack>& kind, const std::vector<std::shared_ptr<Character>>& list) {
+        if (kind) kind->doAction(list);
+    };
+    if (gap <= 0) {
+        swing(attackAction, targets);
+        return;
+    }
+    addToChange();
+    // The cell is taken at once, so that the step's record and the grid see the bull arrived; the
+    // picture catches up with it.
+    loc.y = first->locY() + 1;
+    addToChange();
+    auto* clock = BattleScreen::frameClock();
+    if (auto old = chargeTween.lock(); old && clock) clock->remove(old.get());
+    const int toY = first->y() - R::GRID_SIZE;
+    if (!clock) {
+        setY(toY);
+        swing(attackAction, targets);
+        return;
+    }
+    auto run = clock->tween(container, gap * kChargePerRow);
+    run->animate(R::ANIMATE_Y, static_cast<float>(toY));
+    run->setValueFilter(engine::TweenFilter(engine::TweenFilter::Sine, 5, static_cast<float>(2 * gap), 0));
+    std::vector<std::weak_ptr<Character>> aimed(targets.begin(), targets.end());
+    run->onComplete = [weak = std::weak_ptr<GameObject>(weak_from_this()), aimed, swing] {
+        auto self = std::static_pointer_cast<Character>(weak.lock());
+        if (!self) return;
+        std::vector<std::shared_ptr<Character>> list;
+        for (const auto& t : aimed)
+            if (auto unit = t.lock()) list.push_back(unit);
+        if (!list.empty()) swing(self->attackAction, list);
+    };
+    chargeTween = run;
+}
+
+std::shared_ptr<Projectile> Character::getProjectile() {
+    if (!plainSprite) return nullptr;
+    auto sprite = ProjectileRoster::create(*plainSprite, std::static_pointer_cast<Character>(shared_from_this()));
+    if (!sprite || !spec) return sprite;
+    if (spec->spin) sprite->hasRotation = true;
+    if (spec->unseen) sprite->setAlpha(0);
+    return sprite;
+}
+
+double Character::getShootDuration() {
+    if (!spec) return kShootDuration;
+    switch (spec->shotTime) {
+        case UnitSpec::ShotTime::Kind: return attackAction ? attackAction->getShoortTime() : kShootDuration;
+        case UnitSpec::ShotTime::Constant: return spec->seconds;
+        case UnitSpec::ShotTime::Unit: break;
+    }
+    return kShootDuration;
 }

@@ -17,6 +17,7 @@
 #include "engine/Texture.h"
 #include "manager/R.h"
 #include "ui/character/CharacterBuff.h"
+#include "ui/projectiles/ProjectileRoster.h"
 #include "ui/screens/battlescreen/BattleObject.h"
 #include "utils/Cell.h"
 
@@ -32,6 +33,10 @@
 // asks of the battle screen, its layers and its scoreboard goes through BattleState.
 class Attack;
 class Projectile;
+struct UnitSpec;
+namespace engine {
+class Tween;
+}
 
 class Character : public BattleObject {
 public:
@@ -225,6 +230,13 @@ public:
     // name, x0 and y0 (the cell at the start of the action, kept from the step's first record), x,
     // y, health, hypnotized, freezed_type and freezed. Nothing in a battle resolved by the server.
     virtual void addToChange();
+    // ---- The unit's row
+    // The row the unit was built from (UnitRoster); null for a bare unit. Its sprite, shot time,
+    // frame forwarding and special behaviour follow it.
+    const UnitSpec* spec = nullptr;
+    // The plain sprite flown per target, resolved from the row when the unit was bound.
+    const ProjectileRoster::Row* plainSprite = nullptr;
+
     // ---- Holds and hypnosis
     // The lock marker a holder throws (its class name: "HoldRope", "Acane", "Icecake" or
     // "SpiderWeb"); empty for a unit that is not a holder.
@@ -265,12 +277,16 @@ public:
     // Stages a replayed shot of the given results, after the delay on the battle's clock.
     virtual void playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay = 0);
     // The attack kind plays: the replayed shot in a fight replay or a network battle, else the local
-    // shot at the targets. Nothing without a kind.
+    // shot at the targets. Nothing without a kind. A charging row (Bull) first runs to the row in
+    // front of its first target, recording the move, and swings when it arrives; a row whose blade
+    // turns about its handle moves the blade so once the swing has started.
     virtual void addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets = {});
-    // A new sprite for one shot; none for a unit whose attack kind stages its shots.
-    virtual std::shared_ptr<Projectile> getProjectile() { return nullptr; }
-    // The seconds the turn engine waits after this unit's shot.
-    virtual double getShootDuration() { return kShootDuration; }
+    // A new sprite of plainSprite for one shot (spinning or unseen as the row says); none for a unit
+    // whose attack kind stages its shots.
+    virtual std::shared_ptr<Projectile> getProjectile();
+    // The seconds the turn engine waits after this unit's shot: the row's rule (the unit default,
+    // the bound kind's time, or a constant); the unit default for a unit without a row.
+    virtual double getShootDuration();
     static constexpr double kShootDuration = 96 * 5 / 1000.0;
     // Who a shot may aim at, in the character layer's order: hurt heroes for a doctor, heroes for an
     // enemy or a hypnotised hero, monsters (bosses included) for a hero or a hypnotised enemy.
@@ -304,6 +320,10 @@ private:
     int tickCounter = 0;
     int gIndex = 0;
     bool gIsAdd = false;
+
+    // The running charge of a charging row; a new charge replaces it.
+    std::weak_ptr<engine::Tween> chargeTween;
+    void charge(const std::vector<std::shared_ptr<Character>>& targets);
 
     void initBackground(const Ground& ground);
     void healParticles();

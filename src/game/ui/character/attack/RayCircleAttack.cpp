@@ -69,3 +69,9 @@ void RayCircleAttack::update() {
         FrameVolley::fly(ring, kVolley, wave, hit, from, aim, duration, record);
     }
 }
+
+void RayCircleAttack::configure(const AttackSettings& given) {
+    Attack::configure(given);
+    if (given.shootCount > 0) shootCount = given.shootCount;
+    if (given.shootRate > 0) shootRate = given.shootRate;
+}

@@ -33,6 +33,8 @@ public:
     // 0.384 s.
     double getShoortTime() override;
     void update() override;
+    // The row's wave count and rate, where it gives them.
+    void configure(const AttackSettings& given) override;
     bool busy() const { return hasAttack; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "connection/DataBridge.h"
+#include "data/Config.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
@@ -16,6 +17,7 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/asset/Asset.h"
+#include "ui/character/UnitSpec.h"
 #include "ui/character/heroes/HeroFactory.h"
 #include "ui/character/heroes/Skull.h"
 #include "ui/newbie/NewbieCheck.h"
@@ -537,6 +539,15 @@ int Hero::pickUp() {
 int Hero::update() {
     if (isDie && !skull) setSkull();
     return Character::update();
+}
+
+int Hero::takeDamage(const std::shared_ptr<FireModel>& model) {
+    const int result = Character::takeDamage(model);
+    // The build's battle mode decides, not the screen: a martyr falling in a replay heals as well.
+    if (!spec || !spec->martyr || Config::actionStatus != R::BATTLE_LOCAL || result <= 0 || !isDie) return result;
+    for (const auto& [key, hero] : BattleState::heros.index())
+        if (hero && !hero->isDie) hero->cureByMyself(hero->healthMax);
+    return result;
 }
 
 void Hero::setSkull() {

@@ -115,6 +115,9 @@ public:
     int pickUp();
     // The tombstone of a dead hero, made in its first frame dead, then the unit update.
     int update() override;
+    // The hit; a martyr row that falls by it in a battle resolved on the device then heals every
+    // living hero of the grid to full.
+    int takeDamage(const std::shared_ptr<FireModel>& model) override;
     // The tap on the tombstone: ignored on the replay screen, once the battle is over, while a
     // prompt is open or a step runs, when the tombstone's row is leaving the grid, or while a living
     // hero or a monster stands on its cell. Otherwise the revive prompt for gold, or, with no revive

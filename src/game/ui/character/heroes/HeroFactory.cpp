@@ -6,6 +6,7 @@
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
+#include "ui/character/UnitRoster.h"
 #include "utils/Rnd.h"
 #include "utils/TableRows.h"
 
@@ -65,7 +66,10 @@ HeroFactory& HeroFactory::getInstance() {
 HeroFactory::HeroFactory() {
     for (std::string_view c : kHeroCodes) {
         const std::string code(c);
-        types.put(code, std::make_shared<const HeroClass>(HeroClass{code, [code] { return standardHero(code); }}));
+        const UnitSpec* row = UnitRoster::hero(code);
+        auto make = row ? std::function<std::shared_ptr<Hero>()>([row] { return UnitRoster::makeHero(*row); })
+                        : std::function<std::shared_ptr<Hero>()>([code] { return standardHero(code); });
+        types.put(code, std::make_shared<const HeroClass>(HeroClass{code, std::move(make)}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "manager/R.h"
 #include "ui/character/monsters/Barrier.h"
 #include "ui/character/monsters/Boss.h"
+#include "ui/character/UnitRoster.h"
 
 namespace {
 
@@ -65,8 +66,10 @@ MonsterFactory& MonsterFactory::getInstance() {
 MonsterFactory::MonsterFactory() {
     for (const Binding& b : kBindings) {
         const std::string code(b.code);
-        types.put(std::string(b.symbol),
-                  std::make_shared<const MonsterClass>(MonsterClass{code, [code] { return standardMonster(code); }}));
+        const UnitSpec* row = UnitRoster::monster(code);
+        auto make = row ? std::function<std::shared_ptr<Monster>()>([row] { return UnitRoster::makeMonster(*row); })
+                        : std::function<std::shared_ptr<Monster>()>([code] { return standardMonster(code); });
+        types.put(std::string(b.symbol), std::make_shared<const MonsterClass>(MonsterClass{code, std::move(make)}));
     }
 }
 

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/MainData.h"
+#include "dataclass/FireModel.h"
+#include "engine/Quad.h"
+#include "manager/R.h"
+#include "support/BattleTestEnv.h"
+#include "support/TestStage.h"
+#include "ui/character/UnitRoster.h"
+#include "ui/character/attack/Attack.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/SkillUnlockManager.h"
+
+namespace {
+
+// Every unit of the roster built, placed on the grid and made to fire once, as the battle would:
+// locally at a bare unit in its one attack cell, and replayed with one server result.
+class UnitSweepTest : public testing_support::BattleTestEnv {
+protected:
+    void SetUp() override {
+        BattleTestEnv::SetUp();
+        loadTables();
+    }
+
+    struct Shot {
+        std::shared_ptr<Character> shooter;
+        std::shared_ptr<Character> target;
+    };
+    // The shooter of the row on its cell, aiming at a bare unit of 100 health on the cell in front
+    // of it (of its block, for a boss), with a fixed damage and no skill shot of its own; a healer
+    // aims at a wounded friend there.
+    Shot setUp(const UnitSpec& row) {
+        clearUnits();
+        SkillUnlockManager::clear();
+        BattleState::actionCharacters.clear();
+        Shot shot;
+        int ahead = 1;
+        if (row.heroRow()) {
+            shot.shooter = place(UnitRoster::makeHero(row), 2, 0);
+            const bool healer = shot.shooter->charType == R::CAREER_DOCTOR;
+            shot.target = healer ? std::shared_ptr<Character>(hero("TangMonk", 2, 1)) : monster("Snake", 2, 1);
+            if (healer) shot.target->setHealth(-50);
+        } else {
+            const bool boss = row.kind == UnitSpec::Kind::Boss;
+            ahead = boss ? 2 : 1;
+            shot.shooter = place(UnitRoster::makeMonster(row), 2, 2 + ahead);
+            shot.target = hero("TangMonk", 2, 2);
+        }
+        Character& u = *shot.shooter;
+        u.attackPos = offsets({{0, ahead}});
+        u.num_shots = 1;
+        u.damage = 30;
+        u.break_barrier = 0;
+        u.buff->buff_freezer = 0;
+        u.buff->buff_hypnotize = 0;
+        return shot;
+    }
+    // What the row's shot lands: a plain sprite or a bound kind hurts (a healer's heals); a row with
+    // neither lands nothing.
+    static bool lands(const Character& unit) { return unit.plainSprite || unit.attackAction; }
+};
+
+TEST_F(UnitSweepTest, EveryUnitFiresOnceLocally) {
+    int landed = 0;
+    for (const UnitSpec& row : UnitRoster::rows()) {
+        if (row.kind == UnitSpec::Kind::Barrier) continue;
+        SCOPED_TRACE(std::string(row.code) + (row.heroRow() ? " (hero)" : ""));
+        Shot shot = setUp(row);
+        const int before = shot.target->health;
+        shot.shooter->fire();
+        runSeconds(3.5);
+        const bool changed = shot.target->health != before;
+        EXPECT_EQ(changed, lands(*shot.shooter)) << "health " << before << " -> " << shot.target->health;
+        landed += changed;
+    }
+    EXPECT_GT(landed, 100);
+}
+
+TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
+    MainData::gStatus = R::STATE_SCREEN_PVP;
+    for (const UnitSpec& row : UnitRoster::rows()) {
+        if (row.kind == UnitSpec::Kind::Barrier) continue;
+        SCOPED_TRACE(std::string(row.code) + (row.heroRow() ? " (hero)" : ""));
+        Shot shot = setUp(row);
+        auto model = std::make_shared<FireModel>();
+        model->character = shot.target;
+        model->damage = 7;
+        const int before = shot.target->health;
+        shot.shooter->playFire({model});
+        runSeconds(3.5);
+        const int expected = lands(*shot.shooter) ? before - 7 : before;
+        EXPECT_EQ(shot.target->health, expected);
+    }
+}
+
+// Every unit picture of the roster on its ground with its bars, one sheet per family, for a person
+// to look at (build/<kind>/screenshots/roster_*.png).
+TEST_F(UnitSweepTest, RosterSheets) {
+    struct Sheet {
+        const char* file;
+        std::vector<UnitSpec::Kind> kinds;
+        int from;
+        int to;
+        float scale;
+    };
+    const Sheet sheets[] = {
+        {"roster_heroes.png", {UnitSpec::Kind::Hero}, 0, 40, 1},
+        {"roster_monsters.png", {UnitSpec::Kind::Monster, UnitSpec::Kind::Barrier}, 0, 70, 0.8f},
+        {"roster_bosses_1.png", {UnitSpec::Kind::Boss}, 0, 48, 0.5f},
+        {"roster_bosses_2.png", {UnitSpec::Kind::Boss}, 48, 96, 0.5f},
+    };
+    auto ground = engine::Quad::create(640, 960, 0x3b5e3a);
+    screen()->container->addChildAt(ground, 0);
+    for (const Sheet& sheet : sheets) {
+        clearUnits();
+        std::vector<const UnitSpec*> rows;
+        for (const UnitSpec& row : UnitRoster::rows())
+            if (std::find(sheet.kinds.begin(), sheet.kinds.end(), row.kind) != sheet.kinds.end()) rows.push_back(&row);
+        const float boss = rows.front()->kind == UnitSpec::Kind::Boss ? 2.0f : 1.0f;
+        const float cell = 96 * boss * sheet.scale;
+        const int perRow = static_cast<int>(600 / cell);
+        for (int i = sheet.from; i < sheet.to && i < static_cast<int>(rows.size()); ++i) {
+            const UnitSpec& row = *rows[static_cast<size_t>(i)];
+            std::shared_ptr<Character> unit = row.heroRow() ? std::shared_ptr<Character>(UnitRoster::makeHero(row))
+                                                            : std::shared_ptr<Character>(UnitRoster::makeMonster(row));
+            place(unit, 0, 0);
+            unit->setHealth(-unit->healthMax / 3);
+            const int n = i - sheet.from;
+            unit->setScaleX(sheet.scale);
+            unit->setScaleY(sheet.scale);
+            unit->setX(static_cast<int>(20 + (n % perRow) * cell));
+            unit->setY(static_cast<int>(20 + (n / perRow) * cell));
+        }
+        runFrames(2);
+        EXPECT_TRUE(stage().saveScreenshot(sheet.file)) << sheet.file;
+    }
+}
+
+}  // namespace
