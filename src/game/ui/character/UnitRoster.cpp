@@ -382,8 +382,9 @@ void UnitRoster::bind(const std::shared_ptr<Character>& unit, const UnitSpec& ro
     if (row.attack.empty() || (boar && !local)) return;
     std::shared_ptr<Attack> kind = AttackFactory::create(row.attack);
     if (!kind) return;
-    kind->configure(row.settings);
     kind->shooter = unit;
     kind->projectileClass = row.attackSprite.empty() ? nullptr : ProjectileRoster::find(row.attackSprite);
+    // Last, so that a kind may read its shooter and sprite row as it takes the settings.
+    kind->configure(row.settings);
     u.attackAction = std::move(kind);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CharacterBaseData.h"
 #include "data/MainData.h"
 #include "dataclass/FireModel.h"
 #include "manager/R.h"
@@ -221,6 +222,17 @@ TEST_F(UnitBehaviourTest, BoarBindsByBattleMode) {
     EXPECT_EQ(tusks->name.rfind("tusks", 0), 0u);
     EXPECT_DOUBLE_EQ(local->getShootDuration(), 0.48);
     EXPECT_DOUBLE_EQ(net->getShootDuration(), 0.48);
+
+    // Its tusks push the hero they hit one row back, though the row's push-back is off.
+    ASSERT_FALSE(CharacterBaseData::getCharacterData("Boar", R::ALLEGIANCE_MONSTER)->pushback);
+    auto boar = place(net, 2, 3);
+    aimAhead(*boar, 1);
+    auto target = hero("TangMonk", 2, 2);
+    target->healthMax = target->health = 1000;
+    boar->fire();
+    runSeconds(1.5);
+    EXPECT_LT(target->health, 1000);
+    EXPECT_EQ(target->locY(), 1);
 }
 
 // Generals and Monk turn the blade about its handle once the inherited swing has made it: half its

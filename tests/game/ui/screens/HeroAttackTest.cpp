@@ -153,7 +153,10 @@ TEST_F(HeroAttackTest, TheAutomaticRunShowsEveryMonsterClassInTurnAndEnds) {
     EXPECT_TRUE(test->hasLoop);
     ASSERT_TRUE(test->character);
     EXPECT_EQ(test->character->code, code(0));
-    seconds(1.6 * 7 + 5);
+    // Each class stays its own shot time, the shot's delay and a second, then the end of the list.
+    double run = 3;
+    for (const auto& cls : test->characters) run += cls.make()->getShootDuration() + 1.5;
+    seconds(run);
     std::vector<std::string> all;
     for (int i = 0; i < test->len; ++i) all.push_back(code(i));
     EXPECT_EQ(test->fired, all);

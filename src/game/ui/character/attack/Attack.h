@@ -50,8 +50,9 @@ public:
     virtual double getShoortTime();
     // Per-frame work of a shot, called by the units that forward their update. Base: nothing.
     virtual void update() {}
-    // The settings of the unit's row, given once as the unit binds the kind, before any shot. Base:
-    // kept in `settings`; a kind with settings of its own overrides it to take the fields it knows.
+    // The settings of the unit's row, given once as the unit binds the kind (after shooter and sprite
+    // row, before any shot). Base: kept in `settings`; a kind with settings of its own overrides it
+    // to take the fields it knows.
     virtual void configure(const AttackSettings& given) { settings = given; }
     AttackSettings settings;
 
