@@ -1060,7 +1060,8 @@ void Character::charge(const std::vector<std::shared_ptr<Character>>& targets) {
     std::vector<std::weak_ptr<Character>> aimed(targets.begin(), targets.end());
     run->onComplete = [weak = std::weak_ptr<GameObject>(weak_from_this()), aimed, swing] {
         auto self = std::static_pointer_cast<Character>(weak.lock());
-        if (!self) return;
+        // A bull killed on its run swings at nobody.
+        if (!self || self->die) return;
         std::vector<std::shared_ptr<Character>> list;
         for (const auto& t : aimed)
             if (auto unit = t.lock()) list.push_back(unit);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Config.h"
 #include "data/MainData.h"
 #include "dataclass/FireModel.h"
 #include "engine/Quad.h"
@@ -16,6 +17,7 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
+#include "utils/DebugManager.h"
 
 namespace {
 
@@ -26,6 +28,24 @@ protected:
     void SetUp() override {
         BattleTestEnv::SetUp();
         loadTables();
+        // A node refused for a name already held is written to the console.
+        Config::DEBUG = true;
+    }
+    void TearDown() override {
+        Config::DEBUG = false;
+        BattleTestEnv::TearDown();
+    }
+    // Refused names other than the hit smoke's, which is named by its place: a second hit on the same
+    // spot within a second shows one puff less.
+    static std::vector<std::string> refused() {
+        std::vector<std::string> out;
+        const std::string text = DebugManager::console().text();
+        const std::string mark = "已存在对象名为";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+            const std::string name = text.substr(at + mark.size(), text.find("的对象", at) - at - mark.size());
+            if (name.rfind("smoke_", 0) != 0) out.push_back(name);
+        }
+        return out;
     }
 
     struct Shot {
@@ -80,6 +100,7 @@ TEST_F(UnitSweepTest, EveryUnitFiresOnceLocally) {
         landed += changed;
     }
     EXPECT_GT(landed, 100);
+    EXPECT_EQ(refused(), std::vector<std::string>{});
 }
 
 TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
@@ -97,6 +118,7 @@ TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
         const int expected = lands(*shot.shooter) ? before - 7 : before;
         EXPECT_EQ(shot.target->health, expected);
     }
+    EXPECT_EQ(refused(), std::vector<std::string>{});
 }
 
 // Every unit picture of the roster on its ground with its bars, one sheet per family, for a person

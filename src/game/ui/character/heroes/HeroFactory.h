@@ -15,8 +15,8 @@ class Character;
 // other hero object is a clone of a template.
 class HeroFactory {
 public:
-    // What a hero code is bound to: the constructor of its hero class, which reads the table values
-    // of its code. Giving a code its own class is giving its row another constructor.
+    // What a hero code is bound to: the maker of the hero of its unit row (UnitRoster), which reads
+    // the table values of its code and binds its sounds and shot.
     struct HeroClass {
         std::string code;
         std::function<std::shared_ptr<Hero>()> construct;
@@ -36,8 +36,8 @@ public:
 
     // A hero of the class bound to the code as its constructor leaves it; null for a code without a class.
     std::shared_ptr<Hero> construct(std::string_view code) const;
-    // The constructor every code has until it gets a class of its own: a Hero that reads its code's
-    // row and draws itself.
+    // A Hero that reads its code's row and draws itself, binding no shot: what a code without a
+    // unit row is built as.
     static std::shared_ptr<Hero> standardHero(const std::string& code);
 
 private:

@@ -7,8 +7,8 @@
 #include "ui/character/monsters/Monster.h"
 #include "utils/HashMap.h"
 
-// Turns the map symbol of a mission layout into a new enemy unit: a monster, boss or barrier of the
-// class bound to the symbol, which reads the monster-table row of its code.
+// Turns the map symbol of a mission layout into a new enemy unit: the monster, boss or barrier of the
+// unit row (UnitRoster) of the code bound to the symbol, which reads the monster-table row of its code.
 class MonsterFactory {
 public:
     // What a symbol is bound to: the unit code (the class name) and the constructor of its class.
@@ -26,8 +26,8 @@ public:
     // A new unit of the class bound to the symbol (case matters); null for an unbound symbol.
     std::shared_ptr<Monster> create(std::string_view symbol) const;
 
-    // The constructor every code has until it gets a class of its own: a Monster, or a Boss or a
-    // Barrier by its row's type, that reads its row and draws itself.
+    // What a code without a unit row is built as: a Monster, or a Boss or a Barrier by its table
+    // row's type, that reads its row and draws itself, and binds no shot.
     static std::shared_ptr<Monster> standardMonster(const std::string& code);
 
 private:
