@@ -190,7 +190,8 @@ public:
     virtual void setInstanceName(std::string_view instanceName);
     // The health bars, back bar first, showing the current health.
     virtual void showHealth();
-    // The hit tint, the fire sound stopped once the unit is removed, then the touch handling.
+    // The attack kind's frame first for a row that passes its frames on; then the hit tint, the fire
+    // sound stopped once the unit is removed, and the touch handling.
     int update() override;
     void onClickHandler() override;
     void formatiOnClickHandler() {}
