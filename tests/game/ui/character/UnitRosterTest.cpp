@@ -187,6 +187,10 @@ TEST_F(UnitRosterTest, EveryUnitIsBuiltAsItsRowSays) {
         EXPECT_EQ(unit->takeDanagerSound, row.hurtSound.value_or(bare->takeDanagerSound));
         EXPECT_EQ(unit->dieSound, row.deathSound.value_or(bare->dieSound));
         EXPECT_EQ(unit->holdMarker, row.holdMarker);
+        // The firing code aims exactly the healers at wounded heroes, by their table type.
+        if (row.heroRow()) {
+            EXPECT_EQ(unit->charType == R::CAREER_DOCTOR, row.attack == "Treatment") << "type " << unit->charType;
+        }
 
         const bool boarLocal = row.special == UnitSpec::Special::Boar;
         const bool registered = !row.attack.empty() && AttackFactory::has(row.attack);

@@ -63,7 +63,7 @@ protected:
         int ahead = 1;
         if (row.heroRow()) {
             shot.shooter = place(UnitRoster::makeHero(row), 2, 0);
-            const bool healer = shot.shooter->charType == R::CAREER_DOCTOR;
+            const bool healer = heals(row);
             shot.target = healer ? std::shared_ptr<Character>(hero("TangMonk", 2, 1)) : monster("Snake", 2, 1);
             if (healer) shot.target->setHealth(-50);
         } else {
@@ -84,6 +84,11 @@ protected:
     // What the row's shot lands: a plain sprite or a bound kind hurts (a healer's heals); a row with
     // neither lands nothing.
     static bool lands(const Character& unit) { return unit.plainSprite || unit.attackAction; }
+    static bool heals(const UnitSpec& row) { return row.attack == "Treatment"; }
+    // A boar of a battle on the device is bound to its charge, whose replay stages nothing.
+    static bool replays(const UnitSpec& row, const Character& unit) {
+        return lands(unit) && row.special != UnitSpec::Special::Boar;
+    }
 };
 
 TEST_F(UnitSweepTest, EveryUnitFiresOnceLocally) {
@@ -115,7 +120,7 @@ TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
         const int before = shot.target->health;
         shot.shooter->playFire({model});
         runSeconds(3.5);
-        const int expected = lands(*shot.shooter) ? before - 7 : before;
+        const int expected = !replays(row, *shot.shooter) ? before : heals(row) ? before + 7 : before - 7;
         EXPECT_EQ(shot.target->health, expected);
     }
     EXPECT_EQ(refused(), std::vector<std::string>{});
