@@ -34,6 +34,8 @@
 #include "ui/screens/battlescreen/ParticleLayer.h"
 #include "ui/screens/battlescreen/PatternLayer.h"
 #include "ui/screens/battlescreen/RedLine.h"
+#include "ui/screens/battlescreen/Scoreboard.h"
+#include "ui/screens/battlescreen/SettleAccounts.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -159,10 +161,6 @@ void BattleScreen::buildLayers() {
     // A resumed battle whose boss is already in view.
     if (BattleState::bossSetp > 0 && BattleState::bossSetp >= appear - 3) action_->disForward();
 
-    // The scoreboard's slot: its counters live in BattleState until the scoreboard is written.
-    scoreboard_ = std::make_shared<GameObject>();
-    scoreboard_->name = "scoreboard";
-    addChild(scoreboard_);
     if (BattleState::isGoOnBattle) {
         BattleState::stepNum = BattleState::lastBattleSetp;
         BattleState::goldNum = BattleState::lastBattleGold;
@@ -172,6 +170,10 @@ void BattleScreen::buildLayers() {
         if (characters_) characters_->setCharacterPro();
         if (BattleState::stepNum > 0) action_->setStepGoOn();
     }
+    // Built after a resumed battle's counts are back, so that it shows them from the start.
+    scoreboard_ = std::make_shared<Scoreboard>();
+    addChild(scoreboard_);
+    BattleState::scoreboard = scoreboard_;
 
     dialog_ = std::make_shared<DialogueLayer>();
     addChild(dialog_);
@@ -223,6 +225,14 @@ void BattleScreen::fillSlots() {
         if (auto screen = self.lock()) screen->shake();
     };
     BattleState::setAssetDeps = [](int mode) { BattleScreen::setAssetDeps(mode); };
+    BattleState::getGoldPos = [weak = weakOf(scoreboard_)] {
+        auto board = weak.lock();
+        return board ? board->getGoldPos() : engine::Point{};
+    };
+    BattleState::getMoneyPos = [weak = weakOf(scoreboard_)] {
+        auto board = weak.lock();
+        return board ? board->getMoneyPos() : engine::Point{};
+    };
     BattleState::patternContainer = pattern_->container;
     BattleState::clearPattern = [weak = weakOf(pattern_)] {
         if (auto layer = weak.lock()) layer->clear();
@@ -366,9 +376,11 @@ void BattleScreen::showPVPWine() { addSettleAccounts(1, 2); }
 void BattleScreen::showPVPLost() { addSettleAccounts(0, 2); }
 
 void BattleScreen::addSettleAccounts(int result, int kind) {
-    // The result overlay comes with the step sync; until then the battle ends on its field.
-    (void)result;
-    (void)kind;
+    auto overlay = std::make_shared<SettleAccounts>(result, kind);
+    // An overlay still shown (a second result) gives way to the new one.
+    if (auto old = getChildByName(overlay->name)) removeChild(old);
+    addChild(overlay);
+    overlay->show();
 }
 
 void BattleScreen::pveWinLogic() {

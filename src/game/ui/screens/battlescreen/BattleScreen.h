@@ -15,6 +15,7 @@ class GroundLayer;
 class ParticleLayer;
 class PatternLayer;
 class RedLine;
+class Scoreboard;
 
 // The screen of a mission battle (screen state 3) and of a replayed fight (state 7). It builds the
 // battle's layers bottom to top: ground, pattern, pickups, characters, particles, the two guide lines
@@ -84,7 +85,7 @@ public:
     const std::shared_ptr<RedLine>& redLine() const { return redLine_; }
     const std::shared_ptr<RedLine>& belowLine() const { return belowLine_; }
     const std::shared_ptr<ActionObject>& actionLayer() const { return action_; }
-    const std::shared_ptr<GameObject>& scoreboard() const { return scoreboard_; }
+    const std::shared_ptr<Scoreboard>& scoreboard() const { return scoreboard_; }
     const std::shared_ptr<DialogueLayer>& dialogLayer() const { return dialog_; }
     const std::shared_ptr<GameObject>& raceInfoBtn() const { return raceInfoBtn_; }
     const std::shared_ptr<GameObject>& backBtn() const { return backBtn_; }
@@ -112,7 +113,7 @@ private:
     std::shared_ptr<RedLine> redLine_;
     std::shared_ptr<RedLine> belowLine_;
     std::shared_ptr<ActionObject> action_;
-    std::shared_ptr<GameObject> scoreboard_;
+    std::shared_ptr<Scoreboard> scoreboard_;
     std::shared_ptr<DialogueLayer> dialog_;
     std::shared_ptr<GameObject> raceInfoBtn_;
     std::shared_ptr<GameObject> backBtn_;
