@@ -32,10 +32,6 @@ std::shared_ptr<engine::TextField> countText(const std::shared_ptr<engine::Sprit
                                 Scoreboard::kCountHeight, "left");
     if (!text) return text;
     text->setFontName("Verdana");
-    // It swells about its middle.
-    text->setPivotX(Scoreboard::kCountWidth / 2);
-    text->setPivotY(Scoreboard::kCountHeight / 2);
-    text->setPosition(x + Scoreboard::kCountWidth / 2, Scoreboard::kCountY + Scoreboard::kCountHeight / 2);
     return text;
 }
 
@@ -55,9 +51,9 @@ void Scoreboard::buildBattle() {
     auto plate = draw(R::UI_BATTLE_SETP, R::ATLAS_UI_1, true, 12, 26);
     bar_ = draw(R::UI_BATTLE_BAR, R::ATLAS_UI_1, false, 0, static_cast<int>(kBarY));
     if (bar_) bar_->setScaleY(kBarScaleY);
-    auto gold = draw("icon_gold", R::ATLAS_UI_1, false, static_cast<int>(kGoldX) - 32, static_cast<int>(kCountY));
+    auto gold = draw("icon_gold", R::ATLAS_UI_1, false, static_cast<int>(kGoldX) - 34, static_cast<int>(kCountY) + 2);
     if (gold) gold->setScale(kIconScale);
-    auto money = draw("icon_money", R::ATLAS_UI_1, false, static_cast<int>(kMoneyX) - 32, static_cast<int>(kCountY));
+    auto money = draw("icon_money", R::ATLAS_UI_1, false, static_cast<int>(kMoneyX) - 34, static_cast<int>(kCountY) + 2);
     if (money) money->setScale(kIconScale);
     stepText_ = countText(container, kStepX);
     goldText_ = countText(container, kGoldX);

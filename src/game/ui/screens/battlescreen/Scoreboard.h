@@ -21,7 +21,7 @@ class SetpInfoBox;
 class Scoreboard : public GameObject {
 public:
     // Places of the texts, in the board's space.
-    static constexpr float kStepX = 64, kGoldX = 336, kMoneyX = 506, kCountY = 34;
+    static constexpr float kStepX = 64, kGoldX = 336, kMoneyX = 506, kCountY = 28;
     static constexpr float kCountWidth = 110, kCountHeight = 30;
     // The kill bar lies along the top bar's bottom edge.
     static constexpr float kBarY = 66;
