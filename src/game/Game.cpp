@@ -34,6 +34,8 @@
 #include "manager/R.h"
 #include "manager/SoundManager.h"
 #include "manager/UserConfigManager.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/Misc.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/InfoDialog.h"
@@ -590,11 +592,24 @@ void Game::dropConfirmation() {
 
 void Game::networkErrorHandler() {
     Misc::clearNativeOverlay();
-    MainData::netError = true;
     MainData::isTimeDelayed = false;
     MainData::isLoading = false;
     MainData::loadingNum = 0;
     Misc::removeInfoDialog();
+    // A battle's record or result in flight was lost: after the battle the player chooses to retry
+    // or give up; during it the next step sends a new record.
+    if (BattleState::syncRequestFailed) {
+        BattleState::syncRequestFailed = false;
+        if (BattleState::hasSyncBattle && BattleState::isOver) {
+            BattleScreen::showNetError();
+            return;
+        }
+        if (BattleState::hasSyncBattle) {
+            BattleState::hasSyncBattle = false;
+            return;
+        }
+    }
+    MainData::netError = true;
     // Its OK is the only way back from the sign-in and loading screens: it takes the place of any
     // confirmation already shown rather than being refused.
     dropConfirmation();

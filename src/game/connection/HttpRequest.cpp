@@ -139,4 +139,5 @@ void HttpRequest::reset() {
     makeLoadDialog = &HttpRequest::loadDialog;
     resendBattleAction = nullptr;
     webRelogin = nullptr;
+    URLRequestOperation::failureWatch = nullptr;
 }

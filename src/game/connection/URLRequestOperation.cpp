@@ -97,10 +97,22 @@ void URLRequestOperation::onDone(const engine::HttpResult& result) {
     }
 }
 
+namespace {
+
+void watchFailure(const URLRequestOperation& op, bool ioError) {
+    if (!URLRequestOperation::failureWatch) return;
+    // The watcher may replace itself while it runs.
+    auto watch = URLRequestOperation::failureWatch;
+    engine::safeCall("failure watch", [&] { watch(op, ioError); });
+}
+
+}  // namespace
+
 void URLRequestOperation::onIoError(std::string_view label, const std::string& error) {
     DebugManager::console().writeln(std::string(label) + error);
     HttpRequest::clearLoadingState();
     MainData::isPlaying = false;
+    watchFailure(*this, true);
     EventManager::dispatchEvent(EventManager::TYPE_NETWORK, "IO_ERROR");
 }
 
@@ -125,6 +137,7 @@ void URLRequestOperation::decodeJson(const std::string& text) {
     if (!parsed) {
         DebugManager::console().writeln("解析json错误：" + text);
         MainData::isPlaying = false;
+        watchFailure(*this, false);
         EventManager::dispatchEvent(EventManager::TYPE_ERROR, "解析json错误：" + excerpt(text));
         return;
     }
@@ -160,6 +173,7 @@ void URLRequestOperation::succeed() { engine::safeCall("request callback", call_
 
 void URLRequestOperation::fail() {
     MainData::isPlaying = false;
+    watchFailure(*this, false);
     const std::optional<std::int64_t> ret = retCode(data_);
     auto error = [](std::string_view key) { EventManager::dispatchEvent(EventManager::TYPE_ERROR, LangManager::lang(key)); };
 

@@ -43,6 +43,10 @@ public:
     // missing.
     void refuse(std::string_view missing) const;
 
+    // Told of every failed exchange before the failure is routed: an I/O error (true) or an answer
+    // that failed (false). The battle's turn engine watches its step records with it.
+    static inline std::function<void(const URLRequestOperation&, bool ioError)> failureWatch;
+
     // What a notice shows of an answer's text: at most kShownChars characters, then "……".
     static constexpr std::size_t kShownChars = 200;
     static std::string excerpt(std::string_view text);

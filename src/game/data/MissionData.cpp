@@ -1,4 +1,10 @@
 #include "data/MissionData.h"
+#include "connection/URLRequestOperation.h"
+#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/Misc.h"
+#include "data/MainData.h"
+#include "data/CharacterBaseData.h"
 
 #include "connection/DataBridge.h"
 #include "data/SystemData.h"
@@ -370,4 +376,107 @@ void MissionData::reset() {
     infoCallback_ = nullptr;
     activityCallback_ = nullptr;
     overCallback_ = nullptr;
+}
+
+// ---------------------------------------------------------------- unfinished battles
+
+void MissionData::checkBattle() {
+    DataBridge::checkBattle([](const URLRequestOperation& op) {
+        const engine::Json& answer = op.data();
+        if (engine::jstr(answer, "msg") != "1") return;
+        const std::string type = engine::jstr(answer, "mission_type");
+        const engine::Json code = engine::jget(answer, "code");
+        const int id = static_cast<int>(engine::asInt(code, 0));
+        Misc::showSelectWindows(
+            Misc::lang("has_battle"), [type, id] { resumeBattle(type, id); }, [code] { cancelBattle(code); });
+    });
+}
+
+void MissionData::cancelBattle(const engine::Json& missionId) { DataBridge::cancelBattle(missionId); }
+
+void MissionData::resumeBattle(const std::string& missionType, int missionId) {
+    Misc::addInfoDialog(Misc::lang("battle_initing"));
+    UserData::currentMissionID = missionId;
+    UserData::prevSelectType = missionId;
+    UserData::currentMissionType = missionType;
+    initMissionData(missionType, [missionType, missionId] {
+        UserData::currentMission = getMissionDetail(missionType, missionId);
+        // Without its mission there is no battle to open: the server drops it and the player stays.
+        if (!UserData::currentMission) {
+            DebugManager::console().writeln("resumed battle of an unknown mission " + std::to_string(missionId));
+            cancelBattle(missionId);
+            Misc::removeInfoDialog();
+            MainData::isTimeDelayed = false;
+            return;
+        }
+        DataBridge::getBattleInfo(missionId, [](const URLRequestOperation& op) { getBattleInfoCallBack(op.data()); });
+    });
+}
+
+bool MissionData::splitUnitName(std::string_view name, std::string& code, std::string& key) {
+    const size_t bar = name.rfind('_');
+    if (bar == std::string_view::npos || bar < 2 || bar + 1 >= name.size()) return false;
+    const std::string_view row = name.substr(bar + 1);
+    for (char ch : row)
+        if (ch < '0' || ch > '9') return false;
+    const char column = name[bar - 1];
+    if (column < '0' || column > '9') return false;
+    code = std::string(name.substr(0, bar - 1));
+    key = std::string(1, column) + "_" + std::string(row);
+    return true;
+}
+
+void MissionData::getBattleInfoCallBack(const engine::Json& answer) {
+    using B = BattleState;
+    if (answer.is_object()) {
+        B::lastBattleSetp = engine::jint32(answer, "step");
+        B::lastBattleMoney = engine::jint32(answer, "money");
+        B::lastBattleGold = engine::jint32(answer, "gold");
+        B::lastBattleSoul = engine::jint32(answer, "soul");
+        B::lastActionID = engine::jnum(answer, "action_id");
+        B::lastBattleHeroResume = engine::jint32(answer, "hero_resume");
+        B::lastResumeMax = engine::jint32(answer, "hero_resume_max");
+        UserData::currentGridRow = engine::jint32(answer, "gridrow") + B::initGridRow;
+        B::lastBattleMonsters.clear();
+        HeroEvolution::vitCode = engine::jstr(answer, "vit");
+        bool hasBoss = false;
+        for (const engine::Json& entry : engine::jlist(answer, "layout")) {
+            std::string code, key;
+            if (!splitUnitName(engine::jstr(entry, "name"), code, key)) continue;
+            const auto prototype = CharacterBaseData::getCharacterData(code, R::ALLEGIANCE_MONSTER);
+            if (!prototype) continue;
+            auto monster = MonsterFactory::getInstance().create(prototype->short_);
+            if (!monster) continue;
+            if (monster->charType == R::RACE_BOSS) hasBoss = true;
+            const std::string hold = engine::jstr(entry, "freezed_type");
+            if (!hold.empty()) monster->initLock(hold);
+            monster->setLocX(engine::jint32(entry, "x"));
+            monster->setLocY(engine::jint32(entry, "y"));
+            const int full = engine::jint32(entry, "health_max");
+            monster->healthMax = full;
+            monster->health = full;
+            monster->showHealth();
+            monster->setHealth(engine::jint32(entry, "health") - full);
+            monster->setInstanceName(engine::jstr(entry, "name"));
+            B::lastBattleMonsters.put(key, monster);
+        }
+        const auto& mission = UserData::currentMission;
+        if (!hasBoss && mission && mission->boss && !engine::jlist(answer, "layout").empty()) {
+            auto boss = mission->boss;
+            if (const auto params = Misc::getCharacterParams(boss->short_)) {
+                boss->healthMax = static_cast<int>(boss->healthMax * engine::jnum(*params, "p", 1));
+                boss->health = boss->healthMax;
+                boss->level = engine::jint32(*params, "l", boss->level);
+                boss->showHealth();
+                const std::string key = std::to_string(boss->locX()) + "_" + std::to_string(boss->locY());
+                boss->setInstanceName(boss->code + key);
+                B::lastBattleMonsters.put(key, boss);
+            }
+        }
+        B::battleHeros = engine::jlist(answer, "heros");
+    }
+    Misc::removeInfoDialog();
+    B::isGoOnBattle = true;
+    MainData::gStatus = R::STATE_SCREEN_BATTLE;
+    MainData::isTimeDelayed = false;
 }

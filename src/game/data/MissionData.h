@@ -62,6 +62,21 @@ public:
     static void missionOver(const engine::Json& battleId, const engine::Json& winner, std::string_view data,
                             Callback callback);
 
+    // ---- Unfinished battles. At sign-in the home screen asks once whether the server still holds a
+    // battle the player left; the player resumes it (the battle is fetched, its monsters and counters
+    // rebuilt, and the battle screen entered with the resume flag) or drops it.
+    static void checkBattle();
+    // Tells the server to drop the battle; its answer is not read.
+    static void cancelBattle(const engine::Json& missionId);
+    // Resumes the battle of that mission: loads the mission's tables, then fetches the battle.
+    static void resumeBattle(const std::string& missionType, int missionId);
+    // The resume answer: the battle's counters, cell row, monsters and heroes handed to the battle
+    // screen, then the battle screen.
+    static void getBattleInfoCallBack(const engine::Json& answer);
+    // A unit name (code, one-digit column, "_", row) split into its code and cell key ("x_y"); false
+    // when it does not split.
+    static bool splitUnitName(std::string_view name, std::string& code, std::string& key);
+
     // A star or count text ("3:2,5:3,") to its map; absent for an empty text or one that begins with ",".
     static std::optional<Stars> parseStars(std::string_view text);
     // Groups mission rows under scene rows, in order, as the tables are laid out.

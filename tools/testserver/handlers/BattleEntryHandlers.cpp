@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/BattleSync.h"
 #include "testserver/handlers/DataTables.h"
 
 namespace testserver {
@@ -132,6 +133,7 @@ Reply pveStart(HandlerContext& c) {
     const std::int64_t id = engine::jint(player, "battle_counter", 0) + 1;
     player["battle_counter"] = id;
     player["battle"] = {{"mission", mission}, {"mission_type", type}, {"vit", c.request.str("vit")}};
+    seedBattle(c, player["battle"]);
     return Reply::ok({{"battle_id", id}});
 }
 
@@ -248,5 +250,7 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
 });
 
 }  // namespace
+
+void applyLevelUp(HandlerContext& c, engine::Json& user) { levelUp(c, user); }
 
 }  // namespace testserver

@@ -11,6 +11,7 @@
 //   "battle":   the unfinished battle saved for the player, if any
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/BattleSync.h"
 #include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
@@ -53,17 +54,22 @@ Reply texts(HandlerContext& c, std::string_view member) {
 Reply stars(HandlerContext& c) { return texts(c, "stars"); }
 Reply counts(HandlerContext& c) { return texts(c, "counts"); }
 
-// A won battle clears its mission: the normal progress rises to it.
+// A won battle clears its mission: the normal progress rises to it. The saved battle ends either way;
+// a win of a saved battle is settled and answered with its gameover record.
 Reply battleResult(HandlerContext& c) {
     const std::int64_t mission = c.request.integer("battle_id");
     const std::string winner = c.request.str("winner");
-    if (!winner.empty() && winner != "0" && mission > 0) {
-        Json& max = missions(c)["max"];
-        if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
-        if (engine::jint(max, "normal") < mission) max["normal"] = mission;
-        completeTask(*c.player(), "newbie_battle");
-    }
-    return Reply::ok();
+    Json& player = *c.player();
+    Json battle = player.is_object() && player.contains("battle") ? player["battle"] : Json();
+    if (player.is_object()) player.erase("battle");
+    if (winner.empty() || winner == "0" || mission <= 0) return Reply::ok();
+    Json& max = missions(c)["max"];
+    if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
+    if (engine::jint(max, "normal") < mission) max["normal"] = mission;
+    completeTask(player, "newbie_battle");
+    if (!battle.is_object() || engine::jint(battle, "mission") != mission) return Reply::ok();
+    auto statistics = engine::parseJson(c.request.str("data"));
+    return Reply::ok({{"gameover", settleWin(c, battle, statistics ? *statistics : Json::object())}});
 }
 
 // The player leaves a battle: the saved one is dropped, whatever mission it was.

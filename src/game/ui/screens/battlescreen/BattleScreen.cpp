@@ -304,6 +304,31 @@ void BattleScreen::reSave() {
     });
 }
 
+namespace {
+
+// A stone button whose background bears the button's name and takes the touch, its label centred on it.
+std::shared_ptr<UIButton> netErrorButton(std::string_view label) {
+    auto button = std::make_shared<UIButton>();
+    button->name = std::string(label) + "_bg";
+    auto bg = button->draw(R::UI_COMMON_BUTTON_BG, R::ATLAS_UI_2, true);
+    if (bg) bg->setName(button->name);
+    auto text = button->draw(label, R::ATLAS_UI_2);
+    if (!text || text->width() == 0) text = button->draw(label, R::ATLAS_UI_1);
+    if (bg && text) text->setPosition((bg->width() - text->width()) / 2, (bg->height() - text->height()) / 2);
+    return button;
+}
+
+}  // namespace
+
+void BattleScreen::showNetError() {
+    Misc::showSelectWindows(
+        Misc::lang("battle_net_error"), [] { BattleScreen::reSave(); },
+        [] {
+            if (auto screen = BattleState::battleScreen.lock()) screen->goMissionLevel();
+        },
+        netErrorButton("tx_chongshi"), netErrorButton("tx_fangqi"));
+}
+
 void BattleScreen::backFun() {
     // A failed request clears the lock mid-step: the step itself still holds the button.
     const bool playing = action_ ? action_->isPlaying() || action_->isStepRunning() : MainData::isPlaying;

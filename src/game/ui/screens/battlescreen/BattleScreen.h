@@ -71,6 +71,9 @@ public:
     static void setAssetDeps(int mode);
     // The retry of a lost step report: the local engine sends the last report again.
     static void reSave();
+    // The choice after a failed last record or result ("battle_net_error"): retry (reSave) or give
+    // up (goMissionLevel of the battle screen).
+    static void showNetError();
     // The back button: ignored while a step plays or once the battle is over; otherwise asks whether
     // to leave (or fight again).
     void backFun();

@@ -35,6 +35,7 @@ void BattleState::beginScreen() {
     UserData::pathMissionData.reset();
     actionCharacters.clear();
     hasSyncBattle = false;
+    syncRequestFailed = false;
     killNum = 0;
     goldNum = 0;
     moneyNum = 0;
@@ -93,6 +94,7 @@ void BattleState::reset() {
     bossSetp = 0;
     actionCharacters.clear();
     hasSyncBattle = false;
+    syncRequestFailed = false;
     actionType = std::string(R::ACTION_TYPE_NULL);
     isNextMission = false;
     missionType.clear();

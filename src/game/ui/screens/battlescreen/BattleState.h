@@ -96,6 +96,9 @@ struct BattleState {
     static inline HashMap<engine::Json> actionCharacters;
     // A step-sync request is under way.
     static inline bool hasSyncBattle = false;
+    // The request that just failed on an I/O error was the record or result in flight; the shell's
+    // network handler takes it.
+    static inline bool syncRequestFailed = false;
     static inline std::string actionType = std::string(R::ACTION_TYPE_NULL);
     // Set by the mission unlock after a win.
     static inline bool isNextMission = false;

@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
 #include "connection/URLRequestOperation.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
+#include "dataclass/MissionModel.h"
+#include "engine/Base64.h"
+#include "engine/SafeCall.h"
 #include "engine/ColorMatrixFilter.h"
 #include "engine/Juggler.h"
 #include "engine/Tween.h"
@@ -19,7 +23,9 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
 #include "ui/screens/battlescreen/DialogueLayer.h"
+#include "ui/screens/battlescreen/Drop.h"
 #include "ui/screens/battlescreen/GroundLayer.h"
+#include "ui/screens/battlescreen/Scoreboard.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 
@@ -103,6 +109,8 @@ LocalAction::LocalAction() {
         addChild(button);
         *slots[i] = button;
     }
+    // A resumed battle's gold was reported before it was left.
+    currentSyncGold = BattleState::lastBattleGold;
     nearMisses_.reserve(16);
     stuck_.reserve(8);
     order_.reserve(8);
@@ -131,6 +139,7 @@ void LocalAction::setIsPlaying(bool value) {
     if (BattleState::isOver) return;
     SkillAttackManager::refSkill();
     SkillUnlockManager::logic();
+    readySyncData();
     slideBar(static_cast<float>(POSITION_Y), kBarShow);
 }
 
@@ -239,6 +248,8 @@ void LocalAction::schedule(int status, double seconds) {
 }
 
 int LocalAction::update() {
+    // The battle is over: its last record goes out as soon as nothing is in flight.
+    if (BattleState::isOver && !requestOver) readySyncData();
     switch (action_status) {
     case STATUS_HERO_MOVE: heroMove(); break;
     case STATUS_MONSTER_MOVE: monsterMove(); break;
@@ -255,6 +266,8 @@ int LocalAction::update() {
 
 void LocalAction::dispose() {
     if (instance.lock().get() == this) instance.reset();
+    if (ownsFailureWatch_) URLRequestOperation::failureWatch = nullptr;
+    ownsFailureWatch_ = false;
     gHeros.clear();
     fireHeros.clear();
     fireMonsters.clear();
@@ -650,4 +663,211 @@ void LocalAction::monstersFire() {
         return;
     }
     endStep();
+}
+
+// ---------------------------------------------------------------- step sync
+
+namespace {
+
+// A whole number stays an integer in the record's text.
+engine::Json numberOf(double value) {
+    const double whole = std::floor(value);
+    if (whole == value && std::abs(value) < 9.0e15) return static_cast<std::int64_t>(whole);
+    return value;
+}
+
+}  // namespace
+
+void LocalAction::readySyncData() {
+    if (requestOver || disAction) return;
+    if (BattleState::isOver) requestOver = true;
+    for (const auto& [key, change] : BattleState::actionCharacters.index()) {
+        const std::string unit = engine::jstr(change, "name", key.text());
+        if (unit.empty()) continue;
+        auto& entry = statuses[unit];
+        if (!entry.is_object()) {
+            entry = engine::Json::object();
+            entry["name"] = unit;
+            entry["x0"] = engine::jint32(change, "x0");
+            entry["x1"] = engine::jint32(change, "x");
+            entry["y0"] = engine::jint32(change, "y0");
+            entry["y1"] = engine::jint32(change, "y");
+        } else {
+            entry["x1"] = engine::jint32(change, "x");
+            entry["y1"] = engine::jint32(change, "y");
+        }
+        const int health = engine::jint32(change, "health");
+        entry["health"] = health < 1 ? 0 : health;
+        entry["hypnotized"] = engine::jint32(change, "hypnotized");
+        entry["freezed_type"] = engine::jstr(change, "freezed_type");
+        entry["freezed"] = engine::jint32(change, "freezed");
+    }
+    BattleState::actionCharacters.clear();
+    if (requestOver) {
+        if (!BattleState::hasSyncBattle) syncData();
+        return;
+    }
+    canSend = stepID % SYNC_TIMER == 0;
+    if (canSend && !tipFirstRequst && !BattleState::hasSyncBattle) syncData();
+    tipFirstRequst = false;
+}
+
+void LocalAction::syncData() {
+    canSend = false;
+    BattleState::hasSyncBattle = true;
+    engine::Json record = engine::Json::object();
+    record["gridrow"] = UserData::currentGridRow - BattleState::initGridRow;
+    int gold = 0;
+    if (tempSyncGold == 0) {
+        gold = BattleState::goldNum - currentSyncGold;
+        currentSyncGold = BattleState::goldNum;
+        tempSyncGold = gold;
+    }
+    record["gold"] = gold;
+    int soul = 0;
+    if (tempSyncSoul == 0) {
+        soul = Drop::getSoul() - currentSyncSoul;
+        currentSyncSoul = Drop::getSoul();
+        tempSyncSoul = soul;
+    }
+    record["soul"] = soul;
+    resumeGold = BattleState::resumeGoldAmount;
+    record["resume_gold"] = resumeGold;
+    const int step = syncStepAmount + stepID;
+    syncStepAmount = step;
+    record["step"] = step;
+    currentSendTime = BattleState::resumeAmount - resumeSendTime;
+    record["hero_resume"] = currentSendTime;
+    if (actionID == 0) {
+        actionID = BattleState::isGoOnBattle && BattleState::lastActionID != 0
+                       ? BattleState::lastActionID + stepID
+                       : static_cast<double>(HttpRequest::epochMs());
+    } else {
+        actionID += stepID;
+    }
+    record["action_id"] = numberOf(actionID);
+    engine::Json items = engine::Json::array();
+    for (const auto& [unit, entry] : statuses.items()) {
+        if (engine::jint32(entry, "health") < 1) removeStatus.insert(unit);
+        else syncDatas[unit] = Cell{engine::jint32(entry, "x1"), engine::jint32(entry, "y1")};
+        items.push_back(entry);
+    }
+    record["item"] = std::move(items);
+    inFlightAction_ = "process";
+    inFlightData_ = engine::toJsonText(record);
+    watchFailures();
+    const std::weak_ptr<GameObject> self = weak_from_this();
+    DataBridge::verifyAction(inFlightData_, UserData::currentMissionID, [self](const URLRequestOperation&) {
+        auto layer = std::static_pointer_cast<LocalAction>(self.lock());
+        if (layer && !layer->isReleased()) layer->verifyCallBack();
+    });
+    stepID = 0;
+}
+
+void LocalAction::reSyncData() { syncData(); }
+
+void LocalAction::verifyCallBack() {
+    inFlightAction_.clear();
+    const bool over = BattleState::isOver;
+    for (const auto& unit : removeStatus) statuses.erase(unit);
+    if (!over) {
+        for (const auto& [unit, cell] : syncDatas) {
+            if (!statuses.contains(unit)) continue;
+            statuses[unit]["x0"] = cell.x;
+            statuses[unit]["y0"] = cell.y;
+        }
+    }
+    removeStatus.clear();
+    syncDatas.clear();
+    if (currentSendTime > 0) resumeSendTime += currentSendTime;
+    currentSendTime = 0;
+    BattleState::resumeGoldAmount -= resumeGold;
+    tempSyncGold = 0;
+    tempSyncSoul = 0;
+    resumeGold = 0;
+    BattleState::hasSyncBattle = false;
+    syncStepAmount = 0;
+    canSend = true;
+    if (!over) return;
+    // No record goes out any more.
+    requestOver = true;
+    BattleState::hasSyncBattle = true;
+    if (!BattleState::isWin) {
+        inFlightAction_ = "result";
+        inFlightData_.clear();
+        sendResult();
+        return;
+    }
+    if (auto board = BattleState::scoreboard.lock()) board->statistics();
+    setIsPlaying(true);
+    engine::Json statistics = Drop::makeStatistics();
+    statistics["hero_resume"] = BattleState::resumeAmount;
+    statistics["step"] = BattleState::stepNum;
+    inFlightAction_ = "result";
+    inFlightData_ = engine::toJsonText(statistics);
+    auto* clock = BattleScreen::frameClock();
+    const auto later = [self = std::weak_ptr<GameObject>(weak_from_this())] {
+        auto layer = std::static_pointer_cast<LocalAction>(self.lock());
+        if (layer && !layer->isReleased()) layer->sendResult();
+    };
+    if (clock) clock->delayCall(later, kResultDelay);
+    else later();
+}
+
+void LocalAction::sendResult() {
+    const engine::Json battle = UserData::currentMission ? engine::Json(UserData::currentMission->id)
+                                                         : engine::Json(UserData::currentMissionID);
+    const engine::Json winner = BattleState::isWin ? engine::Json(UserData::userInfo.id) : engine::Json(0);
+    watchFailures();
+    const std::weak_ptr<GameObject> self = weak_from_this();
+    DataBridge::missionOver(battle, winner, BattleState::isWin ? inFlightData_ : std::string(),
+                            [self](const URLRequestOperation& op) {
+                                auto layer = std::static_pointer_cast<LocalAction>(self.lock());
+                                if (layer && !layer->isReleased()) layer->missionOver(op.data());
+                            });
+}
+
+void LocalAction::missionOver(const engine::Json& answer) {
+    inFlightAction_.clear();
+    BattleState::hasSyncBattle = false;
+    if (engine::jset(answer, "gameover") && engine::jget(answer, "gameover").is_object())
+        UserData::pathMissionData = engine::jget(answer, "gameover");
+    if (BattleState::isWin) {
+        if (auto layer = characterLayer()) {
+            layer->heroOut();
+            return;
+        }
+        if (auto screen = BattleState::instance.lock()) screen->showPVEResult(1);
+        return;
+    }
+    if (auto screen = BattleState::instance.lock()) screen->showPVEResult(0);
+}
+
+void LocalAction::watchFailures() {
+    ownsFailureWatch_ = true;
+    URLRequestOperation::failureWatch = [self = std::weak_ptr<GameObject>(weak_from_this())](
+                                            const URLRequestOperation& op, bool ioError) {
+        auto layer = std::static_pointer_cast<LocalAction>(self.lock());
+        if (layer && !layer->isReleased()) layer->onRequestFailed(op, ioError);
+    };
+}
+
+void LocalAction::onRequestFailed(const URLRequestOperation& op, bool ioError) {
+    if (inFlightAction_.empty() || !BattleState::hasSyncBattle) return;
+    const auto decoded = [&op](std::string_view key) {
+        const std::string raw = engine::jstr(op.params(), key);
+        auto plain = engine::base64Decode(raw);
+        return plain ? *plain : raw;
+    };
+    if (decoded("action") != inFlightAction_ || decoded("type") != "pve") return;
+    // The result of a loss carries no statistics: its action alone names it.
+    if (inFlightAction_ == "process" && decoded("data") != inFlightData_) return;
+    inFlightAction_.clear();
+    if (ioError) {
+        // The shell's network handler decides, knowing it was the record or result in flight.
+        BattleState::syncRequestFailed = true;
+        return;
+    }
+    BattleState::hasSyncBattle = false;
+    if (BattleState::isOver) BattleScreen::showNetError();
 }

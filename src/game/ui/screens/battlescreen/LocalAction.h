@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ class Tween;
 }
 class CharacterLayer;
 class UIButton;
+class URLRequestOperation;
 
 // The turn engine of a battle resolved on the device, and its command bar. One command (Left,
 // Advance, Hold, Right, or a hero dragged to a cell) makes one step, a chain of phases on the
@@ -64,7 +67,44 @@ public:
     std::vector<std::shared_ptr<Character>> fireMonsters;
     double gNumber = 0;
 
+    // ---- Step sync. After every step the units that changed, the gold and soul won since the last
+    // sent amounts, the revives and revive gold not yet acknowledged and the commands since the last
+    // record go to the server; at most one record or the result is in flight (hasSyncBattle of
+    // BattleState). Once the battle is over the last record goes out, and its acknowledgement sends
+    // the mission result, whose answer shows the outcome. Gold and soul are sent once: a record that
+    // is never acknowledged loses them for the server. A failed record or result clears the
+    // in-flight mark: during play the next end of a step sends a new record; after the battle the
+    // player is offered to retry or give up (BattleScreen::showNetError).
+    static constexpr int SYNC_TIMER = 1;
+    // Seconds from a won battle's last acknowledgement to its result request.
+    static constexpr double kResultDelay = 0.6;
+    // The entries sent with every record (name to entry, in the order the units first changed),
+    // those sent dead (dropped once acknowledged), and the cell each other one was sent at.
+    engine::Json statuses = engine::Json::object();
+    std::set<std::string> removeStatus;
+    std::map<std::string, Cell> syncDatas;
+    int syncStepAmount = 0;
+    double actionID = 0;
+    int currentSyncGold = 0, tempSyncGold = 0;
+    int currentSyncSoul = 0, tempSyncSoul = 0;
+    int resumeGold = 0;
+    int resumeSendTime = 0, currentSendTime = 0;
+    bool canSend = false;
+    bool tipFirstRequst = true;
+    bool requestOver = false;
+
+    // Collects the changes of the step and perhaps sends a record.
+    void readySyncData();
+    // Builds and sends a record.
+    void syncData();
+    // The acknowledgement of a record, and the answer of the mission result.
+    void verifyCallBack();
+    void missionOver(const engine::Json& answer);
+    // The last record sent, as text.
+    const std::string& lastRecord() const { return inFlightData_; }
+
     // ---- ActionObject
+    void reSyncData() override;
     bool isPlaying() const override;
     void setIsPlaying(bool value) override;
     bool isStepRunning() const override { return stepRunning_; }
@@ -115,6 +155,13 @@ public:
 
 private:
     bool stepRunning_ = false;
+    // What is in flight: "process" with the record's text, or "result" with its data.
+    std::string inFlightAction_;
+    std::string inFlightData_;
+    bool ownsFailureWatch_ = false;
+    void sendResult();
+    void watchFailures();
+    void onRequestFailed(const URLRequestOperation& op, bool ioError);
     std::weak_ptr<engine::Tween> displayTween;
     float barHeight_ = 0;
     // Scratch of the queries and phases.

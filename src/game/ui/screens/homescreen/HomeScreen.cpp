@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
 #include "data/NoticeData.h"
@@ -183,6 +184,7 @@ void HomeScreen::checkBattle() {
     if (UserData::isCheckBattle) return;
     // Once per sign-in, whatever the answer brings; the question itself belongs to the mission data.
     UserData::isCheckBattle = true;
+    MissionData::checkBattle();
 }
 
 // ---------------------------------------------------------------- per frame

@@ -161,7 +161,7 @@ TEST_F(LocalActionServerTest, AFailedUploadClearsTheLockMidStepAndTheStepFlagKee
         EXPECT_EQ(UserData::team.getMemberById(heroOf("SonGoku")->u_id)->loc, cells);
         server->clearFaults();
         layer->command(LocalAction::MOVE_TYPE_HOLD);
-        EXPECT_EQ(layer->stepID, steps + 1);
+        EXPECT_TRUE(layer->isStepRunning());
         ASSERT_TRUE(runUntil([&] { return !layer->isStepRunning(); }));
         EXPECT_EQ(server->requests("set_team2").size(), 1u);
         server->clearLog();

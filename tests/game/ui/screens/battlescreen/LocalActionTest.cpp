@@ -128,7 +128,8 @@ TEST_F(LocalActionTest, EachButtonStartsAStepOfItsCommandThatEndsWithTheLockRele
         EXPECT_TRUE(engine->isStepRunning()) << c.button;
         EXPECT_TRUE(MainData::isPlaying) << c.button;
         EXPECT_EQ(engine->gMoveType, c.command) << c.button;
-        EXPECT_EQ(engine->stepID, ++steps) << c.button;
+        // Commands since the last acknowledged record: those of the record in flight and those since.
+        EXPECT_EQ(engine->stepID + engine->syncStepAmount, ++steps) << c.button;
         ASSERT_TRUE(runStep(engine)) << c.button;
         EXPECT_FALSE(MainData::isPlaying) << c.button;
         runSeconds(0.2);
@@ -239,12 +240,14 @@ TEST_F(LocalActionTest, LeftMovesTheLeftmostFirstAndStopsAtTheEdge) {
     EXPECT_EQ(behind->loc, (Cell{1, 2}));
     EXPECT_EQ(held->loc, (Cell{4, 3}));
     EXPECT_EQ(dead->loc, (Cell{4, 4}));
-    // Each hero that moved reports where it went from.
-    const engine::Json* record = BattleState::actionCharacters.find(b->name);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(engine::jint32(*record, "x0"), 2);
-    EXPECT_EQ(engine::jint32(*record, "x"), 1);
-    EXPECT_FALSE(BattleState::actionCharacters.find(edge->name));
+    // Each hero that moved reports where it went from: the step's end merges the change records
+    // into the entries of the step report.
+    EXPECT_TRUE(BattleState::actionCharacters.isEmpty());
+    ASSERT_TRUE(engine->statuses.contains(b->name));
+    const engine::Json& record = engine->statuses[b->name];
+    EXPECT_EQ(engine::jint32(record, "x0"), 2);
+    EXPECT_EQ(engine::jint32(record, "x1"), 1);
+    EXPECT_FALSE(engine->statuses.contains(edge->name));
 }
 
 TEST_F(LocalActionTest, RightMovesTheRightmostFirstAndHoldMovesNobody) {
@@ -260,13 +263,13 @@ TEST_F(LocalActionTest, RightMovesTheRightmostFirstAndHoldMovesNobody) {
     EXPECT_EQ(edge->loc, (Cell{5, 2}));
     EXPECT_EQ(blocked->loc, (Cell{2, 2}));
 
-    BattleState::actionCharacters.clear();
+    engine->statuses = engine::Json::object();
     runSeconds(0.2);
     ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
     ASSERT_TRUE(runStep(engine));
     EXPECT_EQ(a->loc, (Cell{4, 1}));
     EXPECT_EQ(b->loc, (Cell{5, 1}));
-    EXPECT_TRUE(BattleState::actionCharacters.isEmpty());
+    EXPECT_TRUE(engine->statuses.empty());
 }
 
 // ---------------------------------------------------------------- the advance
@@ -365,14 +368,14 @@ TEST_F(LocalActionTest, ADragStepSkipsTheHeroMoveAndCountsOnlyOnceStepsAreCounte
     EXPECT_EQ(BattleState::stepNum, 0);
     // Nothing was uploaded.
     EXPECT_TRUE(engine->teams.empty());
-    EXPECT_TRUE(BattleState::actionCharacters.find(tang->name));
+    EXPECT_TRUE(engine->statuses.contains(tang->name));
 
     engine->setStepGoOn();
     runSeconds(0.2);
     engine->doDragAction(tang, {3, 1}, "");
     ASSERT_TRUE(runStep(engine));
     EXPECT_EQ(BattleState::stepNum, 1);
-    EXPECT_EQ(engine->stepID, 2);
+    EXPECT_EQ(engine->stepID + engine->syncStepAmount, 2);
 }
 
 // ---------------------------------------------------------------- grid queries
@@ -536,10 +539,9 @@ TEST_F(LocalActionTest, TheMovePhaseLeavesBossesHeldMonstersAndChargersOffTheDia
     EXPECT_EQ(king->loc, (Cell{3, 8}));
     EXPECT_EQ(held->loc, (Cell{5, 6}));
     EXPECT_EQ(bull->loc, (Cell{1, 2}));
-    const engine::Json* record = BattleState::actionCharacters.find(bull->name);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(engine::jint32(*record, "y0"), 6);
-    EXPECT_EQ(engine::jint32(*record, "y"), 2);
+    ASSERT_TRUE(engine->statuses.contains(bull->name));
+    EXPECT_EQ(engine::jint32(engine->statuses[bull->name], "y0"), 6);
+    EXPECT_EQ(engine::jint32(engine->statuses[bull->name], "y1"), 2);
 }
 
 // ---------------------------------------------------------------- fire phases
@@ -734,10 +736,8 @@ protected:
             const bool refused = layer->disAction;
             layer->command(refused ? LocalAction::MOVE_TYPE_HOLD : LocalAction::MOVE_TYPE_ADVANCE);
             if (!runStep(layer)) break;
-            std::string text;
-            for (const auto& [key, record] : BattleState::actionCharacters.index()) text += engine::toJsonText(record);
-            records.push_back(text);
-            BattleState::actionCharacters.clear();
+            // The entries of the step report, merged at the step's end.
+            records.push_back(engine::toJsonText(layer->statuses));
             runSeconds(0.2);
         }
         return records;

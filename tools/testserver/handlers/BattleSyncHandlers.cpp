@@ -1,0 +1,309 @@
+// A mission battle while it is fought: the server follows its step records and hands it back when
+// the player resumes it. The player's saved battle ("battle" of the player, made by battle/pve start):
+//
+//   {"mission", "mission_type", "vit", "gridrow", "gold", "money", "soul", "step", "action_id",
+//    "hero_resume", "hero_resume_max",
+//    "units": {name: {"name", "x", "y", "health", "health_max", "freezed_type", "hypnotized"}}}
+//
+//   battle/pve process      battle_id, data (a step record): merged into the battle. Checked first,
+//                           110 "error_para" when broken: data not an object of whole numbers and
+//                           an "item" list of named entries; action_id below the last one; gridrow
+//                           below the last one. An action_id equal to the last one is the resend of
+//                           the last record: answered {"ret":0} and not counted twice. Without a
+//                           saved battle (one not started here) a sound record is answered
+//                           {"ret":0} and nothing is kept.
+//   battle/pve result       (in PlayerItemHandlers) clears the battle; a win's progress and its
+//                           {"gameover": ...} answer.
+//   battle/pve battle_check code: {"ret":0,"msg":"1","mission_type","code"} while a battle is saved,
+//                           else {"ret":0,"msg":"0"}.
+//   battle/pve battle_resume code: the saved battle in the resume answer's shape (the living enemy
+//                           units as "layout", the player's heroes as "heros"); no saved battle or
+//                           another mission: 110 "no_battle".
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/BattleSync.h"
+#include "testserver/handlers/DataTables.h"
+
+namespace testserver {
+
+namespace {
+
+using engine::Json;
+
+// The UTF-8 characters of a layout row.
+std::vector<std::string> cellsOf(const std::string& row) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < row.size();) {
+        const unsigned char lead = static_cast<unsigned char>(row[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(row.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string> rowsOf(const std::string& layout) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start <= layout.size()) {
+        size_t end = layout.find('\n', start);
+        if (end == std::string::npos) end = layout.size();
+        std::string row = layout.substr(start, end - start);
+        while (!row.empty() && (row.back() == '\r' || row.back() == ' ')) row.pop_back();
+        while (!row.empty() && row.front() == ' ') row.erase(row.begin());
+        if (!row.empty()) rows.push_back(row);
+        start = end + 1;
+    }
+    return rows;
+}
+
+// The mission's monster setting for a symbol: the last entry whose "s" is "all" or the symbol.
+double factorOf(const Json& params, const std::string& symbol) {
+    double p = 1;
+    for (const Json& entry : engine::asList(params)) {
+        const std::string s = engine::jstr(entry, "s");
+        if (s == "all" || s == symbol) p = engine::jnum(entry, "p", 1);
+    }
+    return p;
+}
+
+Json missionRow(HandlerContext& c, const std::string& type, std::int64_t id) {
+    const bool activity = type == "activity";
+    const Json rows = activity ? tableRows(c, "mission_activity", "data/mission_activity.xml")
+                               : tableRows(c, "mission", "data/mission.xml");
+    for (const Json& row : engine::asList(rows))
+        if (engine::jint(row, "id") == id) return row;
+    return Json();
+}
+
+bool wholeNumber(const Json& v) {
+    if (v.is_number_integer() || v.is_number_unsigned()) return true;
+    return v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<std::int64_t>(v.get<double>()));
+}
+
+Json* savedBattle(HandlerContext& c) {
+    Json* player = c.player();
+    if (!player || !player->is_object() || !player->contains("battle")) return nullptr;
+    Json& battle = (*player)["battle"];
+    return battle.is_object() ? &battle : nullptr;
+}
+
+// The code of a unit's name: everything before the column digit that precedes the last "_".
+std::string codeOf(const std::string& name) {
+    const size_t bar = name.rfind('_');
+    if (bar == std::string::npos || bar < 2) return "";
+    return name.substr(0, bar - 1);
+}
+
+Reply process(HandlerContext& c) {
+    Json* battle = savedBattle(c);
+    auto parsed = engine::parseJson(c.request.str("data"));
+    if (!parsed || !parsed->is_object()) return Reply::fail(ret::kWarning, "error_para");
+    const Json& record = *parsed;
+    for (const char* key : {"gridrow", "gold", "soul", "resume_gold", "step", "hero_resume", "action_id"})
+        if (!wholeNumber(engine::jget(record, key))) return Reply::fail(ret::kWarning, "error_para");
+    const Json& items = engine::jget(record, "item");
+    if (!items.is_array()) return Reply::fail(ret::kWarning, "error_para");
+    for (const Json& entry : items) {
+        if (!entry.is_object() || engine::jstr(entry, "name").empty() || codeOf(engine::jstr(entry, "name")).empty())
+            return Reply::fail(ret::kWarning, "error_para");
+        for (const char* key : {"x1", "y1", "health"})
+            if (!wholeNumber(engine::jget(entry, key))) return Reply::fail(ret::kWarning, "error_para");
+    }
+    if (!battle) return Reply::ok();
+    const std::int64_t id = engine::jint(record, "action_id");
+    const std::int64_t last = engine::jint(*battle, "action_id");
+    if (last != 0 && id < last) return Reply::fail(ret::kWarning, "error_para");
+    if (engine::jint(record, "gridrow") < engine::jint(*battle, "gridrow")) return Reply::fail(ret::kWarning, "error_para");
+    // The resend of the last record.
+    if (last != 0 && id == last) return Reply::ok();
+
+    (*battle)["action_id"] = id;
+    (*battle)["gridrow"] = engine::jint(record, "gridrow");
+    for (const char* key : {"gold", "soul", "step", "hero_resume"})
+        (*battle)[key] = engine::jint(*battle, key) + engine::jint(record, key);
+    Json& units = (*battle)["units"];
+    if (!units.is_object()) units = Json::object();
+    for (const Json& entry : items) {
+        const std::string name = engine::jstr(entry, "name");
+        Json& unit = units[name];
+        if (!unit.is_object()) unit = {{"name", name}, {"health_max", engine::jint(entry, "health")}};
+        unit["x"] = engine::jint(entry, "x1");
+        unit["y"] = engine::jint(entry, "y1");
+        unit["health"] = engine::jint(entry, "health");
+        unit["freezed_type"] = engine::jstr(entry, "freezed_type");
+        unit["hypnotized"] = engine::jint(entry, "hypnotized");
+        if (engine::jint(unit, "health") > engine::jint(unit, "health_max")) unit["health_max"] = unit["health"];
+    }
+    return Reply::ok();
+}
+
+Reply battleCheck(HandlerContext& c) {
+    const Json* battle = savedBattle(c);
+    if (!battle) return Reply::ok({{"msg", "0"}});
+    return Reply::ok({{"msg", "1"}, {"mission_type", engine::jstr(*battle, "mission_type")}, {"code", engine::jint(*battle, "mission")}});
+}
+
+Reply battleResume(HandlerContext& c) {
+    const Json* battle = savedBattle(c);
+    if (!battle || engine::jint(*battle, "mission") != c.request.integer("code")) return Reply::fail(ret::kWarning, "no_battle");
+    // The team's heroes by code.
+    std::vector<std::pair<std::string, std::string>> team;
+    for (const Json& member : engine::jlist(*c.player(), "team"))
+        team.emplace_back(engine::jstr(member, "code"), engine::jstr(member, "id"));
+    Json layout = Json::array(), heros = Json::array();
+    for (const auto& [name, unit] : engine::jget(*battle, "units").items()) {
+        const std::string code = codeOf(name);
+        std::string heroId;
+        for (const auto& [teamCode, id] : team)
+            if (teamCode == code) heroId = id;
+        if (!heroId.empty()) {
+            heros.push_back({{"u_id", heroId},
+                             {"name", name},
+                             {"health", engine::jint(unit, "health")},
+                             {"damage", engine::jint(unit, "damage")},
+                             {"x", engine::jint(unit, "x")},
+                             {"y", engine::jint(unit, "y")},
+                             {"freezed_type", engine::jstr(unit, "freezed_type")},
+                             {"hypnotized", engine::jint(unit, "hypnotized")}});
+            continue;
+        }
+        // The dead are not handed back.
+        if (engine::jint(unit, "health") < 1) continue;
+        layout.push_back({{"name", name},
+                          {"x", engine::jint(unit, "x")},
+                          {"y", engine::jint(unit, "y")},
+                          {"health", engine::jint(unit, "health")},
+                          {"health_max", engine::jint(unit, "health_max")},
+                          {"freezed_type", engine::jstr(unit, "freezed_type")}});
+    }
+    Json answer = {{"step", engine::jint(*battle, "step")},
+                   {"money", engine::jint(*battle, "money")},
+                   {"gold", engine::jint(*battle, "gold")},
+                   {"soul", engine::jint(*battle, "soul")},
+                   {"action_id", engine::jint(*battle, "action_id")},
+                   {"hero_resume", engine::jint(*battle, "hero_resume")},
+                   {"hero_resume_max", engine::jint(*battle, "hero_resume_max")},
+                   {"gridrow", engine::jint(*battle, "gridrow")},
+                   {"layout", layout},
+                   {"heros", heros}};
+    const std::string vit = engine::jstr(*battle, "vit");
+    if (!vit.empty()) answer["vit"] = vit;
+    return Reply::ok(answer);
+}
+
+const HandlerRegistrar registrar([](HandlerRegistry& r) {
+    r.add({"battle", "process", "pve"}, Method::Get, Access::Player, process);
+    r.add({"battle", "battle_check", "pve"}, Method::Get, Access::Player, battleCheck);
+    r.add({"battle", "battle_resume", "pve"}, Method::Get, Access::Player, battleResume);
+});
+
+}  // namespace
+
+Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics) {
+    const std::string type = engine::jstr(battle, "mission_type");
+    const std::int64_t id = engine::jint(battle, "mission");
+    const Json mission = missionRow(c, type, id);
+    const double distance = static_cast<double>(rowsOf(engine::jstr(mission, "layout")).size());
+    const std::int64_t revives = engine::jint(statistics, "hero_resume");
+    const std::int64_t steps = engine::jint(statistics, "step");
+    int stars = 1;
+    for (bool earned : {revives <= 3, revives <= 5, steps <= distance * 1.8, steps <= distance * 1.5})
+        if (earned) ++stars;
+    Json& player = *c.player();
+    if (type != "activity") {
+        Json& missions = player["missions"];
+        if (!missions.is_object()) missions = Json::object();
+        const std::string key = type == "elite" || type == "hero" ? type : "normal";
+        Json& texts = missions["stars"];
+        if (!texts.is_object()) texts = Json::object();
+        std::string text = engine::jstr(texts, key), out;
+        bool found = false;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(',', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string piece = text.substr(start, end - start);
+            const size_t colon = piece.find(':');
+            if (colon != std::string::npos && piece.substr(0, colon) == std::to_string(id)) {
+                found = true;
+                const int had = std::atoi(piece.substr(colon + 1).c_str());
+                out += std::to_string(id) + ":" + std::to_string(std::max(had, stars)) + ",";
+            } else if (!piece.empty()) {
+                out += piece + ",";
+            }
+            start = end + 1;
+        }
+        if (!found) out += std::to_string(id) + ":" + std::to_string(stars) + ",";
+        texts[key] = out;
+    }
+    Json& user = player["user"];
+    const std::int64_t tableGold = engine::jint(mission, "gold");
+    const std::int64_t exp = engine::jint(mission, "exp");
+    const double factor = engine::jnum(engine::jget(engine::jget(c.world.doc(), "settings"), "star"), "gold" + std::to_string(stars), 0);
+    const std::int64_t gold = tableGold + engine::jint(statistics, "gold");
+    const std::int64_t money = engine::jint(statistics, "money");
+    user["gold"] = engine::jint(user, "gold") + gold + static_cast<std::int64_t>(factor * static_cast<double>(tableGold));
+    user["money"] = engine::jint(user, "money") + money;
+    user["exp"] = engine::jint(user, "exp") + exp;
+    applyLevelUp(c, user);
+    Json items = {{"money", money}, {"gold", gold}, {"exp", exp}, {"level", engine::jint(user, "level")},
+                  {"soul", engine::jint(statistics, "soul")}};
+    for (const char* t : {"sapodilla", "peento1", "peento2", "peento3", "phoenix1", "phoenix2", "phoenix3"})
+        items[t] = engine::jint(statistics, t);
+    return {{"winner", engine::jint(user, "id")},
+            {"star_count", stars},
+            {"items", items},
+            {"drop", engine::jlist(statistics, "drop")},
+            {"material", engine::jlist(statistics, "m_hero")},
+            {"equip_material", engine::jstr(statistics, "m_equip")},
+            {"hero", ""}};
+}
+
+void seedBattle(HandlerContext& c, Json& battle) {
+    const std::string type = engine::jstr(battle, "mission_type");
+    const Json mission = missionRow(c, type, engine::jint(battle, "mission"));
+    for (const char* key : {"gridrow", "gold", "money", "soul", "step", "action_id", "hero_resume"}) battle[key] = 0;
+    battle["hero_resume_max"] = engine::jint(engine::jget(engine::jget(c.world.doc(), "settings"), "resume_hero"), "max_count");
+    Json units = Json::object();
+    if (mission.is_object()) {
+        std::vector<std::pair<std::string, Json>> bySymbol;
+        const Json monsters = tableRows(c, "monster", "data/monster.xml");
+        for (const Json& row : engine::asList(monsters)) bySymbol.emplace_back(engine::jstr(row, "short"), row);
+        auto params = engine::parseJson(engine::jstr(mission, "monster_param"));
+        if (!params) {
+            // The table writes it with single quotes.
+            std::string text = engine::jstr(mission, "monster_param");
+            for (char& ch : text)
+                if (ch == '\'') ch = '"';
+            params = engine::parseJson(text);
+        }
+        const std::vector<std::string> rows = rowsOf(engine::jstr(mission, "layout"));
+        const int n = static_cast<int>(rows.size());
+        for (int i = 0; i < n; ++i) {
+            const std::vector<std::string> cells = cellsOf(rows[static_cast<size_t>(i)]);
+            for (int x = 0; x < 6 && x < static_cast<int>(cells.size()); ++x) {
+                const std::string& symbol = cells[static_cast<size_t>(x)];
+                if (symbol == ".") continue;
+                for (const auto& [s, row] : bySymbol) {
+                    if (s != symbol) continue;
+                    const int y = n - 1 - i;
+                    const std::string name = engine::jstr(row, "code") + std::to_string(x) + "_" + std::to_string(y);
+                    const std::int64_t health = static_cast<std::int64_t>(
+                        engine::jnum(row, "health") * factorOf(params ? *params : Json(), symbol));
+                    units[name] = {{"name", name}, {"x", x}, {"y", y}, {"health", health},
+                                   {"health_max", health}, {"freezed_type", ""}, {"hypnotized", 0}};
+                    break;
+                }
+            }
+        }
+    }
+    battle["units"] = std::move(units);
+}
+
+}  // namespace testserver
