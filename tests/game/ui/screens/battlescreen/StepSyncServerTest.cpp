@@ -21,6 +21,7 @@
 #include "manager/R.h"
 #include "support/ServerHomeEnv.h"
 #include "support/SpriteUnits.h"
+#include "testserver/World.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
@@ -99,6 +100,11 @@ protected:
         }
         ASSERT_TRUE(BattleState::isOver);
     }
+    std::shared_ptr<BaseDialog> battleDialog() const {
+        auto screen = battle();
+        auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName("selectDialog")) : nullptr;
+        return d && !d->isClosed() ? d : nullptr;
+    }
     engine::Json savedBattle() const { return engine::jget(serverPlayer(), "battle"); }
 
     std::unique_ptr<testing_support::SpriteUnitBinding> binding;
@@ -133,6 +139,14 @@ TEST_F(StepSyncServerTest, AStartedBattleIsReportedWonAndItsStarsLeadToTheResult
 }
 
 TEST_F(StepSyncServerTest, ABattleLeftAfterThreeStepsIsResumedAtTheNextSignInAndPlayedToItsEnd) {
+    // The server's mission 5 has the small layout too, so that it saves the same monsters.
+    server->editWorld([](testserver::World& world) {
+        std::string layout;
+        for (const auto& row : kLayout) layout += row + "\n";
+        world.doc()["tables"]["mission"] = engine::Json::array(
+            {{{"id", "5"}, {"parent", "1"}, {"code", "5"}, {"gold", "100"}, {"exp", "20"}, {"layout", layout},
+              {"monster_param", "[{'l':2,'p':0.66,'s':'all'}]"}}});
+    });
     ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_NO_FATAL_FAILURE(startMission5());
     ASSERT_TRUE(step(R::UI_ACTION_ADVANCE));
@@ -213,24 +227,26 @@ TEST_F(StepSyncServerTest, AFailingRecordIsFollowedByANewOneAndALostLastRecordCa
     for (bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "retry" : "give up");
         if (!retry) {
+            // The retried battle was settled: a new sign-in has nothing to offer.
             ASSERT_NO_FATAL_FAILURE(signIn());
-            ASSERT_TRUE(waitDialog("selectDialog"));
-            answerDialog("selectDialog", false);
+            EXPECT_FALSE(dialog("selectDialog"));
             ASSERT_NO_FATAL_FAILURE(startMission5());
         }
         const size_t before = server->requests("process").size();
         server->injectFault(Fault::drop("process"));
         ASSERT_NO_FATAL_FAILURE(playToTheEnd());
-        ASSERT_TRUE(runUntil([&] { return dialog("selectDialog") != nullptr; }));
+        // The battle screen offers to retry or give up.
+        ASSERT_TRUE(runUntil([&] { return battleDialog() != nullptr; }));
         EXPECT_GT(server->requests("process").size(), before);
         server->clearFaults();
-        tapDialog("selectDialog", retry ? "tx_chongshi" : "tx_fangqi");
+        ASSERT_TRUE(h->tapOn(retry ? "tx_chongshi_bg" : "tx_fangqi_bg"));
+        h->runFrames(1);
         if (retry) {
             ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
             EXPECT_EQ(server->requests("result").size(), 1u);
         } else {
             ASSERT_TRUE(shownState(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
-            ASSERT_TRUE(answered("battle_dismiss", 2));
+            ASSERT_TRUE(answered("battle_dismiss", 1));
             EXPECT_FALSE(serverPlayer().contains("battle"));
         }
     }
