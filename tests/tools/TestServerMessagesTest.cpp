@@ -58,7 +58,10 @@ Found scanSources() {
                 found.problems.push_back(where + ": " + text.substr(at, text.find('\n', at) - at));
         }
         // An answer with a message built any other way would escape this check.
-        if (entry.path().parent_path().filename() == "handlers" && text.find("\"msg\"") != std::string::npos)
+        // The unfinished-battle check answers a flag in "msg" ("1" or "0"), which the game compares and
+        // never shows.
+        const bool flagOnly = where == "handlers/BattleSyncHandlers.cpp";
+        if (entry.path().parent_path().filename() == "handlers" && !flagOnly && text.find("\"msg\"") != std::string::npos)
             found.problems.push_back(where + " sets \"msg\" itself");
     }
     return found;

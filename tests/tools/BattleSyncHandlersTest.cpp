@@ -1,0 +1,117 @@
+// A mission battle as the test server follows it: the start saves it with its layout's units, step
+// records are checked and merged, the check and the resume hand it back, the result ends it.
+
+#include "RawClient.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace servertest;
+using engine::Json;
+using testsupport::LocalServer;
+
+namespace {
+
+class BattleSyncHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Session s = signInFixturePlayer(client, server.defaultKey());
+        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
+        token = s.token;
+        key = s.key;
+    }
+    Answer pve(const std::string& action, const std::vector<std::pair<std::string, std::string>>& extra) {
+        auto params = common(action, token);
+        params.emplace_back("type", "pve");
+        return client.getSigned("battle", with(params, extra), key);
+    }
+    Answer start() { return pve("start", {{"code", "5"}, {"mission_type", "normal"}, {"level", "normal"}, {"vit", ""}}); }
+    Answer process(const Json& record) { return pve("process", {{"battle_id", "5"}, {"data", engine::toJsonText(record)}}); }
+    Json battle() {
+        const Json world = server.world();
+        return engine::jget(engine::jlist(world, "players")[0], "battle");
+    }
+    static Json record(std::int64_t id, int gridrow, Json items = Json::array()) {
+        return {{"gridrow", gridrow}, {"gold", 10}, {"soul", 2}, {"resume_gold", 0}, {"step", 1},
+                {"hero_resume", 0},   {"action_id", id}, {"item", std::move(items)}};
+    }
+
+    LocalServer server;
+    RawClient client{server.port()};
+    std::string token, key;
+};
+
+}  // namespace
+
+TEST_F(BattleSyncHandlers, TheStartSavesTheLayoutsUnitsAndRecordsAreMergedAndChecked) {
+    ASSERT_EQ(start().ret(), 0);
+    Json saved = battle();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(engine::jint(saved, "hero_resume_max"), 3);
+    ASSERT_FALSE(engine::jget(saved, "units").empty());
+
+    const Json goku = {{"name", "SonGoku0_0"}, {"x0", 0}, {"x1", 0}, {"y0", 0}, {"y1", 1},
+                       {"health", 90},         {"hypnotized", 0}, {"freezed_type", ""}, {"freezed", 0}};
+    ASSERT_EQ(process(record(1000, 1, Json::array({goku}))).ret(), 0);
+    // The resend of the last record is not counted twice.
+    ASSERT_EQ(process(record(1000, 1, Json::array({goku}))).ret(), 0);
+    saved = battle();
+    EXPECT_EQ(engine::jint(saved, "gold"), 10);
+    EXPECT_EQ(engine::jint(saved, "step"), 1);
+    EXPECT_EQ(engine::jint(saved, "gridrow"), 1);
+    EXPECT_EQ(engine::jint(engine::jget(engine::jget(saved, "units"), "SonGoku0_0"), "y"), 1);
+
+    const struct {
+        const char* what;
+        std::string data;
+    } broken[] = {
+        {"not json", "{nope"},
+        {"a falling action_id", engine::toJsonText(record(999, 2))},
+        {"a falling gridrow", engine::toJsonText(record(1001, 0))},
+        {"an entry without a name", engine::toJsonText(record(1001, 2, Json::array({{{"x1", 1}, {"y1", 1}, {"health", 1}}})))},
+        {"an entry whose name has no cell", engine::toJsonText(record(1001, 2, Json::array({{{"name", "Goku"}, {"x1", 1}, {"y1", 1}, {"health", 1}}})))},
+        {"a text count", R"({"gridrow":"x","gold":0,"soul":0,"resume_gold":0,"step":0,"hero_resume":0,"action_id":1001,"item":[]})"},
+        {"no item list", R"({"gridrow":2,"gold":0,"soul":0,"resume_gold":0,"step":0,"hero_resume":0,"action_id":1001})"},
+    };
+    for (const auto& b : broken) {
+        Answer a = pve("process", {{"battle_id", "5"}, {"data", b.data}});
+        EXPECT_EQ(a.ret(), 110) << b.what << " " << a.body;
+    }
+    EXPECT_EQ(engine::jint(battle(), "gold"), 10);
+}
+
+TEST_F(BattleSyncHandlers, TheCheckAndTheResumeHandTheBattleBackAndTheResultEndsIt) {
+    Answer none = pve("battle_check", {{"code", "0"}});
+    EXPECT_EQ(engine::jstr(none.json, "msg"), "0");
+    ASSERT_EQ(start().ret(), 0);
+    Answer check = pve("battle_check", {{"code", "0"}});
+    EXPECT_EQ(engine::jstr(check.json, "msg"), "1");
+    EXPECT_EQ(engine::jstr(check.json, "mission_type"), "normal");
+    EXPECT_EQ(engine::jint(check.json, "code"), 5);
+
+    const Json goku = {{"name", "SonGoku0_0"}, {"x0", 0}, {"x1", 0}, {"y0", 0}, {"y1", 2}, {"health", 90},
+                       {"hypnotized", 1},      {"freezed_type", "ice"}, {"freezed", 2}};
+    ASSERT_EQ(process(record(2000, 2, Json::array({goku}))).ret(), 0);
+    Answer resume = pve("battle_resume", {{"code", "5"}});
+    ASSERT_EQ(resume.ret(), 0) << resume.body;
+    EXPECT_EQ(engine::jint(resume.json, "gridrow"), 2);
+    EXPECT_EQ(engine::jint(resume.json, "action_id"), 2000);
+    EXPECT_EQ(engine::jint(resume.json, "gold"), 10);
+    EXPECT_FALSE(engine::jset(resume.json, "vit"));
+    const Json& heros = engine::jget(resume.json, "heros");
+    ASSERT_EQ(heros.size(), 1u);
+    EXPECT_EQ(engine::jstr(heros[0], "u_id"), "1");
+    EXPECT_EQ(engine::jstr(heros[0], "freezed_type"), "ice");
+    EXPECT_FALSE(engine::jget(resume.json, "layout").empty());
+    for (const Json& unit : engine::jget(resume.json, "layout")) EXPECT_GT(engine::jint(unit, "health_max"), 0);
+    EXPECT_EQ(pve("battle_resume", {{"code", "4"}}).ret(), 110);
+
+    Answer result = pve("result", {{"battle_id", "5"}, {"winner", "1"}, {"data", R"({"gold":30,"money":2,"hero_resume":4,"step":1})"}});
+    ASSERT_EQ(result.ret(), 0) << result.body;
+    const Json& over = engine::jget(result.json, "gameover");
+    // Mission 5 has 12 rows: 4 revives lose the second star only.
+    EXPECT_EQ(engine::jint(over, "star_count"), 4);
+    EXPECT_EQ(engine::jint(engine::jget(over, "items"), "money"), 2);
+    EXPECT_FALSE(battle().is_object());
+    EXPECT_EQ(engine::jstr(pve("battle_check", {{"code", "0"}}).json, "msg"), "0");
+}
