@@ -112,9 +112,9 @@ TEST_F(LoadingChainTest, LoginThenEveryStepInOrderEndsAtHome) {
 
     ASSERT_TRUE(reach(R::STATE_SCREEN_HOME));
     // The tables come from the embedded copies: no table request between the settings and the progress.
-    // The home screen then fetches the notices.
+    // The home screen then asks for an unfinished battle and fetches the notices.
     EXPECT_EQ(sent, (std::vector<std::string>{"login", "param", "user_mission_max", "user_hero", "shop",
-                                              "user_warehouse", "notice"}));
+                                              "user_warehouse", "battle_check", "notice"}));
     EXPECT_TRUE(game().isGameStart);
     EXPECT_FALSE(game().background);
 
@@ -234,7 +234,8 @@ TEST_F(LoadingChainTest, ASecondPassAnswersFromWhatIsHeld) {
     sent.clear();
     game().loginGame();
     ASSERT_TRUE(reach(R::STATE_SCREEN_HOME));
-    EXPECT_EQ(sent, (std::vector<std::string>{"login", "param", "user_hero", "shop", "user_warehouse", "notice"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"login", "param", "user_hero", "shop", "user_warehouse", "battle_check",
+                                              "notice"}));
     EXPECT_EQ(UserData::pubDatas->size(), 40u);
     EXPECT_EQ(UserData::team.length(), 2);
 

@@ -40,6 +40,8 @@ void HomeTestEnv::SetUp() {
     UserData::taskDatas.emplace();
     // The mailbox was asked for this sign-in: the hub's chain sends nothing for it either.
     EmailData::isGetEmail = true;
+    // So was the unfinished battle.
+    UserData::isCheckBattle = true;
     stage_->stage().addEventListener(engine::events::Touch, [this](engine::Event& e) {
         const auto& t = static_cast<engine::TouchEvent&>(e).touch();
         const auto target = t.targetObject();
