@@ -251,3 +251,29 @@ TEST_F(StepSyncServerTest, AFailingRecordIsFollowedByANewOneAndALostLastRecordCa
         }
     }
 }
+
+TEST_F(StepSyncServerTest, ASlowRecordTakesTheNextStepsAlongAndAResultThatNeverAnswersIsRetried) {
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
+    ASSERT_NO_FATAL_FAILURE(startMission5());
+    // The record of the first step is held; the steps played meanwhile go into a later one, and the
+    // server counts every command once.
+    // (Well within the client's time-out of 1.5 s.)
+    server->injectFault(Fault::delay("process", 800).hits(1));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(step(R::UI_ACTION_HOLD));
+    ASSERT_TRUE(runUntil([&] { return !BattleState::hasSyncBattle && MainData::loadingNum == 0; }));
+    ASSERT_TRUE(step(R::UI_ACTION_HOLD));
+    ASSERT_TRUE(runUntil([&] { return !BattleState::hasSyncBattle; }));
+    h->runSeconds(0.3);
+    EXPECT_LT(server->requests("process").size(), 5u);
+    EXPECT_EQ(engine::jint(savedBattle(), "step"), 5);
+
+    // The result is never answered: the client's time-out offers the retry, which settles the battle.
+    server->injectFault(Fault::noAnswer("result").hits(1));
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd());
+    ASSERT_TRUE(runUntil([&] { return battleDialog() != nullptr; }));
+    ASSERT_TRUE(h->tapOn("tx_chongshi_bg"));
+    h->runFrames(1);
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
+    EXPECT_FALSE(serverPlayer().contains("battle"));
+}
