@@ -336,13 +336,18 @@ TEST_F(BattleOperationTest, EveryGuidedPressStartsItsStepAndTheScriptWaitsForThe
         EXPECT_EQ(phase(), g.next);
     }
     EXPECT_EQ(op(), nullptr);
-    EXPECT_EQ(std::static_pointer_cast<LocalAction>(engine())->stepID, steps);
+    // Steps already sent in a record leave the running count.
+    const auto counted = [&] {
+        const auto local = std::static_pointer_cast<LocalAction>(engine());
+        return local->syncStepAmount + local->stepID;
+    };
+    EXPECT_EQ(counted(), steps);
     EXPECT_FALSE(BattleState::isOver);
     // The battle goes on under the player's control.
     EXPECT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
     EXPECT_FALSE(engineIdle());
     ASSERT_TRUE(runStep(engine()));
-    EXPECT_EQ(std::static_pointer_cast<LocalAction>(engine())->stepID, steps + 1);
+    EXPECT_EQ(counted(), steps + 1);
 }
 
 TEST_F(BattleOperationTest, TheServerDrivenSettingSendsEachCommandAndWaitsForTheLock) {
