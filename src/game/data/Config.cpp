@@ -67,6 +67,7 @@ void Config::reset() {
     dubugMsg = false;
     testFX = false;
     sign = true;
+    actionStatus = 2;
     md5_key = "";
     updateURL = "http://127.0.0.1:8480/download";
     noticeURL = "http://127.0.0.1:8480/notice";

@@ -33,7 +33,9 @@ struct Config {
     static constexpr int timerOut = 30;
     static constexpr int loadDelay = 200;
     static constexpr int onlineTime = 180;
-    static constexpr int actionStatus = 2;
+    // Who resolves battles against monsters: R::BATTLE_LOCAL (2, every build) or R::BATTLE_NET (1,
+    // the server; tests only).
+    static inline int actionStatus = 2;
 
     // Default request-signing key, shared with the server. Never logged.
     static inline std::string md5_key = "";

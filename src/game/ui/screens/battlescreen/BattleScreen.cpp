@@ -25,6 +25,7 @@
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
+#include "ui/screens/battlescreen/BattleAction.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
 #include "ui/screens/battlescreen/DialogueLayer.h"
@@ -104,7 +105,7 @@ void BattleScreen::build() {
 
 std::shared_ptr<ActionObject> BattleScreen::makeActionLayer(bool replay) const {
     std::shared_ptr<ActionObject> layer = actionLayerMaker ? actionLayerMaker(replay) : nullptr;
-    if (!layer) layer = replay ? std::make_shared<ActionObject>() : LocalAction::create();
+    if (!layer) layer = replay ? std::static_pointer_cast<ActionObject>(BattleAction::create()) : LocalAction::create();
     layer->name = replay ? "BattleAction" : "LocalAction";
     return layer;
 }

@@ -42,9 +42,9 @@ public:
 
     // Builds the battle of the current screen state.
     static std::shared_ptr<BattleScreen> create();
-    // What builds the action layer (true: the replaying engine). Without it a local battle gets the
-    // LocalAction turn engine and a replay the base ActionObject, until the replaying engine is
-    // written; a test may put its own engine here.
+    // What builds the action layer (true: the server-driven engine). Without it a local battle gets
+    // the LocalAction turn engine and a fight or a server-driven battle the BattleAction; a test may
+    // put its own engine here.
     static inline std::function<std::shared_ptr<ActionObject>(bool replay)> actionLayerMaker;
     ~BattleScreen() override;
 

@@ -1,0 +1,63 @@
+// The commands of a battle the server drives (the client's server-driven mode): Left, Right,
+// Advance, Hold, a drag and a pickup.
+//
+//   battle/pve ML | MR | MF | HD | MV | PC   action_id (the request key), and for MV and PC hero, x,
+//               y, target, x1, y1. Every command is kept in the player's "battle"."commands" as
+//               received. The answer is the next one of the mission's scripted fight
+//               (battle_scripts.<mission code of the player's battle> in the world, handed out in
+//               turn; the place is kept in "battle"."script_at") with the request's action_id:
+//               {"ret":0,"action_id":..,"row":..,"items":[..],"gameover":{..}}, or with "msg" for
+//               a refused command. A scripted answer marked "stale": true answers another
+//               action_id instead (and is used up). Past the script's end, or for a mission
+//               without one: {"ret":0,"action_id":..,"items":[]}. No battle started: 110
+//               "error_para".
+//
+// The world's sample_fights ("win" and "loss") are whole fight answers for the replay screen, as
+// the arena and society fights answer them.
+
+#include "testserver/HandlerRegistry.h"
+
+namespace testserver {
+
+namespace {
+
+using engine::Json;
+
+constexpr const char* kCommands[] = {"ML", "MR", "MF", "HD", "MV", "PC"};
+
+Reply battleCommand(HandlerContext& c) {
+    Json& player = *c.player();
+    Json& battle = player["battle"];
+    if (!battle.is_object()) return Reply::fail(ret::kWarning, "error_para");
+    const std::string key = c.request.str("action_id");
+
+    Json received = Json::object();
+    for (const char* name : {"action", "action_id", "hero", "x", "y", "target", "x1", "y1"})
+        if (c.request.has(name)) received[name] = c.request.str(name);
+    if (!battle["commands"].is_array()) battle["commands"] = Json::array();
+    battle["commands"].push_back(std::move(received));
+
+    const std::string mission = engine::jstr(battle, "mission");
+    const Json& script = engine::jget(engine::jget(c.world.doc(), "battle_scripts"), mission);
+    const std::int64_t at = engine::jint(battle, "script_at");
+    Json answer = Json::object();
+    if (script.is_array() && at >= 0 && at < static_cast<std::int64_t>(script.size())) {
+        answer = script[static_cast<std::size_t>(at)];
+        if (!answer.is_object()) answer = Json::object();
+        battle["script_at"] = at + 1;
+    } else {
+        answer["items"] = Json::array();
+    }
+    const bool stale = engine::jbool(answer, "stale");
+    answer.erase("stale");
+    answer["action_id"] = stale ? key + "0" : key;
+    return Reply::ok(answer);
+}
+
+const HandlerRegistrar registrar([](HandlerRegistry& r) {
+    for (const char* action : kCommands) r.add({"battle", action, "pve"}, Method::Get, Access::Player, battleCommand);
+});
+
+}  // namespace
+
+}  // namespace testserver
