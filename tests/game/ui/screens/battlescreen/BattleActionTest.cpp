@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -360,6 +361,224 @@ TEST_F(BattleActionTest, RoundsAndEntriesOfTheWrongShapeAreSkippedAndTheLockIsRe
         EXPECT_TRUE(runToRelease(10));
         closeBattleScreen();
     }
+}
+
+// ---------------------------------------------------------------- commands of a server-driven battle
+
+// A battle against monsters in the server-driven mode, on a scripted transport: SonGoku stands on
+// stage and the bar takes commands.
+class BattleCommandTest : public BattleActionTest {
+protected:
+    void SetUp() override {
+        BattleActionTest::SetUp();
+        Config::actionStatus = R::BATTLE_NET;
+        MainData::gStatus = R::STATE_SCREEN_BATTLE;
+        setAppearRow(8);
+        teamHero("SonGoku", 2, 1);
+        useMission({"......", "......", "......"});
+        openBattleScreen();
+        runSeconds(BattleScreen::kStageDelay + 1.5);
+        layer = std::dynamic_pointer_cast<BattleAction>(battleScreen()->actionLayer());
+        ASSERT_TRUE(layer);
+        ASSERT_EQ(BattleState::heros.size(), 1u);
+        hero = BattleState::heros.values().front();
+        ASSERT_FALSE(MainData::isPlaying);
+    }
+
+    // The values of a sent request, Base64-decoded.
+    std::map<std::string, std::string> sent(std::size_t index) const {
+        std::map<std::string, std::string> out;
+        if (index >= http_->requests().size()) return out;
+        std::string body = http_->requests()[index].body;
+        const auto q = http_->requests()[index].url.find('?');
+        if (body.empty() && q != std::string::npos) body = http_->requests()[index].url.substr(q + 1);
+        std::size_t start = 0;
+        while (start <= body.size()) {
+            std::size_t end = body.find('&', start);
+            if (end == std::string::npos) end = body.size();
+            const std::string pair = body.substr(start, end - start);
+            const auto eq = pair.find('=');
+            if (eq != std::string::npos) {
+                const std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
+                out[name] = name == "sig" ? value : engine::base64Decode(value).value_or("?");
+            }
+            start = end + 1;
+        }
+        return out;
+    }
+    std::size_t requests() const { return http_->requests().size(); }
+    // Answers the last request with the JSON object (its ret 0 added) and delivers it.
+    void answer(Json body) {
+        body["ret"] = 0;
+        ASSERT_TRUE(http_->complete(http_->requests().back().id, engine::toJsonText(body)));
+        http_->poll();
+    }
+    Json keyed(Json body) const {
+        body["action_id"] = layer->requestKey;
+        return body;
+    }
+    std::string heroName() const { return hero->name; }
+
+    std::shared_ptr<BattleAction> layer;
+    std::shared_ptr<Hero> hero;
+};
+
+TEST_F(BattleCommandTest, ACommandGoesWithItsKeyAndItsAnswerIsPlayedOnTheSecondFrame) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    ASSERT_EQ(requests(), 1u);
+    auto params = sent(0);
+    EXPECT_EQ(params["type"], "pve");
+    EXPECT_EQ(params["action"], "ML");
+    EXPECT_FALSE(params.count("hero"));
+    EXPECT_EQ(params["action_id"], layer->requestKey);
+    EXPECT_FALSE(layer->requestKey.empty());
+    EXPECT_TRUE(MainData::isPlaying);
+    EXPECT_EQ(BattleState::stepNum, 1);
+    EXPECT_EQ(BattleState::actionType, "ML");
+
+    const Cell from = hero->loc;
+    answer(keyed(Json{{"row", 0}, {"items", Json::array({Json::array({"", Json::array({Json::array({heroName()}),
+                                                                                        Json::array({"ML", from.x - 1, from.y})})})})}}));
+    EXPECT_TRUE(layer->requestKey.empty());
+    runFrames(1);
+    EXPECT_EQ(hero->loc, from);
+    runFrames(1);
+    EXPECT_EQ(hero->loc, (Cell{from.x - 1, from.y}));
+    EXPECT_TRUE(runToRelease(3));
+    // Taps are taken again.
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_RIGHT));
+    EXPECT_EQ(requests(), 2u);
+    EXPECT_EQ(sent(1)["action"], "MR");
+    EXPECT_EQ(BattleState::stepNum, 2);
+}
+
+TEST_F(BattleCommandTest, WhileACommandIsPendingEverySendRepeatsIt) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    const auto first = sent(0);
+    // A lost answer frees the input; the next command sends the pending one again.
+    ASSERT_TRUE(http_->fail(http_->requests().back().id, engine::HttpOutcome::IoError, "lost"));
+    http_->poll();
+    EXPECT_FALSE(MainData::isPlaying);
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_RIGHT));
+    // The wait dialog's time-out and a pickup do the same.
+    HttpRequest::timeOut();
+    BattleState::sendDonAction(R::ACTION_TYPE_PICKUP, hero, "health", hero->loc);
+    ASSERT_EQ(requests(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        auto again = sent(i);
+        EXPECT_EQ(again["action"], "ML") << i;
+        EXPECT_EQ(again["action_id"], first.at("action_id")) << i;
+    }
+}
+
+TEST_F(BattleCommandTest, AnAnswerForAnotherKeySendsThePendingCommandAgain) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    const std::string key = layer->requestKey;
+    answer(Json{{"action_id", key + "0"}, {"items", Json::array({Json::array({"", Json::array({Json::array({heroName()}),
+                                                                                                 Json::array({"ML", 0, 0})})})})}});
+    EXPECT_EQ(layer->requestKey, key);
+    ASSERT_EQ(requests(), 2u);
+    EXPECT_EQ(sent(1)["action"], "HD");
+    EXPECT_EQ(sent(1)["action_id"], key);
+    runFrames(3);
+    EXPECT_TRUE(layer->actionStream.empty());
+    EXPECT_NE(hero->loc, (Cell{0, 0}));
+    // The answer of the key then counts.
+    answer(keyed(Json{{"items", Json::array()}}));
+    EXPECT_TRUE(layer->requestKey.empty());
+}
+
+TEST_F(BattleCommandTest, ARefusalPutsTheHeroesBackAndReleasesTheLockLater) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    const int placeX = hero->x();
+    hero->setX(placeX + 40);
+    answer(keyed(Json{{"msg", "refused"}}));
+    EXPECT_EQ(hero->x(), placeX);
+    EXPECT_TRUE(layer->requestKey.empty());
+    runSeconds(0.58);
+    EXPECT_TRUE(MainData::isPlaying);
+    runSeconds(0.05);
+    EXPECT_FALSE(MainData::isPlaying);
+    // The step stays counted.
+    EXPECT_EQ(BattleState::stepNum, 1);
+}
+
+TEST_F(BattleCommandTest, AnEmptyAnswerReleasesTheLockOrEndsAnOverBattleASecondLater) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    answer(keyed(Json{{"items", Json::array()}}));
+    runSeconds(0.58);
+    EXPECT_TRUE(MainData::isPlaying);
+    runSeconds(0.05);
+    EXPECT_FALSE(MainData::isPlaying);
+
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_LEFT));
+    UserData::pathMissionData = Json{{"kept", 1}};
+    const std::size_t heard = playedSounds().size();
+    answer(keyed(Json{{"items", Json::array()}, {"gameover", Json{{"isover", 1}, {"winner", 0}}}}));
+    EXPECT_TRUE(layer->isOver);
+    runSeconds(0.95);
+    EXPECT_TRUE(UserData::pathMissionData);
+    runSeconds(0.1);
+    EXPECT_FALSE(UserData::pathMissionData);
+    const auto all = playedSounds();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(heard), all.end()),
+              std::vector<std::string>{"pk_fail"});
+    EXPECT_TRUE(MainData::isPlaying);
+}
+
+TEST_F(BattleCommandTest, AWonBattleEndsTwoSecondsAfterItsLastRound) {
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    const Json gameover{{"isover", 1}, {"winner", 1}, {"star", 3}};
+    answer(keyed(Json{{"gameover", gameover},
+                      {"items", Json::array({Json::array({"", Json::array({Json::array({heroName()}), Json::array({"MS"})})})})}}));
+    runFrames(2);
+    // The last round waits 0.6 s, then 2 s more.
+    runSeconds(2.55);
+    EXPECT_FALSE(UserData::pathMissionData);
+    runSeconds(0.1);
+    ASSERT_TRUE(UserData::pathMissionData);
+    EXPECT_EQ(*UserData::pathMissionData, gameover);
+    // The heroes march off, then the win.
+    runSeconds(4);
+    const auto all = playedSounds();
+    EXPECT_NE(std::find(all.begin(), all.end(), "pk_win"), all.end());
+}
+
+TEST_F(BattleCommandTest, ADragGoesWithItsCellsAndCountsAStepOnlyAfterTheFirstCommand) {
+    const Cell to{hero->locX() + 1, hero->locY()};
+    hero->setLocX(to.x);
+    layer->doDragAction(hero, to, "");
+    EXPECT_EQ(BattleState::stepNum, 0);
+    ASSERT_EQ(requests(), 1u);
+    auto params = sent(0);
+    EXPECT_EQ(params["action"], "MV");
+    EXPECT_EQ(params["hero"], heroName());
+    EXPECT_EQ(params["x"], std::to_string(to.x));
+    EXPECT_EQ(params["y"], std::to_string(to.y));
+    EXPECT_EQ(params["target"], "");
+    EXPECT_EQ(params["x1"], std::to_string(to.x));
+    EXPECT_EQ(params["y1"], std::to_string(to.y));
+    answer(keyed(Json{{"items", Json::array()}}));
+    runSeconds(0.7);
+
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    answer(keyed(Json{{"items", Json::array()}}));
+    runSeconds(0.7);
+    EXPECT_EQ(BattleState::stepNum, 1);
+    layer->doDragAction(hero, to, "");
+    EXPECT_EQ(BattleState::stepNum, 2);
+}
+
+TEST_F(BattleCommandTest, AdvanceThatAHeroCannotMakeDoesNothing) {
+    hero->hasLock = true;
+    UserData::currentGridRow = hero->locY() - 1;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    EXPECT_EQ(requests(), 0u);
+    EXPECT_FALSE(MainData::isPlaying);
+    EXPECT_EQ(BattleState::stepNum, 0);
+    hero->hasLock = false;
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_ADVANCE));
+    EXPECT_EQ(sent(0)["action"], "MF");
 }
 
 }  // namespace
