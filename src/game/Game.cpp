@@ -43,6 +43,8 @@
 #include "ui/newbie/NewbieAction.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
+#include "ui/screens/battlescreen/ActionObject.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/TaskScroll.h"
 #include "ui/screens/homescreen/BuyHeroScroll.h"
 #include "ui/screens/homescreen/HireHeroScroll.h"
@@ -591,6 +593,9 @@ void Game::dropConfirmation() {
 }
 
 void Game::networkErrorHandler() {
+    // A server-driven battle takes commands again; its failed one stays pending for the dialog's resend.
+    if (MainData::gStatus == R::STATE_SCREEN_BATTLE && Config::actionStatus == R::BATTLE_NET)
+        if (auto layer = BattleState::actionLayer.lock()) layer->setIsPlaying(false);
     Misc::clearNativeOverlay();
     MainData::isTimeDelayed = false;
     MainData::isLoading = false;
