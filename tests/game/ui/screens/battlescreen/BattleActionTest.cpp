@@ -25,6 +25,7 @@
 #include "ui/screens/battlescreen/Bubble.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
 #include "ui/screens/battlescreen/DialogueLayer.h"
+#include "utils/LangManager.h"
 
 namespace {
 
@@ -361,6 +362,22 @@ TEST_F(BattleActionTest, RoundsAndEntriesOfTheWrongShapeAreSkippedAndTheLockIsRe
         EXPECT_TRUE(runToRelease(10));
         closeBattleScreen();
     }
+}
+
+// ---------------------------------------------------------------- as a person sees it
+
+TEST_F(BattleActionTest, ScreenshotOfAFightMidReplay) {
+    LangManager::init();
+    openFight(parse(R"([["",[["SonGoku2_1"],["MF",2,2]],[["WhiteHorse3_1"],["MF",3,2]]],
+                       ["",[["TangMonk2_8"],["MSG","wait_me"]]],
+                       [["SonGoku2_1",2,2],[["TangMonk2_8"],["AT",120,0]]],
+                       [["WhiteHorse3_1",3,2],[["Pigsy3_8"],["AT",80,0]]]])"));
+    toFirstRound();
+    // The bubble stands and WhiteHorse's shot is in flight.
+    for (int i = 0; i < 8 * 60 && !particleLayer()->getChildByName(std::string(B) + "_pro0"); ++i) runFrames(1);
+    runFrames(6);
+    ASSERT_TRUE(particleLayer()->getChildByName(std::string(B) + "_pro0"));
+    ASSERT_TRUE(stage().saveScreenshot("fight_replay.png"));
 }
 
 // ---------------------------------------------------------------- commands of a server-driven battle
