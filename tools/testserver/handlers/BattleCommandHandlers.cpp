@@ -6,11 +6,11 @@
 //               received. The answer is the next one of the mission's scripted fight
 //               (battle_scripts.<mission code of the player's battle> in the world, handed out in
 //               turn; the place is kept in "battle"."script_at") with the request's action_id:
-//               {"ret":0,"action_id":..,"row":..,"items":[..],"gameover":{..}}, or with "msg" for
-//               a refused command. A scripted answer marked "stale": true answers another
-//               action_id instead (and is used up). Past the script's end, or for a mission
-//               without one: {"ret":0,"action_id":..,"items":[]}. No battle started: 110
-//               "error_para".
+//               {"ret":0,"action_id":..,"row":..,"items":[..],"gameover":{..}}, or with its msg (a
+//               language key) for a refused command. A scripted answer marked "stale": true
+//               answers another action_id instead (and is used up). Past the script's end, or for
+//               a mission without one: {"ret":0,"action_id":..,"items":[]}. No battle started:
+//               110 "error_para".
 //
 // The world's sample_fights ("win" and "loss") are whole fight answers for the replay screen, as
 // the arena and society fights answer them.

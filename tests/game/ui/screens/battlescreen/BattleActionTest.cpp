@@ -124,6 +124,11 @@ TEST_F(BattleActionTest, EveryActionCodeOfARoundTakesItsEffect) {
          }},
         {"PB pushes the hit unit back", R"([[["SonGoku2_1",2,1],[["TangMonk2_8"],["AT",10,0],["PB",2,9]]]])", nullptr,
          [&] { EXPECT_EQ(cellOf(C), (Cell{2, 9})); }},
+        {"HYP hypnotises the unit the shot reaches", R"([[["SonGoku2_1",2,1],[["TangMonk2_8"],["HYP"]]]])", nullptr,
+         [&] {
+             EXPECT_TRUE(unit(C)->HYP);
+             EXPECT_EQ(health(C), 500);
+         }},
         {"UHYP ends a hypnosis", R"([["",[["TangMonk2_8"],["UHYP"]]]])", [] { unit(C)->HYP = true; },
          [] { EXPECT_FALSE(unit(C)->HYP); }},
         {"HLS heals the unit itself, cut to a whole number", R"([["",[["TangMonk2_8"],["HLS",50.7]]]])",
