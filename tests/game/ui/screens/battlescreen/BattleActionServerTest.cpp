@@ -27,6 +27,7 @@
 #include "support/SpriteUnits.h"
 #include "ui/Misc.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/dialog/LoadDialog.h"
 #include "ui/screens/battlescreen/BattleAction.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
@@ -124,17 +125,18 @@ TEST_F(BattleActionServerTest, ABattleDrivenByTheServerIsPlayedThroughTheBarToIt
 
 TEST_F(BattleActionServerTest, LostMalformedAndRefusedAnswersLeaveTheCommandPendingUntilItIsSentAgain) {
     ASSERT_NO_FATAL_FAILURE(signIn());
-    HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(800)});
+    // How the pending command goes again.
+    enum Resend { NetworkDialog, WaitDialog, NextCommand };
     const struct {
         const char* name;
         Fault fault;
-        // How the pending command goes again: the network dialog's confirm, or the next command.
-        bool byDialog;
+        Resend resend;
     } cases[] = {
-        {"dropped", Fault::drop("ML").hits(1), true},
-        {"no answer", Fault::noAnswer("ML").hits(1), true},
-        {"malformed", Fault::malformed("ML").hits(1), false},
-        {"ret 110", Fault::answer("ML", 110, "wait_me").hits(1), false},
+        {"dropped", Fault::drop("ML").hits(1), NetworkDialog},
+        {"no answer, the request timed out", Fault::noAnswer("ML").hits(1), NetworkDialog},
+        {"no answer, the wait dialog gave up", Fault::noAnswer("ML").hits(1), WaitDialog},
+        {"malformed", Fault::malformed("ML").hits(1), NextCommand},
+        {"ret 110", Fault::answer("ML", 110, "wait_me").hits(1), NextCommand},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,14 +148,23 @@ TEST_F(BattleActionServerTest, LostMalformedAndRefusedAnswersLeaveTheCommandPend
         ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_LEFT)));
         const std::string key = engine()->requestKey;
         ASSERT_FALSE(key.empty());
-        // The failure frees the input, and the command stays pending.
-        ASSERT_TRUE(runUntil([&] { return !MainData::isPlaying; }));
-        EXPECT_EQ(engine()->requestKey, key);
-        if (c.byDialog) {
+        if (c.resend == WaitDialog) {
+            // The request outlasts the wait dialog, whose network message sends the command again.
+            HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(60000)});
+            h->runSeconds(LoadDialog::timeOut / 12.0 + 1);
+            EXPECT_EQ(engine()->requestKey, key);
             ASSERT_NO_FATAL_FAILURE(answerDialog("confirmationDialog"));
         } else {
-            BaseDialog::clearAll();
-            ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_RIGHT)));
+            HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(800)});
+            // The failure frees the input, and the command stays pending.
+            ASSERT_TRUE(runUntil([&] { return !MainData::isPlaying; }));
+            EXPECT_EQ(engine()->requestKey, key);
+            if (c.resend == NetworkDialog) {
+                ASSERT_NO_FATAL_FAILURE(answerDialog("confirmationDialog"));
+            } else {
+                BaseDialog::clearAll();
+                ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_RIGHT)));
+            }
         }
         ASSERT_TRUE(runUntil([&] { return commandCount() >= 1 && engine()->requestKey.empty(); }));
         // Sent again with the same key and the same action; the server answered it once.
@@ -162,6 +173,9 @@ TEST_F(BattleActionServerTest, LostMalformedAndRefusedAnswersLeaveTheCommandPend
         EXPECT_EQ(engine::jstr(commands()[commandCount() - 1], "action_id"), key);
         EXPECT_EQ(engine::jstr(commands()[commandCount() - 1], "action"), "ML");
         ASSERT_TRUE(idle());
+        // A held request is let go; its failure is over before the next case.
+        server->clearFaults();
+        h->runSeconds(0.5);
         // Back home for the next case.
         BaseDialog::clearAll();
         BattleState::isOver = false;
