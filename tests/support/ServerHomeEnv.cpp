@@ -108,9 +108,6 @@ void ServerHomeEnv::tapWhenShown(const std::string& name, double seconds) {
 
 std::shared_ptr<BaseDialog> ServerHomeEnv::dialog(std::string_view name) const {
     auto screen = h ? h->currentScreen() : nullptr;
-    // Off the home screen (a battle), the dialogs stand on the screen shown.
-    std::shared_ptr<GameObject> screen = home();
-    if (!screen && h && h->game()) screen = h->game()->currentScreen;
     auto d = screen ? std::dynamic_pointer_cast<BaseDialog>(screen->getChildByName(name)) : nullptr;
     return d && !d->isClosed() ? d : nullptr;
 }

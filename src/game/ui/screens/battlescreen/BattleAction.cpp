@@ -29,6 +29,7 @@
 #include "ui/screens/battlescreen/DialogueLayer.h"
 #include "ui/screens/battlescreen/GroundLayer.h"
 #include "ui/screens/battlescreen/RedLine.h"
+#include "ui/screens/battlescreen/Scoreboard.h"
 
 using engine::Json;
 
@@ -326,9 +327,14 @@ void BattleAction::pvpLost() {
     if (auto screen = BattleState::instance.lock()) screen->showPVPLost();
 }
 
-void BattleAction::addRoundTime() { ++roundTime; }
+void BattleAction::addRoundTime() {
+    ++roundTime;
+    if (auto board = BattleState::scoreboard.lock()) board->addRoundTime();
+}
 
-void BattleAction::setProgress(int value) { (void)value; }
+void BattleAction::setProgress(int value) {
+    if (auto board = BattleState::scoreboard.lock()) board->setProgress(value);
+}
 
 // ---------------------------------------------------------------- pickups and the side heal
 

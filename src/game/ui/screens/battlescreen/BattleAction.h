@@ -110,7 +110,7 @@ public:
     // itself by its full health.
     static void skillMTR(int side);
 
-    // Where the scoreboard's round counter and progress go.
+    // The round counter and the progress, kept here and shown on the scoreboard.
     virtual void addRoundTime();
     virtual void setProgress(int value);
 
