@@ -18,8 +18,11 @@
 #include "support/BattleTestEnv.h"
 #include "ui/character/attack/Attack.h"
 #include "ui/character/attack/AttackFactory.h"
+#include "ui/character/attack/Jet.h"
 #include "ui/character/attack/RayCircleAttack.h"
 #include "ui/character/attack/Sabrecut.h"
+#include "ui/character/attack/SpiderAttack.h"
+#include "ui/character/attack/SpiderLight.h"
 #include "ui/character/heroes/HeroFactory.h"
 #include "ui/character/monsters/Barrier.h"
 #include "ui/character/monsters/Boss.h"
@@ -312,6 +315,24 @@ TEST_F(UnitRosterTest, RowSettingsReachTheKind) {
     EXPECT_EQ(enemyRow("Spring13Niang").settings.colour, "black");
     EXPECT_EQ(enemyRow("SpiderMonster").settings.lineTexture, "spidermonster_p2");
     EXPECT_EQ(enemyRow("SpiderMonster").settings.lineAtlas, R::ATLAS_HERO);
+
+    // The kinds take them: WhiteShowNow's jet is 20 salvos every second frame, a plain jet row keeps 40
+    // every frame; each light spider its colour; the silk spider its line picture.
+    const auto jet = std::dynamic_pointer_cast<Jet>(make(enemyRow("WhiteShowNow"))->attackAction);
+    ASSERT_TRUE(jet);
+    EXPECT_EQ(jet->trailNum, 20);
+    EXPECT_EQ(jet->trailInterval, 2);
+    EXPECT_EQ(jet->rateNum, 5);
+    const auto plainJet = std::dynamic_pointer_cast<Jet>(make(enemyRow("PourLady"))->attackAction);
+    ASSERT_TRUE(plainJet);
+    EXPECT_EQ(plainJet->trailNum, 40);
+    EXPECT_EQ(plainJet->trailInterval, 1);
+    const auto light = std::dynamic_pointer_cast<SpiderLight>(make(enemyRow("Spring13Niang"))->attackAction);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->color, "black");
+    const auto silk = std::dynamic_pointer_cast<SpiderAttack>(make(enemyRow("SpiderMonster"))->attackAction);
+    ASSERT_TRUE(silk);
+    EXPECT_TRUE(silk->lineTexture) << "the line picture is found in its atlas";
 }
 
 // ---------------------------------------------------------------- the factories

@@ -28,6 +28,12 @@ void Jet::setTrail(int num, int interval, int rate) {
     rateNum = rate;
 }
 
+void Jet::configure(const AttackSettings& given) {
+    Attack::configure(given);
+    setTrail(given.trailNum > 0 ? given.trailNum : trailNum, given.trailInterval > 0 ? given.trailInterval : trailInterval,
+             given.rateNum > 0 ? given.rateNum : rateNum);
+}
+
 void Jet::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
     type = 2;
     enemys.assign(targets.begin(), targets.end());

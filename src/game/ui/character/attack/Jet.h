@@ -27,6 +27,7 @@ public:
 
     // The unit row's settings: salvos in a shot, frames between salvos, shakes at the start.
     void setTrail(int num, int interval, int rate);
+    void configure(const AttackSettings& given) override;
 
     void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
     void playAction() override;

@@ -25,9 +25,14 @@ SpiderAttack::SpiderAttack() = default;
 
 SpiderAttack::~SpiderAttack() { clearLines(); }
 
-void SpiderAttack::setLineTexture(std::string_view picture) {
-    const auto atlas = Assets::getAtlas(R::ATLAS_HERO);
+void SpiderAttack::setLineTexture(std::string_view picture, std::string_view atlasName) {
+    const auto atlas = Assets::getAtlas(atlasName.empty() ? R::ATLAS_HERO : atlasName);
     lineTexture = atlas ? atlas->getTexture(picture) : nullptr;
+}
+
+void SpiderAttack::configure(const AttackSettings& given) {
+    Attack::configure(given);
+    if (!given.lineTexture.empty()) setLineTexture(given.lineTexture, given.lineAtlas);
 }
 
 void SpiderAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {

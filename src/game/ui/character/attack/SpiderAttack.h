@@ -48,7 +48,8 @@ public:
     std::weak_ptr<Projectile> transpro;
 
     // The segment picture by name (of the hero atlas); a missing picture leaves the segments out.
-    void setLineTexture(std::string_view picture);
+    void setLineTexture(std::string_view picture, std::string_view atlas = {});
+    void configure(const AttackSettings& given) override;
 
     void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
     void playAction() override;

@@ -25,6 +25,11 @@ constexpr float kLingerAlpha = 0.2f;
 
 void SpiderLight::setProject(std::string_view colour) { color = std::string(colour); }
 
+void SpiderLight::configure(const AttackSettings& given) {
+    Attack::configure(given);
+    if (!given.colour.empty()) setProject(given.colour);
+}
+
 void SpiderLight::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
     Attack::doAction(targets);
     enemys.assign(targets.begin(), targets.end());

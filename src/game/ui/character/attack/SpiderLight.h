@@ -24,6 +24,7 @@ public:
 
     // The colour word of the lights ("red", "green", ...), for every later shot.
     void setProject(std::string_view colour);
+    void configure(const AttackSettings& given) override;
 
     void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
     void playAction() override;
