@@ -3,8 +3,7 @@
 // the ranking shows the server's scores; a target that has left; leaving, the rejoin wait by the
 // server clock and joining again; freeing a slave, refused while it works at a stove.
 //
-// The fight's replay is not built yet: these cases stand in for its end (the won-fight flag and the
-// return to the ranking window) the way the replay's result overlay will do it.
+// Fights are replayed on the PvP screen to their result overlay, which leads back to the ranking.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +61,13 @@ protected:
             if (r->id == id) return r->society_score;
         return -1;
     }
+    // Waits on the PvP screen for the replay's result overlay.
+    bool waitForOverlay() {
+        return runUntil([&] {
+            auto screen = h->game()->currentScreen;
+            return screen && screen->getChildByName("SettleAccounts") != nullptr;
+        });
+    }
     void setServerTime(std::int64_t ms) {
         server->editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
     }
@@ -115,13 +121,20 @@ TEST_F(SocietyServerTest, JoinSaveTheTeamFightARankedMemberAndSeeTheServersScore
     EXPECT_TRUE(SocietyData::checkFightStatus);
     EXPECT_EQ(SocietyData::winner, kMe);
 
-    // The replay's end: a won fight, back on the ranking.
-    h->runSeconds(1);
-    SocietyData::isSocietyFight = SocietyData::winner == kMe;
-    MainData::setWStatus(R::STATE_SOCIETYLIST);
-    MainData::gStatus = R::STATE_SCREEN_HOME;
+    // The fight is replayed to its win overlay, which a tap leaves for the ranking.
+    ASSERT_TRUE(waitForOverlay());
+    EXPECT_TRUE(SocietyData::isSocietyFight);
+    EXPECT_TRUE(SocietyData::checkFightStatus);
+    ASSERT_TRUE(runUntil([&] { return shows(std::to_string(SocietyData::master_addscore)); })) << "the score gained";
+    const std::string slave = engine::jstr(engine::jget(engine::jget(*UserData::societyBattleData, "gameover"), "items"), "slave");
+    EXPECT_TRUE(!slave.empty() && slave != "0" && shows(slave)) << "the slave taken: " << slave;
+    h->stage().saveScreenshot("pvp/society-win.png");
+    const auto tappedAt = h->stage().clock().nowMs();
+    ASSERT_TRUE(h->tapOn("SettleAccounts"));
     ASSERT_TRUE(runUntil([&] { return home() != nullptr; }));
+    EXPECT_LT(h->stage().clock().nowMs() - tappedAt, 5000) << "the tap leaves, not the 30 s wait";
     settle(R::STATE_SOCIETYLIST, 50, true);
+    EXPECT_FALSE(SocietyData::isSocietyFight) << "the win is credited once";
     EXPECT_EQ(clientScore(kMe), serverScore(kMe));
     EXPECT_EQ(clientScore(102), serverScore(102));
     EXPECT_EQ(UserData::userInfo.society_score, serverScore(kMe));
@@ -132,6 +145,30 @@ TEST_F(SocietyServerTest, JoinSaveTheTeamFightARankedMemberAndSeeTheServersScore
 
     // The new slave's row offers no fight; the next member beaten today would be refused.
     EXPECT_FALSE(h->stage().find("fight102"));
+}
+
+TEST_F(SocietyServerTest, ALostFightIsReplayedToItsLossAndTheRankingCreditsNothing) {
+    server->editWorld([](testserver::World& w) { w.doc()["league"]["fight_winner"] = "defender"; });
+    member(R"([{"id":2,"code":"WhiteHorse","x":0,"y":0}])");
+    signIn();
+    open(R::STATE_SOCIETYLIST);
+    const int before = UserData::userInfo.society_score;
+    const int targetBefore = clientScore(102);
+    tapWhenShown("fight102");
+    settle(R::STATE_SOCIETYFIGHT);
+    tap(std::string(R::UI_OK));
+    ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
+    EXPECT_EQ(SocietyData::winner, 102);
+
+    ASSERT_TRUE(waitForOverlay());
+    EXPECT_FALSE(SocietyData::isSocietyFight);
+    EXPECT_FALSE(UserData::pathMissionData.has_value());
+    // Left alone, the overlay goes back to the ranking by itself.
+    ASSERT_TRUE(runUntil([&] { return home() != nullptr; }));
+    settle(R::STATE_SOCIETYLIST, 50, true);
+    EXPECT_EQ(UserData::userInfo.society_score, before);
+    EXPECT_EQ(clientScore(102), targetBefore);
+    EXPECT_EQ(UserData::userInfo.pvp, engine::jint(serverUser(), "pvp"));
 }
 
 TEST_F(SocietyServerTest, ATargetThatHasLeftIsRefusedAndThenNotAskedAgain) {
