@@ -60,6 +60,30 @@ protected:
         stage.release(to);
         h->runSeconds(0.6);
     }
+    // From the arena list: the first white arena's details, the attack window, WhiteHorse picked,
+    // OK and the fee confirmed; returns once the fight has been asked for.
+    void attackTheFirstWhiteArena() {
+        tapWhenShown("bg_1");
+        settle(R::STATE_CHALLENGINFO);
+        ASSERT_TRUE(ChallengeData::currentChalleng);
+        EXPECT_EQ(ChallengeData::currentChalleng->user_id, 101);
+        tapWhenShown(std::string(R::UI_IN_A_MINUTE_FIGHT));
+        settle(R::STATE_CHALLENGEFIGHT);
+
+        tapWhenShown(std::string(R::UI_SOCIETY_TEAM_MEMBER));
+        settle(R::STATE_SELECTSOCIETYTEAM);
+        tapWhenShown("bg_2", 0.3);
+        tapWhenShown(std::string(R::UI_BG_SELECTEQUIP_ENTER), 0.3);
+        settle(R::STATE_CHALLENGEFIGHT);
+        tap(std::string(R::UI_OK));
+        answerDialog("selectDialog");
+        ASSERT_TRUE(answered("challenge_fight_team", 1));
+        ASSERT_TRUE(answered("challenge", 1));
+    }
+    bool overlayShown() const {
+        auto screen = h->game()->currentScreen;
+        return screen && screen->getChildByName("SettleAccounts") != nullptr;
+    }
     static std::shared_ptr<ChallengModel> white() { return ChallengeData::challengeOf("white"); }
     Json serverArenas() { return engine::jget(serverPlayer(), "arenas"); }
 };
@@ -138,22 +162,7 @@ TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheR
     open(R::STATE_CHALLENGELIST);
     ASSERT_TRUE(answered("get_fight_challenge", 1));
     ASSERT_TRUE(answered("challenge_list", 1));
-    tapWhenShown("bg_1");
-    settle(R::STATE_CHALLENGINFO);
-    ASSERT_TRUE(ChallengeData::currentChalleng);
-    EXPECT_EQ(ChallengeData::currentChalleng->user_id, 101);
-    tapWhenShown(std::string(R::UI_IN_A_MINUTE_FIGHT));
-    settle(R::STATE_CHALLENGEFIGHT);
-
-    tapWhenShown(std::string(R::UI_SOCIETY_TEAM_MEMBER));
-    settle(R::STATE_SELECTSOCIETYTEAM);
-    tapWhenShown("bg_2", 0.3);
-    tapWhenShown(std::string(R::UI_BG_SELECTEQUIP_ENTER), 0.3);
-    settle(R::STATE_CHALLENGEFIGHT);
-    tap(std::string(R::UI_OK));
-    answerDialog("selectDialog");
-    ASSERT_TRUE(answered("challenge_fight_team", 1));
-    ASSERT_TRUE(answered("challenge", 1));
+    ASSERT_NO_FATAL_FAILURE(attackTheFirstWhiteArena());
     ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
     EXPECT_FALSE(SocietyData::checkFightStatus);
     EXPECT_EQ(ChallengeData::winner, testsupport::LocalServer::kPlayerId);
@@ -161,12 +170,14 @@ TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheR
     EXPECT_EQ(engine::jstr(engine::jget(engine::jget(serverPlayer(), "arena_teams"), "attack"), "white"),
               R"([{"id":2,"code":"WhiteHorse","x":0,"y":0}])");
 
-    // The replay is not built: its end is stood in for as the battle screen will do it, a won fight
-    // flagged and the home screen opened on the arena list.
-    SocietyData::isSocietyFight = ChallengeData::winner == UserData::userInfo.id;
-    MainData::setWStatus(R::STATE_CHALLENGELIST);
-    MainData::gStatus = R::STATE_SCREEN_HOME;
+    // The fight is replayed to its win overlay, which a tap leaves for the arena list.
+    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    EXPECT_TRUE(SocietyData::isSocietyFight);
+    h->runSeconds(1.5);
+    const auto tappedAt = h->stage().clock().nowMs();
+    ASSERT_TRUE(h->tapOn("SettleAccounts"));
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+    EXPECT_LT(h->stage().clock().nowMs() - tappedAt, 5000) << "the tap leaves, not the 30 s wait";
     settle(R::STATE_CHALLENGELIST, 30, true);
     const auto& attacked = ChallengeData::currentChalleng;
     ASSERT_TRUE(attacked);
@@ -177,6 +188,30 @@ TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheR
     EXPECT_FALSE(SocietyData::isSocietyFight);
     EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
     EXPECT_EQ(UserData::userInfo.pvp, engine::jint(serverUser(), "pvp"));
+}
+
+TEST_F(ArenaServerTest, ALostAttackIsReplayedToItsLossAndCountedOnTheAttackedArena) {
+    server->editWorld([](testserver::World& w) { w.doc()["league"]["fight_winner"] = "defender"; });
+    signIn();
+    open(R::STATE_CHALLENGELIST);
+    ASSERT_TRUE(answered("challenge_list", 1));
+    ASSERT_NO_FATAL_FAILURE(attackTheFirstWhiteArena());
+    ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
+    const int attacksBefore = ChallengeData::currentChalleng->total;
+    EXPECT_EQ(ChallengeData::winner, 101);
+
+    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    EXPECT_FALSE(SocietyData::isSocietyFight);
+    // Left alone, the overlay goes to the arena list by itself.
+    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
+    settle(R::STATE_CHALLENGELIST, 30, true);
+    ASSERT_TRUE(ChallengeData::currentChalleng);
+    EXPECT_EQ(ChallengeData::currentChalleng->total, attacksBefore + 1);
+    EXPECT_TRUE(ChallengeData::currentChalleng->winnerArr.empty() ||
+                ChallengeData::currentChalleng->winnerArr.back() != std::to_string(testsupport::LocalServer::kPlayerId));
+    EXPECT_EQ(ChallengeData::winner, 0);
+    EXPECT_EQ(server->requests("challenge_list").size(), 1u) << "a loss keeps the cached list";
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
 }
 
 TEST_F(ArenaServerTest, AnOwnArenaIsCancelledWithItsRefund) {
