@@ -23,6 +23,7 @@
 #include "dataclass/MissionModel.h"
 #include "engine/HttpClient.h"
 #include "manager/R.h"
+#include "support/GameProbe.h"
 #include "support/ServerHomeEnv.h"
 #include "support/SpriteUnits.h"
 #include "ui/Misc.h"
@@ -187,21 +188,33 @@ TEST_F(BattleActionServerTest, LostMalformedAndRefusedAnswersLeaveTheCommandPend
     }
 }
 
-TEST_F(BattleActionServerTest, TheSampleFightsAreReplayedToTheirWinAndTheirLoss) {
+TEST_F(BattleActionServerTest, TheSampleFightsAreReplayedToTheirOverlaysAndOnToTheListWindows) {
     ASSERT_NO_FATAL_FAILURE(signIn());
     // The fighters shoot plain sprites, so that the replayed hits land.
     const testing_support::SpriteUnitBinding shooters({"SonGoku", "WhiteHorse", "TangMonk", "Pigsy"}, {});
-    for (const char* which : {"win", "loss"}) {
-        SCOPED_TRACE(which);
+    struct Case {
+        const char* which;
+        bool society;  // the fight window that started it
+        int list;      // where the overlay leads
+    };
+    for (const Case& c : {Case{"win", true, R::STATE_SOCIETYLIST}, Case{"loss", false, R::STATE_CHALLENGELIST},
+                          Case{"win", false, R::STATE_CHALLENGELIST}, Case{"loss", true, R::STATE_SOCIETYLIST}}) {
+        SCOPED_TRACE(std::string(c.which) + (c.society ? " society" : " arena"));
         SocietyData::isSocietyFight = false;
-        UserData::societyBattleData = engine::jget(engine::jget(server->world(), "sample_fights"), which);
+        SocietyData::checkFightStatus = c.society;
+        UserData::societyBattleData = engine::jget(engine::jget(server->world(), "sample_fights"), c.which);
         ASSERT_TRUE(UserData::societyBattleData->is_object());
         const std::size_t heard = h->playedSounds().size();
         MainData::gStatus = R::STATE_SCREEN_PVP;
         ASSERT_TRUE(runUntil([&] { return battle() != nullptr && engine() != nullptr; }));
         EXPECT_TRUE(MainData::isPlaying);
+        const bool won = std::string(c.which) == "win";
+        if (won && c.society) {
+            // The win's fifth round has no trigger: the second round of the fight.
+            ASSERT_TRUE(runUntil([&] { return testing_support::showsText(h->stage().stage(), "第2/30回合"); }));
+            h->stage().saveScreenshot("pvp/fight-round-2.png");
+        }
         ASSERT_TRUE(runUntil([&] { return !MainData::isPlaying; }));
-        const bool won = std::string(which) == "win";
         // The result comes 2 s after the lock is released.
         ASSERT_TRUE(runUntil([&] {
             const auto sounds = h->playedSounds();
@@ -224,10 +237,17 @@ TEST_F(BattleActionServerTest, TheSampleFightsAreReplayedToTheirWinAndTheirLoss)
             EXPECT_TRUE(fallen("SonGoku2_1"));
             EXPECT_FALSE(fallen("TangMonk2_8"));
         }
-        MainData::gStatus = R::STATE_SCREEN_HOME;
-        MainData::setWStatus(R::WINDOW_STATUS_SELECTMISSIONLEVEL);
+        // Only a won society fight shows the score it gained.
+        const bool scored = won && c.society;
+        h->runSeconds(1.5);
+        ASSERT_TRUE(battle()->getChildByName("SettleAccounts"));
+        EXPECT_EQ(testing_support::showsText(h->stage().stage(), "12"), scored);
+        if (scored) h->stage().saveScreenshot("pvp/sample-win-society.png");
+        ASSERT_TRUE(h->tapOn("SettleAccounts"));
         ASSERT_TRUE(runUntil([&] { return home() != nullptr; }));
-        settle();
+        settle(c.list, 50, true);
+        // A list clears the won-fight flag only for its own kind of fight.
+        EXPECT_FALSE(SocietyData::isSocietyFight);
     }
 }
 
