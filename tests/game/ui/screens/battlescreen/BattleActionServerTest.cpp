@@ -3,7 +3,8 @@
 // the command bar against the server's scripted answers of mission 1 to its game over, through a
 // refusal and an answer for another key; lost, malformed and refused answers leave the command
 // pending, and the dialogs' resend and the next command send it again with its key. The world's
-// sample fights are replayed on the fight screen to their win and their loss.
+// sample fights are replayed on the fight screen to their win and their loss overlays, which lead to
+// the society ranking or the arena list by the kind of fight.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The arena windows end to end over loopback, signed in as the fixture player: an arena created
 // from the my-arenas window through the form, the formation and the picker, then its defence team
-// changed, and a change refused because the arena was attacked meanwhile.
+// changed, and a change refused because the arena was attacked meanwhile; an arena attacked, the
+// fight replayed to its win or loss overlay and its outcome applied back on the arena list.
 
 #include <gtest/gtest.h>
 
