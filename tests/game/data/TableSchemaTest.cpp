@@ -368,9 +368,28 @@ TEST_F(TableSchemaTest, MissionLayoutsUseKnownSymbolsAndDropKnownThings) {
                         << where << ": " << engine::jstr(d, "code");
             }
             for (const Json* drops : {&m->random_drops, &m->random_drops_elite, &m->random_drops_hero}) {
-                for (const Json& d : engine::asList(*drops))
+                // A kill's roll walks the rows by their bounds: a bound not above the last one
+                // would leave its row nothing.
+                int bound = 0;
+                for (const Json& d : engine::asList(*drops)) {
                     EXPECT_TRUE(validDrop(engine::jstr(d, "code"), equipment, vit, heroes, monsterCodes))
                         << where << ": " << engine::jstr(d, "code");
+                    EXPECT_GT(engine::jint(d, "p"), bound) << where << ": " << engine::jstr(d, "code");
+                    bound = static_cast<int>(engine::jint(d, "p"));
+                }
+                EXPECT_LE(bound, 100) << where;
+            }
+            // Gold, money, health and soul drop their row's value: without one they drop nothing.
+            Json allRows = Json::array();
+            for (const Json* drops : {&m->random_drops, &m->random_drops_elite, &m->random_drops_hero})
+                for (const Json& d : engine::asList(*drops)) allRows.push_back(d);
+            for (const Json* drops : {&m->drops, &m->drops_elite, &m->drops_hero})
+                for (const Json& d : engine::jlist(engine::jat(*drops, 0), "value")) allRows.push_back(d);
+            for (const Json& d : allRows) {
+                const std::string code = engine::jstr(d, "code");
+                if (code == "gold" || code == "money" || code == "health" || code == "soul") {
+                    EXPECT_GT(engine::jnum(d, "value"), 0) << where << ": " << code;
+                }
             }
         }
     }
