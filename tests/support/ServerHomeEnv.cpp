@@ -32,13 +32,15 @@ void ServerHomeEnv::TearDown() {
     server.reset();
 }
 
-void ServerHomeEnv::signIn() {
+void ServerHomeEnv::signIn() { signIn(LocalServer::kUserName, LocalServer::kPassword); }
+
+void ServerHomeEnv::signIn(const char* name, const char* password) {
     h.reset();
     h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
     UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
     int id = 0;
-    DataBridge::loginPass({{"name", LocalServer::kUserName}, {"pwd", engine::md5Hex(LocalServer::kPassword)}},
+    DataBridge::loginPass({{"name", name}, {"pwd", engine::md5Hex(password)}},
                           [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });
     ASSERT_TRUE(runUntil([&] { return id != 0; }));
     Config::PartnerUserID = std::to_string(id);

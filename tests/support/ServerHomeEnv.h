@@ -26,6 +26,8 @@ protected:
 
     // A new game process signed in as the fixture player, on its home screen with nothing waiting.
     void signIn();
+    // The same, signed in as another account of the server's world.
+    void signIn(const char* name, const char* password);
     // signIn, then also the task list loaded; a request the server holds ends with the client's own
     // time-out of 2 s.
     void signInWithTasks();

@@ -191,3 +191,56 @@ TEST(World, StateFileIsLoadedAtStartAndWrittenAtStop) {
     EXPECT_NE(error.find("state.json"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
+
+TEST(World, AFixtureThatExtendsAnotherIsLaidOverIt) {
+    const auto dir = tempDir();
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / (name + ".json")) << text;
+        return (dir / (name + ".json")).string();
+    };
+    write("base", R"({"counters": {"account": 5, "hero": 9}, "accounts": [{"id": 1, "name": "a", "pwd": ""}],
+                     "notices": ["one"], "format": 1})");
+    const std::string over = write("over", R"({"extends": "base", "counters": {"account": 7},
+                     "accounts": [{"id": 2, "name": "b", "pwd": ""}], "notices": "none"})");
+    std::string error;
+    auto w = World::load(over, &error);
+    ASSERT_TRUE(w) << error;
+    // Lists appended, objects' members replaced one by one, the rest replaced.
+    EXPECT_TRUE(w->accountByName("a") && w->accountByName("b"));
+    EXPECT_EQ(w->doc()["counters"], (Json{{"account", 7}, {"hero", 9}}));
+    EXPECT_EQ(w->doc()["notices"], "none");
+    EXPECT_FALSE(w->doc().contains("extends"));
+
+    // A path, a missing fixture and a loop are refused with their reason.
+    for (const char* text : {R"({"extends": "../base"})", R"({"extends": "absent"})", R"({"extends": "loop"})", R"({"extends": 3})"}) {
+        const std::string file = write("loop", text);
+        error.clear();
+        EXPECT_FALSE(World::load(file, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(World, TheRunFixtureIsTheDefaultWorldWithAnAccountWhoseBattleWasLeft) {
+    std::string error;
+    auto run = World::load(testserver::TestServer::defaultFixturesDir() + "/run.json", &error);
+    ASSERT_TRUE(run) << error;
+    World base = defaultWorld();
+    // Every account and player of the default world, with their ids.
+    for (const Json& account : base.doc()["accounts"]) {
+        const Json* same = run->accountByName(engine::jstr(account, "name"));
+        ASSERT_TRUE(same) << account;
+        EXPECT_EQ(*same, account);
+    }
+    for (const Json& player : base.doc()["players"]) {
+        const Json* same = run->player(engine::jint(player["user"], "id"));
+        ASSERT_TRUE(same) << player["user"];
+        EXPECT_EQ(*same, player);
+    }
+    const Json* fighter = run->accountByName("fighter");
+    ASSERT_TRUE(fighter);
+    EXPECT_EQ(engine::jstr(*fighter, "pwd"), engine::md5Hex("fighter123"));
+    // The new ids stay clear of the ones the server hands out next.
+    EXPECT_GT(engine::jint(run->doc()["counters"], "account"), engine::jint(*fighter, "id"));
+    EXPECT_EQ(engine::jint(run->doc()["counters"], "hero"), engine::jint(base.doc()["counters"], "hero"));
+}

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -108,7 +109,11 @@ std::optional<World> World::fromJson(Json doc, std::string* error) {
     return World(std::move(doc));
 }
 
-std::optional<World> World::load(const std::string& file, std::string* error) {
+namespace {
+
+// A world file; one that names another fixture in "extends" is laid over it: its lists are appended
+// to the other's, its objects' members replace the other's, anything else replaces the other's.
+std::optional<Json> readWorldFile(const std::string& file, int depth, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         fail(error, "cannot read " + file);
@@ -122,6 +127,47 @@ std::optional<World> World::load(const std::string& file, std::string* error) {
         fail(error, file + ": " + parseError);
         return std::nullopt;
     }
+    if (!doc->is_object() || !doc->contains("extends")) return doc;
+    const Json& base = (*doc)["extends"];
+    const std::string name = base.is_string() ? base.get<std::string>() : "";
+    // A plain fixture name beside this file, never a path.
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    if (!plain) {
+        fail(error, file + ": \"extends\" names a fixture by letters, digits, \"_\" and \"-\"");
+        return std::nullopt;
+    }
+    if (depth >= 4) {
+        fail(error, file + ": fixtures extend each other too deeply");
+        return std::nullopt;
+    }
+    const std::string baseFile = (std::filesystem::path(file).parent_path() / (name + ".json")).string();
+    auto merged = readWorldFile(baseFile, depth + 1, error);
+    if (!merged) return std::nullopt;
+    if (!merged->is_object()) {
+        fail(error, baseFile + ": not an object");
+        return std::nullopt;
+    }
+    for (auto& [key, value] : doc->items()) {
+        if (key == "extends") continue;
+        Json& into = (*merged)[key];
+        if (into.is_array() && value.is_array()) {
+            for (const Json& entry : value) into.push_back(entry);
+        } else if (into.is_object() && value.is_object()) {
+            for (auto& [member, v] : value.items()) into[member] = v;
+        } else {
+            into = value;
+        }
+    }
+    return merged;
+}
+
+}  // namespace
+
+std::optional<World> World::load(const std::string& file, std::string* error) {
+    auto doc = readWorldFile(file, 0, error);
+    if (!doc) return std::nullopt;
     std::string why;
     auto world = fromJson(std::move(*doc), &why);
     if (!world) fail(error, file + ": " + why);

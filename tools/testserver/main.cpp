@@ -1,4 +1,4 @@
-// testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR]
+// testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR] [--fixture NAME]
 //
 // The game's server on 127.0.0.1 for tests and local play. Prints "listening on 127.0.0.1:PORT"
 // once it accepts connections and runs until SIGTERM or SIGINT (saving the state file if given).
@@ -17,11 +17,12 @@ namespace {
 
 int usage(std::string_view problem) {
     if (!problem.empty()) std::cerr << "testserver: " << problem << "\n";
-    std::cerr << "usage: testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR]\n"
+    std::cerr << "usage: testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR] [--fixture NAME]\n"
                  "  --port N        listen on port N of 127.0.0.1 (0 or none: a free port)\n"
                  "  --key TEXT      default signing key (else md5_key of DIR/server.json)\n"
                  "  --state FILE    load the world from FILE if it exists; write it there at exit\n"
-                 "  --fixtures DIR  folder of world fixtures (default.json seeds the world)\n";
+                 "  --fixtures DIR  folder of world fixtures (default.json seeds the world)\n"
+                 "  --fixture NAME  seed the world from DIR/NAME.json instead of default.json\n";
     return 2;
 }
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
             options.stateFile = value;
         } else if (arg == "--fixtures") {
             options.fixturesDir = value;
+        } else if (arg == "--fixture") {
+            options.fixture = value;
         } else {
             return usage("unknown option " + arg);
         }
