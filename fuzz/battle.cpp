@@ -25,7 +25,14 @@ struct World {
     engine::Timers timers{*clock};
     std::shared_ptr<engine::HttpFakeClient> http;
 
+    // Units are released as the battle screen releases them, which lets go of their shots' records.
+    static void release() {
+        for (const auto& unit : BattleState::heros.values()) unit->dispose();
+        for (const auto& unit : BattleState::monsters.values()) unit->dispose();
+    }
+
     void fresh(int state) {
+        release();
         ResetRegistry::fresh();
         Config::APIUrl = "http://game.test/";
         Config::md5_key = "fuzzkeyfuzz";
@@ -98,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.runOut(*layer);
         layer->dispose();
     }
+    World::release();
     ResetRegistry::fresh();
     return 0;
 }

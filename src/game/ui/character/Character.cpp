@@ -886,6 +886,11 @@ int Character::distanceSort(const Character& a, const Character& b) const {
     return squared(a) < squared(b) ? -1 : 1;
 }
 
+void Character::dispose() {
+    fireObject.clear();
+    BattleObject::dispose();
+}
+
 void Character::fire() {
     if (die || BattleState::isOver) return;
     z = 1;

@@ -273,6 +273,9 @@ public:
     // sprite per remaining shot when the unit launches sprites; then the attack kind. Nothing once
     // the unit has left the grid or the battle is over.
     virtual void fire();
+    // The replayed shot's records name their targets: two units that shot at each other would keep
+    // each other alive past the battle.
+    void dispose() override;
     // The skill shot on the target: a hold and/or a hypnosis carrier.
     virtual void skillFire(const std::shared_ptr<Character>& target);
     // Stages a replayed shot of the given results, after the delay on the battle's clock.

@@ -467,6 +467,7 @@ GameObject::Children* CharacterLayer::removeChild(const std::shared_ptr<GameObje
         if (BattleState::heros.get(key) == child) BattleState::heros.remove(key);
         if (BattleState::monsters.get(key) == child) BattleState::monsters.remove(key);
         if (BattleState::barriers.get(key) == child) BattleState::barriers.remove(key);
+        if (auto unit = std::dynamic_pointer_cast<Character>(child)) unit->fireObject.clear();
     }
     return GameObject::removeChild(child);
 }

@@ -114,7 +114,8 @@ TEST_F(FurnaceFriendServerTest, AFinishedStoveIsStolenFromThenRefusedAndABrewing
     answerDialog("selectDialog");
     ASSERT_TRUE(answered("add_fire", 1));
     settle();
-    const auto* sent = server->requests("add_fire").back().param("smeltery_user_id");
+    const auto fires = server->requests("add_fire");
+    const auto* sent = fires.back().param("smeltery_user_id");
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, std::to_string(kFriend));
     EXPECT_EQ(FurnaceData::currentStove->fire, 1);
