@@ -1,7 +1,8 @@
 // The battle result window end to end: the whole game, headless, signed in against the local test
 // server over loopback; a mop-up from the pre-battle window to the result and back, the player's
 // state after a new sign-in, and the result's team save and the again and next starts under each of
-// the server's faults.
+// the server's faults; battles won on the real battle screen, the last of a rented hero's among
+// them, and the state a new sign-in reloads after them.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/InfoDialog.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/homescreen/FightFinish.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/StartChain.h"
@@ -84,6 +87,50 @@ protected:
         MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
         runUntil([&] { return window<FightFinish>() != nullptr; });
         return window<FightFinish>();
+    }
+    // Mission 5 from its level list (shown), laid out small, into its battle (a rented member on its
+    // last battle is kept in the team), played by the bar to its end, its overlay tapped; gives the
+    // result window once it shows the result.
+    void winMission5FromTheLevelList(std::shared_ptr<FightFinish>& result) {
+        const auto battle = [&] { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen); };
+        const auto engine = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };
+        ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr && !MainData::isLoading; }));
+        h->runSeconds(0.5);
+        tap("bg_5");
+        ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
+        ASSERT_TRUE(runUntil([&] { return window<WarReady>() && window<WarReady>()->list && !MainData::isLoading; }));
+        h->runSeconds(0.5);
+        MissionData::missions->get(5)->layout = {"......", "......", "......", ".s....", "......", "s....s", "......", "......"};
+        ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
+        h->runFrames(2);
+        if (dialog("selectDialog")) answerDialog("selectDialog", true);
+        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        ASSERT_TRUE(runUntil([&] { return engine() && !BattleState::isOver && !engine()->isPlaying() && !BattleState::heros.isEmpty(); }));
+        h->runSeconds(5 * 0.2 + 0.8 + 0.2);
+        for (int i = 0; i < 40 && !BattleState::isOver; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(h->tapOn(std::string(engine()->disAction ? R::UI_ACTION_HOLD : R::UI_ACTION_ADVANCE)));
+            ASSERT_TRUE(runUntil([&] { return !engine()->isStepRunning(); }));
+            h->runSeconds(0.2);
+        }
+        ASSERT_TRUE(BattleState::isOver);
+        ASSERT_TRUE(BattleState::isWin);
+        ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
+        h->runSeconds(1.0);
+        ASSERT_TRUE(h->tapOn("SettleAccounts"));
+        ASSERT_TRUE(runUntil([&] { return window<FightFinish>() && window<FightFinish>()->resultShown && !MainData::isLoading; }));
+        h->runSeconds(1.5);
+        result = window<FightFinish>();
+    }
+    static std::vector<std::string> teamCodes() {
+        std::vector<std::string> codes;
+        for (const auto& member : UserData::team.getTeams()) codes.push_back(member ? member->code : "");
+        return codes;
+    }
+    static std::shared_ptr<Hero> rosterHero(const std::string& uid) {
+        for (const auto& hero : *UserData::heroDatas)
+            if (hero->u_id == uid) return hero;
+        return nullptr;
     }
     size_t received(std::string_view action) const { return server->requests(action).size(); }
     static std::string param(const testserver::Params& params, std::string_view name) {
@@ -230,6 +277,70 @@ TEST_F(FightFinishServerTest, TheAgainAndNextStartsUnderEachFaultFreeTheWindowAn
             ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_BATTLE; }));
         }
     }
+}
+
+TEST_F(FightFinishServerTest, BattlesWonOnTheBattleScreenAndARentedHerosLastOneAgreeWithTheServerAfterANewSignIn) {
+    // The rented TangMonk (two battles left) stands between the fixture's two owned heroes. The
+    // units are the real rosters, each firing its own attack; the mission gets a small layout.
+    editPlayer([](engine::Json& p) {
+        p["team"] = engine::Json::array({{{"id", "1"}, {"code", "SonGoku"}, {"x", 0}, {"y", 0}},
+                                         {{"id", "r_3"}, {"code", "TangMonk"}, {"x", 1}, {"y", 0}},
+                                         {{"id", "2"}, {"code", "WhiteHorse"}, {"x", 2}, {"y", 0}}});
+    });
+    signInQuick();
+    ASSERT_EQ(teamCodes()[1], "TangMonk");
+    tap("mission");
+    ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
+    h->runSeconds(0.5);
+    tap("bg_1");
+    ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+
+    // A won battle: the result the server settled is what the client applies, and back leads to the
+    // level list.
+    std::shared_ptr<FightFinish> w;
+    ASSERT_NO_FATAL_FAILURE(winMission5FromTheLevelList(w));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->nextBtn && w->againBtn);
+    EXPECT_TRUE(h->stage().saveScreenshot("fight_finish_battle_won.png"));
+    const engine::Json user = serverUser();
+    EXPECT_EQ(UserData::userInfo.gold(), engine::jint(user, "gold"));
+    EXPECT_EQ(UserData::userInfo.currentExp(), engine::jint(user, "exp"));
+    EXPECT_EQ(UserData::userInfo.level(), engine::jint(user, "level"));
+    EXPECT_EQ(rosterHero("r_3")->use_count, 1);
+    EXPECT_EQ(received("set_team2"), 1u) << "only the battle's own upload: nobody left the team";
+    tap("tx_jsfanhui");
+    ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+    EXPECT_TRUE(list<SelectMissionLevelScroll>());
+
+    // TangMonk's last battle: the upkeep takes him out and saves the rest in slots 0 and 1.
+    ASSERT_NO_FATAL_FAILURE(winMission5FromTheLevelList(w));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rosterHero("r_3")->use_count, 0);
+    EXPECT_EQ(teamCodes(), (std::vector<std::string>{"SonGoku", "WhiteHorse", "", "", "", ""}));
+    ASSERT_EQ(received("set_team2"), 3u);
+    const auto saved = engine::parseJson(param(server->requests("set_team2").back().params, "team"));
+    ASSERT_TRUE(saved && saved->is_array() && saved->size() == 2u);
+    EXPECT_EQ(engine::jstr((*saved)[0], "code"), "SonGoku");
+    EXPECT_EQ(engine::jstr((*saved)[1], "code"), "WhiteHorse");
+    EXPECT_EQ(param(server->requests("set_team2").back().params, "team").find("r_3"), std::string::npos);
+    tap("tx_jsfanhui");
+    ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+
+    // A new sign-in reloads what the client holds.
+    const int gold = UserData::userInfo.gold(), exp = UserData::userInfo.currentExp(), level = UserData::userInfo.level();
+    const std::vector<std::string> team = teamCodes();
+    const int stars = MissionData::getMissionDetail("normal", 5)->normalStar;
+    EXPECT_GE(stars, 2) << "a win never lowers the fixture's two stars";
+    signInQuick();
+    EXPECT_EQ(UserData::userInfo.gold(), gold);
+    EXPECT_EQ(UserData::userInfo.currentExp(), exp);
+    EXPECT_EQ(UserData::userInfo.level(), level);
+    EXPECT_EQ(teamCodes(), team);
+    ASSERT_TRUE(rosterHero("r_3"));
+    EXPECT_EQ(rosterHero("r_3")->use_count, 0);
+    tap("mission");
+    ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr && !MainData::isLoading; }));
+    EXPECT_EQ(MissionData::getMissionDetail("normal", 5)->normalStar, stars);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //                      type) under the day's cap, else 110 "error_para"; the count rises, the
 //                      type's energy is taken, the mission's table gold with the stars' bonus
 //                      (settings star.gold<N> x gold) and its exp are paid to the player, the level
-//                      rises as far as the experience reaches, and the answer carries
+//                      rises as far as the experience reaches, the team's rented heroes have a
+//                      battle less, and the answer carries
 //                      {"gameover": {"winner", "star_count", "items": {...}, "drop": [], ...}}.
 //   hero/hero_equip    hero (id), ids (six codes in the order weapon, shield, treasure, hat, robe,
 //                      shoe, empty fields for empty slots): each code must be of its slot and be
@@ -155,6 +156,7 @@ Reply pveMopUp(HandlerContext& c) {
             break;
         }
     raiseCount(player, type, mission);
+    spendRentedUses(player);
     Json& user = player["user"];
     // What the result window applies: the type's energy, the gold with the stars' bonus, the
     // experience and the levels it reaches.
@@ -252,5 +254,13 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
 }  // namespace
 
 void applyLevelUp(HandlerContext& c, engine::Json& user) { levelUp(c, user); }
+
+void spendRentedUses(engine::Json& player) {
+    if (!player.is_object() || !player["heroes"].is_array()) return;
+    for (const engine::Json& member : engine::jlist(player, "team"))
+        for (engine::Json& hero : player["heroes"])
+            if (engine::jtext(hero, "u_id") == engine::jtext(member, "id") && engine::jint(hero, "use_count") > 0)
+                hero["use_count"] = engine::jint(hero, "use_count") - 1;
+}
 
 }  // namespace testserver

@@ -18,4 +18,8 @@ void applyLevelUp(HandlerContext& c, engine::Json& user);
 // "gameover" record.
 engine::Json settleWin(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics);
 
+// A battle or mop-up settled: every rented member of the player's team (use_count above 0) has one
+// battle less, as the client's result window counts it.
+void spendRentedUses(engine::Json& player);
+
 }  // namespace testserver

@@ -62,6 +62,8 @@ Reply battleResult(HandlerContext& c) {
     Json& player = *c.player();
     Json battle = player.is_object() && player.contains("battle") ? player["battle"] : Json();
     if (player.is_object()) player.erase("battle");
+    // A battle of this player's ends in the result window, won or lost.
+    if (battle.is_object()) spendRentedUses(player);
     if (winner.empty() || winner == "0" || mission <= 0) return Reply::ok();
     Json& max = missions(c)["max"];
     if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
