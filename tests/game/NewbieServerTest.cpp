@@ -153,6 +153,34 @@ protected:
         h->stage().move(to);
         h->stage().release(to);
     }
+    // The step log the server keeps of the player's battle, each record read as the command it
+    // followed: "MF" when the rows rose, "HD" when no hero changed cell, "MR" or "ML" when every hero
+    // that moved went one column right or left; "?" otherwise.
+    engine::Json serverSteps() const {
+        return engine::jget(engine::jget(serverPlayer(static_cast<int>(UserData::userInfo.id)), "battle"), "steps");
+    }
+    static std::vector<std::string> readSteps(const engine::Json& steps) {
+        std::vector<std::string> read;
+        std::int64_t rows = 0;
+        for (const Json& record : engine::asList(steps)) {
+            const std::int64_t gridrow = engine::jint(record, "gridrow");
+            int right = 0, left = 0, other = 0;
+            for (const auto& [name, cells] : engine::jget(record, "moved").items()) {
+                if (name.rfind("WhiteHorse", 0) != 0 && name.rfind("TangMonk", 0) != 0) continue;
+                const auto dx = cells[2].get<std::int64_t>() - cells[0].get<std::int64_t>();
+                const auto dy = cells[3].get<std::int64_t>() - cells[1].get<std::int64_t>();
+                (dy == 0 && dx == 1 ? right : dy == 0 && dx == -1 ? left : other) += 1;
+            }
+            read.emplace_back(gridrow == rows + 1 ? "MF"
+                              : gridrow != rows ? "?"
+                              : right + left + other == 0 ? "HD"
+                              : right && !left && !other ? "MR"
+                              : left && !right && !other ? "ML"
+                                                        : "?");
+            rows = gridrow;
+        }
+        return read;
+    }
     static constexpr const char* kOffer = "gold:100;money:5;peento1:1;gold:300;money:10;gold:50;";
     std::string screenshotPrefix;
     int shots = 0;
@@ -232,6 +260,21 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandAndThenLeftT
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(h->game()->lastState, R::STATE_SCREEN_BATTLE);
     EXPECT_FALSE(BattleState::isOver);
+
+    // What the server saw: the first command uploaded the team as dragged, and the battle's first
+    // record carries the drag along with that Advance (the very first step is never sent alone).
+    ASSERT_TRUE(runUntil([&] { return serverSteps().size() >= 5 && !BattleState::hasSyncBattle; }));
+    const auto uploads = server->requests("set_team2");
+    ASSERT_EQ(uploads.size(), 2u) << "step 6's upload, then the battle's own";
+    EXPECT_EQ(param(uploads[1], "team"),
+              R"([{"id":"1","code":"WhiteHorse","x":1,"y":1},{"id":"2","code":"TangMonk","x":1,"y":0}])");
+    const Json steps = serverSteps();
+    EXPECT_EQ(readSteps(steps), (std::vector<std::string>{"MF", "MR", "MF", "ML", "HD"})) << steps.dump();
+    std::vector<std::int64_t> counted;
+    for (const Json& record : engine::asList(steps)) counted.push_back(engine::jint(record, "step"));
+    EXPECT_EQ(counted, (std::vector<std::int64_t>{2, 1, 1, 1, 1})) << "the drag is the first record's second step";
+    EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), std::string(BattleOperation::kHorse)), Json::array({0, 0, 1, 2}))
+        << "dragged to (1, 1), then one row up";
     // The battle goes on under the player's control.
     ASSERT_TRUE(runUntil([&] { return engineIdle(); }));
     ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_ADVANCE)));

@@ -9,8 +9,11 @@
 //                           110 "error_para" when broken: data not an object of whole numbers and
 //                           an "item" list of named entries; action_id below the last one; gridrow
 //                           below the last one. An action_id equal to the last one is the resend of
-//                           the last record: answered {"ret":0} and not counted twice. Without a
-//                           saved battle (one not started here) a sound record is answered
+//                           the last record: answered {"ret":0} and not counted twice. Each
+//                           record counted is logged in "steps" (the latest 200): {"step",
+//                           "gridrow", "moved": {name: [x0, y0, x1, y1]}}, the units whose cell it
+//                           changed, from the cell kept before (the record's x0, y0 for a unit
+//                           seen first). Without a saved battle (one not started here) a sound record is answered
 //                           {"ret":0} and nothing is kept.
 //   battle/pve result       (in PlayerItemHandlers) clears the battle; a win's progress and its
 //                           {"gameover": ...} answer.
@@ -93,6 +96,9 @@ Json* savedBattle(HandlerContext& c) {
     return battle.is_object() ? &battle : nullptr;
 }
 
+// The step log of a battle keeps its latest records only.
+constexpr size_t kStepLogSize = 200;
+
 // The code of a unit's name: everything before the column digit that precedes the last "_".
 std::string codeOf(const std::string& name) {
     const size_t bar = name.rfind('_');
@@ -129,6 +135,19 @@ Reply process(HandlerContext& c) {
         (*battle)[key] = engine::jint(*battle, key) + engine::jint(record, key);
     Json& units = (*battle)["units"];
     if (!units.is_object()) units = Json::object();
+    Json moved = Json::object();
+    for (const Json& entry : items) {
+        const std::string name = engine::jstr(entry, "name");
+        const Json* before = units.contains(name) && units[name].is_object() ? &units[name] : nullptr;
+        const std::int64_t x0 = before ? engine::jint(*before, "x") : engine::jint(entry, "x0");
+        const std::int64_t y0 = before ? engine::jint(*before, "y") : engine::jint(entry, "y0");
+        if (x0 != engine::jint(entry, "x1") || y0 != engine::jint(entry, "y1"))
+            moved[name] = Json::array({x0, y0, engine::jint(entry, "x1"), engine::jint(entry, "y1")});
+    }
+    Json& steps = (*battle)["steps"];
+    if (!steps.is_array()) steps = Json::array();
+    if (steps.size() >= kStepLogSize) steps.erase(steps.begin());
+    steps.push_back({{"step", engine::jint(record, "step")}, {"gridrow", engine::jint(record, "gridrow")}, {"moved", moved}});
     for (const Json& entry : items) {
         const std::string name = engine::jstr(entry, "name");
         Json& unit = units[name];
