@@ -30,12 +30,17 @@
 #include "ui/newbie/MissionChapterSelect.h"
 #include "ui/newbie/MissionEntryway.h"
 #include "ui/newbie/MissionSelect.h"
+#include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/FightFinish.h"
+#include "ui/newbie/NewbieEquip.h"
+#include "ui/newbie/LevelUp.h"
 #include "ui/newbie/NewbieTeam.h"
 #include "ui/newbie/TeamConfirm.h"
 #include "ui/newbie/TeamSelect.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/task/LoginReward.h"
@@ -155,7 +160,7 @@ protected:
     }
     // The step log the server keeps of the player's battle, each record read as the command it
     // followed: "MF" when the rows rose, "HD" when no hero changed cell, "MR" or "ML" when every hero
-    // that moved went one column right or left; "?" otherwise.
+    // that moved went one column right or left, "drag" when one hero alone moved otherwise; "?" else.
     engine::Json serverSteps() const {
         return engine::jget(engine::jget(serverPlayer(static_cast<int>(UserData::userInfo.id)), "battle"), "steps");
     }
@@ -176,7 +181,8 @@ protected:
                               : right + left + other == 0 ? "HD"
                               : right && !left && !other ? "MR"
                               : left && !right && !other ? "ML"
-                                                        : "?");
+                              : other == 1 && !right && !left ? "drag"
+                                                              : "?");
             rows = gridrow;
         }
         return read;
@@ -213,9 +219,18 @@ TEST_F(NewbieServerTest, ANewPlayerIsLedFromTheHubIntoItsFirstBattle) {
     EXPECT_EQ(UserData::currentMissionID, 1);
 }
 
-TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandAndThenLeftToThePlayer) {
+TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePlayerAndWonIntoTheFirstUpgrade) {
     using Phase = BattleOperation::Phase;
     intoFirstBattle();
+    // Pooled experience in the warehouse, on both sides, so that the result raises the first upgrade
+    // (mission 1's kills seldom drop any).
+    const int account = static_cast<int>(UserData::userInfo.id);
+    server->editWorld([account](testserver::World& w) {
+        for (Json& p : w.doc()["players"])
+            if (engine::jint(p["user"], "id") == account) p["warehouse"]["exp"] = 500;
+    });
+    ASSERT_TRUE(UserData::userWarehouseDatas);
+    UserData::userWarehouseDatas->exp = 500;
     ASSERT_TRUE(runUntil([&] { return script() != nullptr; }));
     EXPECT_EQ(phase(), Phase::A1);
     EXPECT_TRUE(script()->getChildByName("DialogueBox"));
@@ -261,24 +276,79 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandAndThenLeftT
     EXPECT_EQ(h->game()->lastState, R::STATE_SCREEN_BATTLE);
     EXPECT_FALSE(BattleState::isOver);
 
-    // What the server saw: the first command uploaded the team as dragged, and the battle's first
-    // record carries the drag along with that Advance (the very first step is never sent alone).
-    ASSERT_TRUE(runUntil([&] { return serverSteps().size() >= 5 && !BattleState::hasSyncBattle; }));
+    // What the server saw: a record after every step, and the first command uploaded the team as
+    // dragged.
+    ASSERT_TRUE(runUntil([&] { return serverSteps().size() >= 6 && !BattleState::hasSyncBattle; }))
+        << serverSteps().dump() << " in flight " << BattleState::hasSyncBattle;
     const auto uploads = server->requests("set_team2");
     ASSERT_EQ(uploads.size(), 2u) << "step 6's upload, then the battle's own";
     EXPECT_EQ(param(uploads[1], "team"),
               R"([{"id":"1","code":"WhiteHorse","x":1,"y":1},{"id":"2","code":"TangMonk","x":1,"y":0}])");
     const Json steps = serverSteps();
-    EXPECT_EQ(readSteps(steps), (std::vector<std::string>{"MF", "MR", "MF", "ML", "HD"})) << steps.dump();
-    std::vector<std::int64_t> counted;
-    for (const Json& record : engine::asList(steps)) counted.push_back(engine::jint(record, "step"));
-    EXPECT_EQ(counted, (std::vector<std::int64_t>{2, 1, 1, 1, 1})) << "the drag is the first record's second step";
-    EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), std::string(BattleOperation::kHorse)), Json::array({0, 0, 1, 2}))
-        << "dragged to (1, 1), then one row up";
-    // The battle goes on under the player's control.
-    ASSERT_TRUE(runUntil([&] { return engineIdle(); }));
-    ASSERT_TRUE(h->tapOn(std::string(R::UI_ACTION_ADVANCE)));
-    EXPECT_FALSE(engineIdle());
+    EXPECT_EQ(readSteps(steps), (std::vector<std::string>{"drag", "MF", "MR", "MF", "ML", "HD"})) << steps.dump();
+    EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), std::string(BattleOperation::kHorse)), Json::array({0, 0, 1, 1}))
+        << "the horse alone, to the cell in front of the monk";
+    for (const Json& record : engine::asList(steps)) EXPECT_EQ(engine::jint(record, "step"), 1) << record.dump();
+    // The battle goes on under the player's control, to its end: Advance (Hold when refused); a hint
+    // of the first pickups or the first death is tapped in its hole.
+    for (int i = 0; i < 80 && !BattleState::isOver; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(runUntil([&] { return BattleState::isOver || overlay() || (engineIdle() && !loading()); }));
+        if (BattleState::isOver) break;
+        if (auto hint = overlay()) {
+            h->runFrames(10);
+            if (hint->clickRect) {
+                const engine::Rect r = *hint->clickRect;
+                h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+                h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+            }
+            h->runFrames(2);
+            if (dialog("selectDialog")) answerDialog("selectDialog", false);
+            continue;
+        }
+        const bool refused = BattleState::actionLayer.lock() && std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock())->disAction;
+        // A refused Advance ends its step at once.
+        ASSERT_TRUE(h->tapOn(std::string(refused ? R::UI_ACTION_HOLD : R::UI_ACTION_ADVANCE)));
+    }
+    ASSERT_TRUE(BattleState::isOver);
+    ASSERT_TRUE(BattleState::isWin);
+    auto screen = h->currentScreen();
+    ASSERT_TRUE(runUntil([&] { return screen->getChildByName("SettleAccounts") != nullptr; }));
+    ASSERT_EQ(server->requests("result").size(), 1u);
+    EXPECT_EQ(param(server->requests("result")[0], "winner"), std::to_string(UserData::userInfo.id));
+    h->runSeconds(1.5);
+    EXPECT_TRUE(h->stage().saveScreenshot("newbie/step8_won.png"));
+
+    // The overlay leads to the result window, where the first growth step is raised.
+    ASSERT_TRUE(h->tapOn("SettleAccounts"));
+    ASSERT_TRUE(runUntil([&] { return shown<FightFinish>() != nullptr; }));
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_FIGHTFINISH);
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LevelUp>(overlay()) != nullptr; }))
+        << "warehouse exp " << (UserData::userWarehouseDatas ? UserData::userWarehouseDatas->exp : -1);
+    // Each sub-step once its window is up with nothing loading, a finger down and up in the hole.
+    const auto subStep = [&](int state, const std::string& shot) {
+        SCOPED_TRACE(shot);
+        int quiet = 0;
+        ASSERT_TRUE(runUntil([&] {
+            const bool ready = home() && home()->lastState == state && MainData::wStatus() == state && overlay() &&
+                               overlay()->clickRect && !loading();
+            quiet = ready ? quiet + 1 : 0;
+            return quiet >= 40;
+        }));
+        EXPECT_TRUE(h->stage().saveScreenshot("newbie/" + shot + ".png"));
+        const engine::Rect r = *overlay()->clickRect;
+        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+    };
+    subStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_after_battle_1_result");
+    subStep(R::WINDOW_STATUS_UpGrade, "step11_after_battle_2_hero_head");
+    subStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step11_after_battle_3_first_row");
+    EXPECT_EQ(UserData::selectUpgradeHeroId, UserData::heroDatas->front()->id);
+    subStep(R::WINDOW_STATUS_UpGrade, "step11_after_battle_4_upgrade");
+    ASSERT_TRUE(runUntil([&] { return !std::dynamic_pointer_cast<LevelUp>(overlay()); }));
+    ASSERT_TRUE(answered("upgrade", 1)) << "the upgrade button's own request";
+    h->runSeconds(0.5);
+    EXPECT_TRUE(h->stage().saveScreenshot("newbie/step11_after_battle_done.png"));
 }
 
 TEST_F(NewbieServerTest, TheFirstBattleSkippedAtItsButtonGoesOnUnscripted) {

@@ -133,8 +133,11 @@ Reply process(HandlerContext& c) {
     (*battle)["gridrow"] = engine::jint(record, "gridrow");
     for (const char* key : {"gold", "soul", "step", "hero_resume"})
         (*battle)[key] = engine::jint(*battle, key) + engine::jint(record, key);
+    // Both keys first: adding a key to the battle moves the others.
+    if (!engine::jget(*battle, "units").is_object()) (*battle)["units"] = Json::object();
+    if (!engine::jget(*battle, "steps").is_array()) (*battle)["steps"] = Json::array();
     Json& units = (*battle)["units"];
-    if (!units.is_object()) units = Json::object();
+    Json& steps = (*battle)["steps"];
     Json moved = Json::object();
     for (const Json& entry : items) {
         const std::string name = engine::jstr(entry, "name");
@@ -144,8 +147,6 @@ Reply process(HandlerContext& c) {
         if (x0 != engine::jint(entry, "x1") || y0 != engine::jint(entry, "y1"))
             moved[name] = Json::array({x0, y0, engine::jint(entry, "x1"), engine::jint(entry, "y1")});
     }
-    Json& steps = (*battle)["steps"];
-    if (!steps.is_array()) steps = Json::array();
     if (steps.size() >= kStepLogSize) steps.erase(steps.begin());
     steps.push_back({{"step", engine::jint(record, "step")}, {"gridrow", engine::jint(record, "gridrow")}, {"moved", moved}});
     for (const Json& entry : items) {
