@@ -80,6 +80,30 @@ TEST_F(BattleSyncHandlers, TheStartSavesTheLayoutsUnitsAndRecordsAreMergedAndChe
     EXPECT_EQ(engine::jint(battle(), "gold"), 10);
 }
 
+TEST_F(BattleSyncHandlers, EachCountedRecordIsLoggedWithTheUnitsItMoved) {
+    ASSERT_EQ(start().ret(), 0);
+    const auto goku = [](int x0, int y0, int x1, int y1, int health) {
+        return Json{{"name", "SonGoku0_0"}, {"x0", x0}, {"x1", x1},       {"y0", y0},          {"y1", y1},
+                    {"health", health},    {"hypnotized", 0}, {"freezed_type", ""}, {"freezed", 0}};
+    };
+    // First seen: moved from the record's own start. Later: from the cell the server kept, whatever
+    // the record's x0, y0 say; a hit alone moves nothing; a resend is not logged again.
+    ASSERT_EQ(process(record(1000, 0, Json::array({goku(0, 0, 1, 1, 90)}))).ret(), 0);
+    ASSERT_EQ(process(record(1001, 1, Json::array({goku(0, 0, 1, 2, 90)}))).ret(), 0);
+    ASSERT_EQ(process(record(1001, 1, Json::array({goku(0, 0, 1, 2, 90)}))).ret(), 0);
+    ASSERT_EQ(process(record(1002, 1, Json::array({goku(1, 2, 1, 2, 40)}))).ret(), 0);
+    const Json steps = engine::jget(battle(), "steps");
+    ASSERT_EQ(steps.size(), 3u) << steps.dump();
+    EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), "SonGoku0_0"), Json::array({0, 0, 1, 1}));
+    EXPECT_EQ(engine::jget(engine::jget(steps[1], "moved"), "SonGoku0_0"), Json::array({1, 1, 1, 2}));
+    EXPECT_EQ(engine::jint(steps[1], "gridrow"), 1);
+    EXPECT_TRUE(engine::jget(steps[2], "moved").empty());
+    EXPECT_EQ(engine::jint(engine::jget(engine::jget(battle(), "units"), "SonGoku0_0"), "health"), 40);
+    // The log keeps the latest records only.
+    for (int i = 0; i < 205; ++i) ASSERT_EQ(process(record(1003 + i, 1)).ret(), 0);
+    EXPECT_EQ(engine::jget(battle(), "steps").size(), 200u);
+}
+
 TEST_F(BattleSyncHandlers, TheCheckAndTheResumeHandTheBattleBackAndTheResultEndsIt) {
     Answer none = pve("battle_check", {{"code", "0"}});
     EXPECT_EQ(engine::jstr(none.json, "msg"), "0");
