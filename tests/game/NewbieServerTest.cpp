@@ -289,6 +289,7 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
     EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), std::string(BattleOperation::kHorse)), Json::array({0, 0, 1, 1}))
         << "the horse alone, to the cell in front of the monk";
     for (const Json& record : engine::asList(steps)) EXPECT_EQ(engine::jint(record, "step"), 1) << record.dump();
+
     // The battle goes on under the player's control, to its end: Advance (Hold when refused); a hint
     // of the first pickups or the first death is tapped in its hole.
     for (int i = 0; i < 80 && !BattleState::isOver; ++i) {
@@ -306,8 +307,9 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
             if (dialog("selectDialog")) answerDialog("selectDialog", false);
             continue;
         }
-        const bool refused = BattleState::actionLayer.lock() && std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock())->disAction;
         // A refused Advance ends its step at once.
+        auto layer = std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock());
+        const bool refused = layer && layer->disAction;
         ASSERT_TRUE(h->tapOn(std::string(refused ? R::UI_ACTION_HOLD : R::UI_ACTION_ADVANCE)));
     }
     ASSERT_TRUE(BattleState::isOver);
