@@ -27,7 +27,7 @@
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
-#include "ui/character/UnitSpec.h"
+#include "ui/character/UnitRow.h"
 #include "ui/character/attack/Attack.h"
 #include "ui/character/attack/Sabrecut.h"
 #include "ui/projectiles/Projectile.h"
@@ -539,7 +539,7 @@ void Character::runTint() {
 }
 
 int Character::update() {
-    if (spec && spec->forwardsUpdate && attackAction) attackAction->update();
+    if (unitRow && unitRow->forwardsUpdate && attackAction) attackAction->update();
     runTint();
     if (die && fireSound) {
         SoundManager::stop(*fireSound);
@@ -1019,15 +1019,15 @@ void Character::playFire(const std::vector<std::shared_ptr<FireModel>>& models, 
 }
 
 void Character::addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets) {
-    const UnitSpec::Special special = spec ? spec->special : UnitSpec::Special::None;
-    if (special == UnitSpec::Special::Bull && Config::actionStatus != R::BATTLE_NET && !targets.empty()) {
+    const UnitRow::Special special = unitRow ? unitRow->special : UnitRow::Special::None;
+    if (special == UnitRow::Special::Bull && Config::actionStatus != R::BATTLE_NET && !targets.empty()) {
         charge(targets);
         return;
     }
     if (!attackAction) return;
     if (MainData::gStatus == R::STATE_SCREEN_PVP || Config::actionStatus == R::BATTLE_NET) attackAction->playAction();
     else attackAction->doAction(targets);
-    if (special == UnitSpec::Special::BladeOnHandle) {
+    if (special == UnitRow::Special::BladeOnHandle) {
         if (auto blade = std::dynamic_pointer_cast<Sabrecut>(attackAction)) blade->setWave(1);
     }
 }
@@ -1078,18 +1078,18 @@ void Character::charge(const std::vector<std::shared_ptr<Character>>& targets) {
 std::shared_ptr<Projectile> Character::getProjectile() {
     if (!plainSprite) return nullptr;
     auto sprite = ProjectileRoster::create(*plainSprite, std::static_pointer_cast<Character>(shared_from_this()));
-    if (!sprite || !spec) return sprite;
-    if (spec->spin) sprite->hasRotation = true;
-    if (spec->unseen) sprite->setAlpha(0);
+    if (!sprite || !unitRow) return sprite;
+    if (unitRow->spin) sprite->hasRotation = true;
+    if (unitRow->unseen) sprite->setAlpha(0);
     return sprite;
 }
 
 double Character::getShootDuration() {
-    if (!spec) return kShootDuration;
-    switch (spec->shotTime) {
-        case UnitSpec::ShotTime::Kind: return attackAction ? attackAction->getShoortTime() : kShootDuration;
-        case UnitSpec::ShotTime::Constant: return spec->seconds;
-        case UnitSpec::ShotTime::Unit: break;
+    if (!unitRow) return kShootDuration;
+    switch (unitRow->shotTime) {
+        case UnitRow::ShotTime::Kind: return attackAction ? attackAction->getShoortTime() : kShootDuration;
+        case UnitRow::ShotTime::Constant: return unitRow->seconds;
+        case UnitRow::ShotTime::Unit: break;
     }
     return kShootDuration;
 }

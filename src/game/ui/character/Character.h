@@ -33,7 +33,7 @@
 // asks of the battle screen, its layers and its scoreboard goes through BattleState.
 class Attack;
 class Projectile;
-struct UnitSpec;
+struct UnitRow;
 namespace engine {
 class Tween;
 }
@@ -234,7 +234,7 @@ public:
     // ---- The unit's row
     // The row the unit was built from (UnitRoster); null for a bare unit. Its sprite, shot time,
     // frame forwarding and special behaviour follow it.
-    const UnitSpec* spec = nullptr;
+    const UnitRow* unitRow = nullptr;
     // The plain sprite flown per target, resolved from the row when the unit was bound.
     const ProjectileRoster::Row* plainSprite = nullptr;
 

@@ -15,13 +15,13 @@
 
 namespace {
 
-using Kind = UnitSpec::Kind;
-using Special = UnitSpec::Special;
-using Time = UnitSpec::ShotTime;
+using Kind = UnitRow::Kind;
+using Special = UnitRow::Special;
+using Time = UnitRow::ShotTime;
 
 // One row written as its class, code and the few values that differ from the class's defaults.
 struct Make {
-    UnitSpec s;
+    UnitRow s;
     Make(Kind kind, std::string_view code) {
         s.kind = kind;
         s.code = code;
@@ -83,7 +83,7 @@ Make lightSpider(std::string_view code, std::string_view colour) {
     return std::move(spiderBoss(code).kind("SpiderLight").colour(colour).unitTime());
 }
 
-std::vector<UnitSpec> buildRows() {
+std::vector<UnitRow> buildRows() {
     using P = SpriderLightProject;
     const Make rows[] = {
         // ---- Heroes
@@ -316,14 +316,14 @@ std::vector<UnitSpec> buildRows() {
         boss("WhiteShowNow").shot("hit_gas").death("death_snake").kind("Jet", "Purplegas").jet(2, 20, 5).forwards(),
         boss("YellowWinder").shot("image_ball").kind("TornadoAttact", "Wind"),
     };
-    std::vector<UnitSpec> out;
+    std::vector<UnitRow> out;
     out.reserve(std::size(rows));
     for (const Make& m : rows) out.push_back(m.s);
     return out;
 }
 
 template <class T>
-std::shared_ptr<T> drawn(const UnitSpec& row, int mode) {
+std::shared_ptr<T> drawn(const UnitRow& row, int mode) {
     auto unit = std::make_shared<T>();
     unit->characterTexture = std::string(row.pictureName());
     unit->readCharacterData(row.code);
@@ -332,8 +332,8 @@ std::shared_ptr<T> drawn(const UnitSpec& row, int mode) {
     return unit;
 }
 
-const UnitSpec* findRow(std::string_view code, bool heroTable) {
-    for (const UnitSpec& row : UnitRoster::rows())
+const UnitRow* findRow(std::string_view code, bool heroTable) {
+    for (const UnitRow& row : UnitRoster::rows())
         if (row.heroRow() == heroTable && row.code == code) return &row;
     return nullptr;
 }
@@ -342,20 +342,20 @@ const UnitSpec* findRow(std::string_view code, bool heroTable) {
 
 const int UnitRoster::kBuildMode = Config::actionStatus;
 
-const std::vector<UnitSpec>& UnitRoster::rows() {
-    static const std::vector<UnitSpec> table = buildRows();
+const std::vector<UnitRow>& UnitRoster::rows() {
+    static const std::vector<UnitRow> table = buildRows();
     return table;
 }
 
-const UnitSpec* UnitRoster::hero(std::string_view code) { return findRow(code, true); }
-const UnitSpec* UnitRoster::monster(std::string_view code) { return findRow(code, false); }
+const UnitRow* UnitRoster::hero(std::string_view code) { return findRow(code, true); }
+const UnitRow* UnitRoster::monster(std::string_view code) { return findRow(code, false); }
 
-std::shared_ptr<Hero> UnitRoster::makeHero(const UnitSpec& row) {
+std::shared_ptr<Hero> UnitRoster::makeHero(const UnitRow& row) {
     if (!row.heroRow()) return nullptr;
     return drawn<Hero>(row, kBuildMode);
 }
 
-std::shared_ptr<Monster> UnitRoster::makeMonster(const UnitSpec& row, int battleMode) {
+std::shared_ptr<Monster> UnitRoster::makeMonster(const UnitRow& row, int battleMode) {
     switch (row.kind) {
         case Kind::Boss: return drawn<Boss>(row, battleMode);
         case Kind::Barrier: return drawn<Barrier>(row, battleMode);
@@ -365,10 +365,10 @@ std::shared_ptr<Monster> UnitRoster::makeMonster(const UnitSpec& row, int battle
     return nullptr;
 }
 
-void UnitRoster::bind(const std::shared_ptr<Character>& unit, const UnitSpec& row, int battleMode) {
+void UnitRoster::bind(const std::shared_ptr<Character>& unit, const UnitRow& row, int battleMode) {
     if (!unit) return;
     Character& u = *unit;
-    u.spec = &row;
+    u.unitRow = &row;
     if (row.shotSound) u.shooterSound = std::string(*row.shotSound);
     if (row.hurtSound) u.takeDanagerSound = std::string(*row.hurtSound);
     if (row.deathSound) u.dieSound = std::string(*row.deathSound);

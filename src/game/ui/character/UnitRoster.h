@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/character/UnitSpec.h"
+#include "ui/character/UnitRow.h"
 
 class Character;
 class Hero;
 class Monster;
 
-// The 206 unit kinds of the game as UnitSpec rows: 40 heroes, and 57 monsters, 13 barriers and 96
+// The 206 unit kinds of the game as UnitRow rows: 40 heroes, and 57 monsters, 13 barriers and 96
 // bosses of the monster package. A hero code and a monster code of the same spelling are two rows
 // (the hero `Fox` and the monster `Fox`). The factories keep their maps from codes and symbols to
 // codes and build units here.
@@ -23,17 +23,17 @@ class UnitRoster {
 public:
     UnitRoster() = delete;
 
-    static const std::vector<UnitSpec>& rows();
+    static const std::vector<UnitRow>& rows();
     // The row of a hero code, or of a monster, barrier or boss code; null when there is none.
-    static const UnitSpec* hero(std::string_view code);
-    static const UnitSpec* monster(std::string_view code);
+    static const UnitRow* hero(std::string_view code);
+    static const UnitRow* monster(std::string_view code);
 
     // A new unit of the row's class; makeHero takes hero rows, makeMonster the others. The battle
     // mode (R::BATTLE_LOCAL or R::BATTLE_NET) picks the binding of a row that binds by mode.
-    static std::shared_ptr<Hero> makeHero(const UnitSpec& row);
-    static std::shared_ptr<Monster> makeMonster(const UnitSpec& row, int battleMode = kBuildMode);
+    static std::shared_ptr<Hero> makeHero(const UnitRow& row);
+    static std::shared_ptr<Monster> makeMonster(const UnitRow& row, int battleMode = kBuildMode);
     // Gives a drawn unit the row's sounds, marker, sprite and kind.
-    static void bind(const std::shared_ptr<Character>& unit, const UnitSpec& row, int battleMode = kBuildMode);
+    static void bind(const std::shared_ptr<Character>& unit, const UnitRow& row, int battleMode = kBuildMode);
 
     static const int kBuildMode;
 };

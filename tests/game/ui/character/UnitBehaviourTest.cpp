@@ -208,7 +208,7 @@ TEST_F(UnitBehaviourTest, BullChargesThenSwings) {
 // Boar pushes back whatever its row says; on the device it binds its kind and flies no sprite, in a
 // server-driven battle it binds no kind and flies its tusks. It keeps 0.48 s both ways.
 TEST_F(UnitBehaviourTest, BoarBindsByBattleMode) {
-    const UnitSpec* row = UnitRoster::monster("Boar");
+    const UnitRow* row = UnitRoster::monster("Boar");
     ASSERT_TRUE(row);
     const auto local = UnitRoster::makeMonster(*row, R::BATTLE_LOCAL);
     const auto net = UnitRoster::makeMonster(*row, R::BATTLE_NET);

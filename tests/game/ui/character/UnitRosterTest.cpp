@@ -35,7 +35,7 @@
 
 namespace {
 
-using Kind = UnitSpec::Kind;
+using Kind = UnitRow::Kind;
 
 // The kinds of the second attack-kind set: rows name them before they are registered.
 const std::set<std::string> kLaterKinds{"IceScrystaAttack", "Jet",         "RaySwordAttack", "SpiderLight", "LeopardAttack",
@@ -57,17 +57,17 @@ protected:
         loadTables();
     }
 
-    static std::shared_ptr<Character> make(const UnitSpec& row, int mode = UnitRoster::kBuildMode) {
+    static std::shared_ptr<Character> make(const UnitRow& row, int mode = UnitRoster::kBuildMode) {
         if (row.heroRow()) return UnitRoster::makeHero(row);
         return UnitRoster::makeMonster(row, mode);
     }
-    static const UnitSpec& heroRow(std::string_view code) {
-        const UnitSpec* row = UnitRoster::hero(code);
+    static const UnitRow& heroRow(std::string_view code) {
+        const UnitRow* row = UnitRoster::hero(code);
         EXPECT_TRUE(row) << code;
         return *row;
     }
-    static const UnitSpec& enemyRow(std::string_view code) {
-        const UnitSpec* row = UnitRoster::monster(code);
+    static const UnitRow& enemyRow(std::string_view code) {
+        const UnitRow* row = UnitRoster::monster(code);
         EXPECT_TRUE(row) << code;
         return *row;
     }
@@ -75,7 +75,7 @@ protected:
     std::shared_ptr<T> placed(std::shared_ptr<T> unit, int column, int row) {
         return place(std::move(unit), column, row);
     }
-    static int count(const std::function<bool(const UnitSpec&)>& test) {
+    static int count(const std::function<bool(const UnitRow&)>& test) {
         return static_cast<int>(std::count_if(UnitRoster::rows().begin(), UnitRoster::rows().end(), test));
     }
     int played(const std::string& sound) const {
@@ -96,16 +96,16 @@ protected:
 // in its atlas; the sprite classes exist, the kinds are registered or of the later set, and the sounds
 // are the game's or one of the known silent names.
 TEST_F(UnitRosterTest, EveryCodeHasOneRowOverItsTableRow) {
-    EXPECT_EQ(count([](const UnitSpec& r) { return r.kind == Kind::Hero; }), 40);
-    EXPECT_EQ(count([](const UnitSpec& r) { return r.kind == Kind::Monster; }), 57);
-    EXPECT_EQ(count([](const UnitSpec& r) { return r.kind == Kind::Barrier; }), 13);
-    EXPECT_EQ(count([](const UnitSpec& r) { return r.kind == Kind::Boss; }), 96);
+    EXPECT_EQ(count([](const UnitRow& r) { return r.kind == Kind::Hero; }), 40);
+    EXPECT_EQ(count([](const UnitRow& r) { return r.kind == Kind::Monster; }), 57);
+    EXPECT_EQ(count([](const UnitRow& r) { return r.kind == Kind::Barrier; }), 13);
+    EXPECT_EQ(count([](const UnitRow& r) { return r.kind == Kind::Boss; }), 96);
 
     std::set<std::string> heroCodes, enemyCodes;
     for (const auto& key : HeroFactory::getInstance().types.keys()) heroCodes.insert(key.text());
     for (const auto& [key, kind] : MonsterFactory::getInstance().types.index()) enemyCodes.insert(kind->code);
     std::set<std::string> heroRows, enemyRows, silent;
-    for (const UnitSpec& row : UnitRoster::rows()) {
+    for (const UnitRow& row : UnitRoster::rows()) {
         const std::string code(row.code);
         EXPECT_TRUE((row.heroRow() ? heroRows : enemyRows).insert(code).second) << "two rows for " << code;
         const auto proto = CharacterBaseData::getCharacterData(code, row.heroRow() ? R::ALLEGIANCE_HERO : R::ALLEGIANCE_MONSTER);
@@ -132,23 +132,23 @@ TEST_F(UnitRosterTest, EveryCodeHasOneRowOverItsTableRow) {
     EXPECT_EQ(silent, kSilentSounds);
 }
 
-// The Parts' counts of each family: who flies a plain sprite, who binds a kind, who takes the
+// How many of each family there are: who flies a plain sprite, who binds a kind, who takes the
 // kind's time, who passes frames on, who holds and with what.
 TEST_F(UnitRosterTest, FamiliesHaveTheirSizes) {
-    const auto of = [](Kind k) { return [k](const UnitSpec& r) { return r.kind == k; }; };
-    const auto both = [](auto a, auto b) { return [a, b](const UnitSpec& r) { return a(r) && b(r); }; };
-    const auto plain = [](const UnitSpec& r) { return !r.sprite.empty(); };
-    const auto bound = [](const UnitSpec& r) { return !r.attack.empty(); };
-    const auto kindTime = [](const UnitSpec& r) { return r.shotTime == UnitSpec::ShotTime::Kind; };
-    const auto forwards = [](const UnitSpec& r) { return r.forwardsUpdate; };
-    const auto holder = [](const UnitSpec& r) { return !r.holdMarker.empty(); };
+    const auto of = [](Kind k) { return [k](const UnitRow& r) { return r.kind == k; }; };
+    const auto both = [](auto a, auto b) { return [a, b](const UnitRow& r) { return a(r) && b(r); }; };
+    const auto plain = [](const UnitRow& r) { return !r.sprite.empty(); };
+    const auto bound = [](const UnitRow& r) { return !r.attack.empty(); };
+    const auto kindTime = [](const UnitRow& r) { return r.shotTime == UnitRow::ShotTime::Kind; };
+    const auto forwards = [](const UnitRow& r) { return r.forwardsUpdate; };
+    const auto holder = [](const UnitRow& r) { return !r.holdMarker.empty(); };
     EXPECT_EQ(count(both(of(Kind::Hero), plain)), 15) << "14 plain shooters and PrincessIronFan";
     EXPECT_EQ(count(both(of(Kind::Hero), bound)), 26);
     EXPECT_EQ(count(both(of(Kind::Hero), kindTime)), 23);
     EXPECT_EQ(count(both(of(Kind::Hero), forwards)), 12);
-    EXPECT_EQ(count(both(of(Kind::Hero), [](const UnitSpec& r) { return r.attack == "Treatment"; })), 3);
+    EXPECT_EQ(count(both(of(Kind::Hero), [](const UnitRow& r) { return r.attack == "Treatment"; })), 3);
     EXPECT_EQ(count(both(of(Kind::Hero), holder)), 3);
-    EXPECT_EQ(count(both(of(Kind::Monster), [](const UnitSpec& r) { return !r.sprite.empty() && r.attack.empty(); })), 18);
+    EXPECT_EQ(count(both(of(Kind::Monster), [](const UnitRow& r) { return !r.sprite.empty() && r.attack.empty(); })), 18);
     EXPECT_EQ(count(both(of(Kind::Monster), bound)), 32);
     EXPECT_EQ(count(both(of(Kind::Monster), kindTime)), 26);
     EXPECT_EQ(count(both(of(Kind::Monster), forwards)), 16);
@@ -158,18 +158,18 @@ TEST_F(UnitRosterTest, FamiliesHaveTheirSizes) {
     EXPECT_EQ(count(both(of(Kind::Boss), kindTime)), 41);
     EXPECT_EQ(count(both(of(Kind::Boss), forwards)), 31);
     EXPECT_EQ(count(both(of(Kind::Boss), holder)), 8);
-    EXPECT_EQ(count(both(of(Kind::Barrier), [bound, plain](const UnitSpec& r) { return r.shotSound || bound(r) || plain(r); })), 0);
-    EXPECT_EQ(count([](const UnitSpec& r) { return r.martyr; }), 2);
+    EXPECT_EQ(count(both(of(Kind::Barrier), [bound, plain](const UnitRow& r) { return r.shotSound || bound(r) || plain(r); })), 0);
+    EXPECT_EQ(count([](const UnitRow& r) { return r.martyr; }), 2);
 }
 
 // Every unit built from its row: its class, code and picture, its sounds, its sprite, its kind with
 // shooter and sprite class (unbound while the kind is not registered), its shot time and forwarding.
 TEST_F(UnitRosterTest, EveryUnitIsBuiltAsItsRowSays) {
-    for (const UnitSpec& row : UnitRoster::rows()) {
+    for (const UnitRow& row : UnitRoster::rows()) {
         SCOPED_TRACE(std::string(row.code) + (row.heroRow() ? " (hero)" : ""));
         const auto unit = make(row);
         ASSERT_TRUE(unit);
-        EXPECT_EQ(unit->spec, &row);
+        EXPECT_EQ(unit->unitRow, &row);
         EXPECT_EQ(unit->code, row.code);
         EXPECT_EQ(unit->characterType, row.heroRow() ? R::ALLEGIANCE_HERO : R::ALLEGIANCE_MONSTER);
         switch (row.kind) {
@@ -195,7 +195,7 @@ TEST_F(UnitRosterTest, EveryUnitIsBuiltAsItsRowSays) {
             EXPECT_EQ(unit->charType == R::CAREER_DOCTOR, row.attack == "Treatment") << "type " << unit->charType;
         }
 
-        const bool boarLocal = row.special == UnitSpec::Special::Boar;
+        const bool boarLocal = row.special == UnitRow::Special::Boar;
         const bool registered = !row.attack.empty() && AttackFactory::has(row.attack);
         EXPECT_EQ(unit->attackAction != nullptr, registered);
         if (unit->attackAction) {
@@ -212,13 +212,13 @@ TEST_F(UnitRosterTest, EveryUnitIsBuiltAsItsRowSays) {
             EXPECT_NE(unit->getProjectile(), sprite) << "a new sprite per call";
         }
         double time = Character::kShootDuration;
-        if (row.shotTime == UnitSpec::ShotTime::Constant) time = row.seconds;
-        if (row.shotTime == UnitSpec::ShotTime::Kind && unit->attackAction) time = unit->attackAction->getShoortTime();
+        if (row.shotTime == UnitRow::ShotTime::Constant) time = row.seconds;
+        if (row.shotTime == UnitRow::ShotTime::Kind && unit->attackAction) time = unit->attackAction->getShoortTime();
         EXPECT_DOUBLE_EQ(unit->getShootDuration(), time);
     }
 }
 
-// The quirks, row by row, with what the Parts pin: shot sound, shot time (the kind's time where the
+// The quirks, row by row, as the roster has them: shot sound, shot time (the kind's time where the
 // kind is registered, else the unit default), whether frames are passed on, the hold marker.
 TEST_F(UnitRosterTest, QuirksLiveInTheirRows) {
     struct Case {
@@ -269,12 +269,12 @@ TEST_F(UnitRosterTest, QuirksLiveInTheirRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.hero ? " (hero)" : ""));
-        const UnitSpec& row = c.hero ? heroRow(c.code) : enemyRow(c.code);
+        const UnitRow& row = c.hero ? heroRow(c.code) : enemyRow(c.code);
         const auto unit = make(row);
         EXPECT_EQ(unit->shooterSound, c.sound);
         EXPECT_EQ(row.forwardsUpdate, c.forwards);
         EXPECT_EQ(unit->holdMarker, c.marker);
-        const bool unitTime = row.shotTime == UnitSpec::ShotTime::Kind && !unit->attackAction;
+        const bool unitTime = row.shotTime == UnitRow::ShotTime::Kind && !unit->attackAction;
         EXPECT_NEAR(unit->getShootDuration(), unitTime ? Character::kShootDuration : c.seconds, 1e-6);
     }
     // WhiteDragon is read through MONSTER_WHITEHORSE; the hero and monster Fox stay apart.
@@ -289,9 +289,9 @@ TEST_F(UnitRosterTest, QuirksLiveInTheirRows) {
     const auto bone = make(enemyRow("Bone"));
     EXPECT_EQ(bone->takeDanagerSound, "damage_stone");
     EXPECT_EQ(bone->dieSound, "rock_break");
-    // The spinning sprites are the three the Parts name.
+    // The spinning sprites are exactly three.
     std::set<std::string> spinning;
-    for (const UnitSpec& row : UnitRoster::rows())
+    for (const UnitRow& row : UnitRoster::rows())
         if (row.spin) spinning.insert(std::string(row.code));
     EXPECT_EQ(spinning, (std::set<std::string>{"GeneralYin", "LeopardFairy", "LionLiBlame"}));
 }
@@ -341,14 +341,14 @@ TEST_F(UnitRosterTest, RowSettingsReachTheKind) {
 // its table row, the row's `short` and back to the same class, for every registered class.
 TEST_F(UnitRosterTest, FactoriesLookUpTheirRows) {
     auto& monsters = MonsterFactory::getInstance();
-    EXPECT_EQ(monsters.create("六")->spec, UnitRoster::monster("Peento2"));
-    EXPECT_EQ(monsters.create("a")->spec, UnitRoster::monster("SkeletonArchers"));
-    EXPECT_EQ(monsters.create("A")->spec, UnitRoster::monster("BlackBear"));
-    EXPECT_EQ(monsters.create("H")->spec, UnitRoster::monster("Fox"));
+    EXPECT_EQ(monsters.create("六")->unitRow, UnitRoster::monster("Peento2"));
+    EXPECT_EQ(monsters.create("a")->unitRow, UnitRoster::monster("SkeletonArchers"));
+    EXPECT_EQ(monsters.create("A")->unitRow, UnitRoster::monster("BlackBear"));
+    EXPECT_EQ(monsters.create("H")->unitRow, UnitRoster::monster("Fox"));
     for (const char* none : {"K", "L", "P", ".", " ", "", "peento2", "fox"}) EXPECT_FALSE(monsters.create(none)) << none;
     EXPECT_FALSE(HeroFactory::getInstance().construct("Wolf")) << "a monster code makes no hero";
     EXPECT_FALSE(HeroFactory::getInstance().construct("fox"));
-    EXPECT_EQ(HeroFactory::getInstance().construct("Fox")->spec, UnitRoster::hero("Fox"));
+    EXPECT_EQ(HeroFactory::getInstance().construct("Fox")->unitRow, UnitRoster::hero("Fox"));
 
     for (const auto& [symbol, kind] : monsters.types.index()) {
         const auto proto = CharacterBaseData::getCharacterData(kind->code, R::ALLEGIANCE_MONSTER);
@@ -356,7 +356,7 @@ TEST_F(UnitRosterTest, FactoriesLookUpTheirRows) {
         const auto rebuilt = monsters.create(proto->short_);
         ASSERT_TRUE(rebuilt) << kind->code << " short " << proto->short_;
         EXPECT_EQ(rebuilt->code, kind->code) << "short " << proto->short_;
-        EXPECT_EQ(rebuilt->spec, UnitRoster::monster(kind->code));
+        EXPECT_EQ(rebuilt->unitRow, UnitRoster::monster(kind->code));
     }
 }
 
@@ -373,7 +373,7 @@ TEST_F(UnitRosterTest, HeroesFromPrototypesRowsAndClones) {
     const auto fromRow = HeroFactory::getInstance().create(server);
     ASSERT_TRUE(fromProto && fromRow);
     for (const auto& hero : {fromProto, fromRow}) {
-        EXPECT_EQ(hero->spec, UnitRoster::hero("Dryad"));
+        EXPECT_EQ(hero->unitRow, UnitRoster::hero("Dryad"));
         EXPECT_EQ(hero->holdMarker, "Acane");
         ASSERT_TRUE(std::dynamic_pointer_cast<Sabrecut>(hero->attackAction));
         EXPECT_EQ(hero->attackAction->shooter.lock(), hero);
@@ -382,7 +382,7 @@ TEST_F(UnitRosterTest, HeroesFromPrototypesRowsAndClones) {
     EXPECT_EQ(fromRow->level, 3);
 
     const auto copy = fromProto->clone();
-    EXPECT_EQ(copy->spec, fromProto->spec);
+    EXPECT_EQ(copy->unitRow, fromProto->unitRow);
     ASSERT_TRUE(copy->attackAction);
     EXPECT_NE(copy->attackAction, fromProto->attackAction);
     EXPECT_EQ(copy->attackAction->shooter.lock(), copy);
@@ -399,7 +399,7 @@ TEST_F(UnitRosterTest, HeroesFromPrototypesRowsAndClones) {
 // A boss is built outside a battle (a mission learning its boss) without touching a layer.
 TEST_F(UnitRosterTest, UnitsAreBuiltWithoutALayer) {
     const size_t before = particleLayer()->childrens.size() + characterLayer()->childrens.size();
-    for (const UnitSpec& row : UnitRoster::rows()) make(row);
+    for (const UnitRow& row : UnitRoster::rows()) make(row);
     EXPECT_EQ(particleLayer()->childrens.size() + characterLayer()->childrens.size(), before);
     EXPECT_EQ(BattleState::monsters.size(), 0);
     EXPECT_EQ(BattleState::heros.size(), 0);

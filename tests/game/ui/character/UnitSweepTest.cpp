@@ -55,7 +55,7 @@ protected:
     // The shooter of the row on its cell, aiming at a bare unit of 100 health on the cell in front
     // of it (of its block, for a boss), with a fixed damage and no skill shot of its own; a healer
     // aims at a wounded friend there.
-    Shot setUp(const UnitSpec& row) {
+    Shot setUp(const UnitRow& row) {
         clearUnits();
         SkillUnlockManager::clear();
         BattleState::actionCharacters.clear();
@@ -67,7 +67,7 @@ protected:
             shot.target = healer ? std::shared_ptr<Character>(hero("TangMonk", 2, 1)) : monster("Snake", 2, 1);
             if (healer) shot.target->setHealth(-50);
         } else {
-            const bool boss = row.kind == UnitSpec::Kind::Boss;
+            const bool boss = row.kind == UnitRow::Kind::Boss;
             ahead = boss ? 2 : 1;
             shot.shooter = place(UnitRoster::makeMonster(row), 2, 2 + ahead);
             shot.target = hero("TangMonk", 2, 2);
@@ -84,17 +84,17 @@ protected:
     // What the row's shot lands: a plain sprite or a bound kind hurts (a healer's heals); a row with
     // neither lands nothing.
     static bool lands(const Character& unit) { return unit.plainSprite || unit.attackAction; }
-    static bool heals(const UnitSpec& row) { return row.attack == "Treatment"; }
+    static bool heals(const UnitRow& row) { return row.attack == "Treatment"; }
     // A boar of a battle on the device is bound to its charge, whose replay stages nothing.
-    static bool replays(const UnitSpec& row, const Character& unit) {
-        return lands(unit) && row.special != UnitSpec::Special::Boar;
+    static bool replays(const UnitRow& row, const Character& unit) {
+        return lands(unit) && row.special != UnitRow::Special::Boar;
     }
 };
 
 TEST_F(UnitSweepTest, EveryUnitFiresOnceLocally) {
     int landed = 0;
-    for (const UnitSpec& row : UnitRoster::rows()) {
-        if (row.kind == UnitSpec::Kind::Barrier) continue;
+    for (const UnitRow& row : UnitRoster::rows()) {
+        if (row.kind == UnitRow::Kind::Barrier) continue;
         SCOPED_TRACE(std::string(row.code) + (row.heroRow() ? " (hero)" : ""));
         Shot shot = setUp(row);
         const int before = shot.target->health;
@@ -110,8 +110,8 @@ TEST_F(UnitSweepTest, EveryUnitFiresOnceLocally) {
 
 TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
     MainData::gStatus = R::STATE_SCREEN_PVP;
-    for (const UnitSpec& row : UnitRoster::rows()) {
-        if (row.kind == UnitSpec::Kind::Barrier) continue;
+    for (const UnitRow& row : UnitRoster::rows()) {
+        if (row.kind == UnitRow::Kind::Barrier) continue;
         SCOPED_TRACE(std::string(row.code) + (row.heroRow() ? " (hero)" : ""));
         Shot shot = setUp(row);
         auto model = std::make_shared<FireModel>();
@@ -131,29 +131,29 @@ TEST_F(UnitSweepTest, EveryUnitReplaysOneResult) {
 TEST_F(UnitSweepTest, RosterSheets) {
     struct Sheet {
         const char* file;
-        std::vector<UnitSpec::Kind> kinds;
+        std::vector<UnitRow::Kind> kinds;
         int from;
         int to;
         float scale;
     };
     const Sheet sheets[] = {
-        {"roster_heroes.png", {UnitSpec::Kind::Hero}, 0, 40, 1},
-        {"roster_monsters.png", {UnitSpec::Kind::Monster, UnitSpec::Kind::Barrier}, 0, 70, 0.8f},
-        {"roster_bosses_1.png", {UnitSpec::Kind::Boss}, 0, 48, 0.5f},
-        {"roster_bosses_2.png", {UnitSpec::Kind::Boss}, 48, 96, 0.5f},
+        {"roster_heroes.png", {UnitRow::Kind::Hero}, 0, 40, 1},
+        {"roster_monsters.png", {UnitRow::Kind::Monster, UnitRow::Kind::Barrier}, 0, 70, 0.8f},
+        {"roster_bosses_1.png", {UnitRow::Kind::Boss}, 0, 48, 0.5f},
+        {"roster_bosses_2.png", {UnitRow::Kind::Boss}, 48, 96, 0.5f},
     };
     auto ground = engine::Quad::create(640, 960, 0x3b5e3a);
     screen()->container->addChildAt(ground, 0);
     for (const Sheet& sheet : sheets) {
         clearUnits();
-        std::vector<const UnitSpec*> rows;
-        for (const UnitSpec& row : UnitRoster::rows())
+        std::vector<const UnitRow*> rows;
+        for (const UnitRow& row : UnitRoster::rows())
             if (std::find(sheet.kinds.begin(), sheet.kinds.end(), row.kind) != sheet.kinds.end()) rows.push_back(&row);
-        const float boss = rows.front()->kind == UnitSpec::Kind::Boss ? 2.0f : 1.0f;
+        const float boss = rows.front()->kind == UnitRow::Kind::Boss ? 2.0f : 1.0f;
         const float cell = 96 * boss * sheet.scale;
         const int perRow = static_cast<int>(600 / cell);
         for (int i = sheet.from; i < sheet.to && i < static_cast<int>(rows.size()); ++i) {
-            const UnitSpec& row = *rows[static_cast<size_t>(i)];
+            const UnitRow& row = *rows[static_cast<size_t>(i)];
             std::shared_ptr<Character> unit = row.heroRow() ? std::shared_ptr<Character>(UnitRoster::makeHero(row))
                                                             : std::shared_ptr<Character>(UnitRoster::makeMonster(row));
             place(unit, 0, 0);

@@ -17,7 +17,7 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/asset/Asset.h"
-#include "ui/character/UnitSpec.h"
+#include "ui/character/UnitRow.h"
 #include "ui/character/heroes/HeroFactory.h"
 #include "ui/character/heroes/Skull.h"
 #include "ui/newbie/NewbieCheck.h"
@@ -544,7 +544,7 @@ int Hero::update() {
 int Hero::takeDamage(const std::shared_ptr<FireModel>& model) {
     const int result = Character::takeDamage(model);
     // The build's battle mode decides, not the screen: a martyr falling in a replay heals as well.
-    if (!spec || !spec->martyr || Config::actionStatus != R::BATTLE_LOCAL || result <= 0 || !isDie) return result;
+    if (!unitRow || !unitRow->martyr || Config::actionStatus != R::BATTLE_LOCAL || result <= 0 || !isDie) return result;
     for (const auto& [key, hero] : BattleState::heros.index())
         if (hero && !hero->isDie) hero->cureByMyself(hero->healthMax);
     return result;

@@ -66,7 +66,7 @@ HeroFactory& HeroFactory::getInstance() {
 HeroFactory::HeroFactory() {
     for (std::string_view c : kHeroCodes) {
         const std::string code(c);
-        const UnitSpec* row = UnitRoster::hero(code);
+        const UnitRow* row = UnitRoster::hero(code);
         auto make = row ? std::function<std::shared_ptr<Hero>()>([row] { return UnitRoster::makeHero(*row); })
                         : std::function<std::shared_ptr<Hero>()>([code] { return standardHero(code); });
         types.put(code, std::make_shared<const HeroClass>(HeroClass{code, std::move(make)}));

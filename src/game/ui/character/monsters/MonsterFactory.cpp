@@ -66,7 +66,7 @@ MonsterFactory& MonsterFactory::getInstance() {
 MonsterFactory::MonsterFactory() {
     for (const Binding& b : kBindings) {
         const std::string code(b.code);
-        const UnitSpec* row = UnitRoster::monster(code);
+        const UnitRow* row = UnitRoster::monster(code);
         auto make = row ? std::function<std::shared_ptr<Monster>()>([row] { return UnitRoster::makeMonster(*row); })
                         : std::function<std::shared_ptr<Monster>()>([code] { return standardMonster(code); });
         types.put(std::string(b.symbol), std::make_shared<const MonsterClass>(MonsterClass{code, std::move(make)}));

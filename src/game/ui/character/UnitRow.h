@@ -9,7 +9,7 @@
 // kind, and the one behaviour of its own it may have. Rows are static and never change; what a
 // unit changes (health, cell, its kind's state) lives on the unit. UnitRoster holds the rows and
 // binds them to new units.
-struct UnitSpec {
+struct UnitRow {
     // The behaviour class, which also names the table the code is read from: heroes read the hero
     // table, the other three the monster table.
     enum class Kind { Hero, Monster, Barrier, Boss };
