@@ -68,6 +68,14 @@ void TestStage::tap(Point p) {
     release(p);
 }
 
+void TestStage::drag(Point from, Point to, int moves) {
+    press(from);
+    for (int i = 1; i <= moves; ++i)
+        move({from.x + (to.x - from.x) * static_cast<float>(i) / static_cast<float>(moves),
+              from.y + (to.y - from.y) * static_cast<float>(i) / static_cast<float>(moves)});
+    release(to);
+}
+
 bool TestStage::pressOn(const std::string& name) {
     auto n = find(name);
     if (!n) return false;

@@ -35,6 +35,8 @@ public:
     void move(engine::Point p);
     void release(engine::Point p);
     void tap(engine::Point p);
+    // A finger pressed at one point, moved there in that many even steps and lifted.
+    void drag(engine::Point from, engine::Point to, int moves = 4);
     // The same on the centre of the (first, depth-first) node of that name; false when not found.
     bool pressOn(const std::string& name);
     bool releaseOn(const std::string& name);

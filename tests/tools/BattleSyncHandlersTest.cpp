@@ -139,3 +139,31 @@ TEST_F(BattleSyncHandlers, TheCheckAndTheResumeHandTheBattleBackAndTheResultEnds
     EXPECT_FALSE(battle().is_object());
     EXPECT_EQ(engine::jstr(pve("battle_check", {{"code", "0"}}).json, "msg"), "0");
 }
+
+TEST_F(BattleSyncHandlers, AWonBattlesDropsComeBackInItsItemsAndStayWithThePlayer) {
+    const auto count = [&](const char* list, const std::string& code) -> std::int64_t {
+        const Json world = server.world();
+        for (const Json& row : engine::jlist(engine::jlist(world, "players")[0], list))
+            if (engine::jstr(row, "code") == code) return engine::jint(row, "count");
+        return 0;
+    };
+    const std::int64_t bodhi = count("vit", "Bodhi"), leather = count("equip", "Leather");
+    ASSERT_EQ(start().ret(), 0);
+    // Two evolution items, a piece of equipment and a code neither table knows.
+    Answer result = pve("result", {{"battle_id", "5"},
+                                   {"winner", "1"},
+                                   {"data", R"({"drop":[{"code":"Bodhi"},{"code":"Bodhi"},{"code":"Leather"},)"
+                                            R"({"code":"Nothing"}],"m_hero":[{"code":"SonGoku"}],"m_equip":"Leather"})"}});
+    ASSERT_EQ(result.ret(), 0) << result.body;
+    const Json& items = engine::jget(engine::jget(result.json, "gameover"), "items");
+    const Json& drop = engine::jget(items, "drop");
+    ASSERT_EQ(drop.size(), 3u) << items.dump();
+    EXPECT_EQ(engine::jstr(drop[0], "code"), "Bodhi");
+    EXPECT_EQ(engine::jint(drop[0], "count"), 1);
+    EXPECT_EQ(engine::jstr(drop[2], "code"), "Leather");
+    EXPECT_GT(engine::jint(drop[2], "id"), 0);
+    EXPECT_EQ(engine::jlist(items, "material").size(), 1u);
+    EXPECT_EQ(engine::jstr(items, "equip_material"), "Leather");
+    EXPECT_EQ(count("vit", "Bodhi"), bodhi + 2);
+    EXPECT_EQ(count("equip", "Leather"), leather + 1);
+}

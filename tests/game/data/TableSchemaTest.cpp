@@ -395,6 +395,35 @@ TEST_F(TableSchemaTest, MissionLayoutsUseKnownSymbolsAndDropKnownThings) {
     }
 }
 
+// The evolution window sends a hero of quality q (1 white to 3 blue) to hunt an item of the next
+// colour in activity mission 9 + q; only the mission's boss drops the hunted item.
+TEST_F(TableSchemaTest, EachHuntMissionOpensWithItsGuardianWhoDropsTheHuntedColour) {
+    std::map<std::string, Json> monsterRows;
+    for (const Json& r : rows(DataAssets::MonsterXml)) monsterRows[TableRows::text(r, "code")] = r;
+    std::map<std::string, std::int64_t> colourOf;
+    for (const Json& r : rows(DataAssets::VitXml)) colourOf[TableRows::text(r, "code")] = engine::jint(r, "level_type");
+    std::map<int, std::shared_ptr<MissionModel>> byCode;
+    for (const Json& row : rows(DataAssets::MissionActivityXml)) {
+        auto m = MissionData::missionFromRow(row);
+        byCode[m->code] = m;
+    }
+    for (int quality = 1; quality <= 3; ++quality) {
+        SCOPED_TRACE(quality);
+        const auto m = byCode[9 + quality];
+        ASSERT_TRUE(m);
+        std::string first;
+        for (const std::string& line : m->layout)
+            for (const std::string& c : characters(line))
+                if (first.empty() && c != ".") first = c;
+        const auto kind = MonsterFactory::getInstance().types.get(first);
+        ASSERT_TRUE(kind) << first;
+        EXPECT_EQ(TableRows::text(monsterRows[kind->code], "type"), "boss") << "the first unit is " << kind->code;
+        const Json& drops = engine::jlist(engine::jat(m->drops, 0), "value");
+        ASSERT_FALSE(drops.empty());
+        for (const Json& d : drops) EXPECT_EQ(colourOf[engine::jstr(d, "code")], quality + 1) << engine::jstr(d, "code");
+    }
+}
+
 TEST_F(TableSchemaTest, TheFirstChapterIsWithinReachOfANewPlayer) {
     CharacterBaseData::initCharacter();
     MissionData::getMissionInfo(nullptr);  // stars and counts wait for a server; the tables do not

@@ -11,7 +11,7 @@
 //                      (settings star.gold<N> x gold) and its exp are paid to the player, the level
 //                      rises as far as the experience reaches, the team's rented heroes have a
 //                      battle less, and the answer carries
-//                      {"gameover": {"winner", "star_count", "items": {...}, "drop": [], ...}}.
+//                      {"gameover": {"winner", "star_count", "items": {..., "drop": [], ...}}}.
 //   hero/hero_equip    hero (id), ids (six codes in the order weapon, shield, treasure, hat, robe,
 //                      shoe, empty fields for empty slots): each code must be of its slot and be
 //                      spare in the bag or worn by that hero, else 110 "error_para"; the hero's
@@ -170,14 +170,9 @@ Reply pveMopUp(HandlerContext& c) {
     levelUp(c, user);
     Json items = {{"money", 0},   {"gold", gold},     {"exp", exp},        {"level", engine::jint(user, "level")},
                   {"soul", 0},    {"sapodilla", 0},   {"peento1", 0},      {"peento2", 0},
-                  {"peento3", 0}, {"phoenix1", 0},    {"phoenix2", 0},     {"phoenix3", 0}};
-    Json gameover = {{"winner", engine::jint(user, "id")},
-                     {"star_count", star->second},
-                     {"items", items},
-                     {"drop", Json::array()},
-                     {"material", Json::array()},
-                     {"equip_material", ""},
-                     {"hero", ""}};
+                  {"peento3", 0}, {"phoenix1", 0},    {"phoenix2", 0},     {"phoenix3", 0},
+                  {"drop", Json::array()}, {"material", Json::array()}, {"equip_material", ""}, {"hero", ""}};
+    Json gameover = {{"winner", engine::jint(user, "id")}, {"star_count", star->second}, {"items", items}};
     return Reply::ok({{"gameover", gameover}});
 }
 

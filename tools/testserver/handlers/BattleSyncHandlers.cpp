@@ -16,7 +16,8 @@
 //                           seen first). Without a saved battle (one not started here) a sound record is answered
 //                           {"ret":0} and nothing is kept.
 //   battle/pve result       (in PlayerItemHandlers) clears the battle; a win's progress and its
-//                           {"gameover": ...} answer.
+//                           {"gameover": ...} answer, the rewards in its "items" (the dropped
+//                           equipment and evolution items kept for the player).
 //   battle/pve battle_check code: {"ret":0,"msg":"1","mission_type","code"} while a battle is saved,
 //                           else {"ret":0,"msg":"0"}.
 //   battle/pve battle_resume code: the saved battle in the resume answer's shape (the living enemy
@@ -104,6 +105,38 @@ std::string codeOf(const std::string& name) {
     const size_t bar = name.rfind('_');
     if (bar == std::string::npos || bar < 2) return "";
     return name.substr(0, bar - 1);
+}
+
+// The pieces of equipment and evolution items a won battle dropped join the player's bag and
+// evolution-item stock; each comes back as {"code", "id", "count"} (id: the bag row, 0 for an item).
+Json keepDrops(HandlerContext& c, Json& player, const Json& drops) {
+    std::vector<std::string> items, pieces;
+    for (const Json& row : tableRows(c, "vit", "data/vit.xml")) items.push_back(engine::jtext(row, "code"));
+    for (const Json& row : tableRows(c, "equip", "data/equip.xml")) pieces.push_back(engine::jtext(row, "code"));
+    const auto listed = [](const std::vector<std::string>& codes, const std::string& code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const auto rowOf = [&player](const char* list, const std::string& code) -> Json& {
+        Json& rows = player[list];
+        if (!rows.is_array()) rows = Json::array();
+        for (Json& row : rows)
+            if (engine::jtext(row, "code") == code) return row;
+        std::int64_t id = 0;
+        for (const Json& row : rows) id = std::max(id, engine::jint(row, "id"));
+        rows.push_back({{"code", code}, {"count", 0}});
+        if (std::string_view(list) == "equip") rows.back()["id"] = id + 1;
+        return rows.back();
+    };
+    Json kept = Json::array();
+    for (const Json& drop : engine::asList(drops)) {
+        const std::string code = engine::jtext(drop, "code");
+        const bool item = listed(items, code);
+        if (!item && !listed(pieces, code)) continue;
+        Json& row = rowOf(item ? "vit" : "equip", code);
+        row["count"] = engine::jint(row, "count") + 1;
+        kept.push_back({{"code", code}, {"id", engine::jint(row, "id")}, {"count", 1}});
+    }
+    return kept;
 }
 
 Reply process(HandlerContext& c) {
@@ -276,13 +309,11 @@ Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics) {
                   {"soul", engine::jint(statistics, "soul")}};
     for (const char* t : {"sapodilla", "peento1", "peento2", "peento3", "phoenix1", "phoenix2", "phoenix3"})
         items[t] = engine::jint(statistics, t);
-    return {{"winner", engine::jint(user, "id")},
-            {"star_count", stars},
-            {"items", items},
-            {"drop", engine::jlist(statistics, "drop")},
-            {"material", engine::jlist(statistics, "m_hero")},
-            {"equip_material", engine::jstr(statistics, "m_equip")},
-            {"hero", ""}};
+    items["drop"] = keepDrops(c, player, engine::jlist(statistics, "drop"));
+    items["material"] = engine::jlist(statistics, "m_hero");
+    items["equip_material"] = engine::jstr(statistics, "m_equip");
+    items["hero"] = "";
+    return {{"winner", engine::jint(user, "id")}, {"star_count", stars}, {"items", items}};
 }
 
 void seedBattle(HandlerContext& c, Json& battle) {

@@ -83,11 +83,7 @@ protected:
     // Drags the hero with the finger by whole cells (columns right, rows ahead) and lets go.
     void drag(const std::shared_ptr<Hero>& hero, int columns, int rows) {
         const engine::Point from = testing_support::TestStage::centreOf(*hero->container);
-        const engine::Point to{from.x + columns * 95.f, from.y - rows * 96.f};
-        h->stage().press(from);
-        for (int i = 1; i <= 4; ++i)
-            h->stage().move({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
-        h->stage().release(to);
+        h->stage().drag(from, {from.x + columns * 95.f, from.y - rows * 96.f});
     }
     std::shared_ptr<Hero> heroOf(const std::string& code) const {
         for (const auto& [key, hero] : BattleState::heros.index())

@@ -21,11 +21,14 @@
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
-#include "support/SpriteUnits.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/CharacterLayer.h"
+#include "dataclass/BuddhaBeads.h"
+#include "ui/character/monsters/Monster.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/homescreen/FightFinish.h"
 #include "ui/newbie/NewbieBase.h"
@@ -93,6 +96,18 @@ protected:
         ASSERT_TRUE(h->tapOn("btn_anagenesis"));
         h->runFrames(1);
         tapDialog("selectDialog", "combtnok_");
+    }
+    // Drags a hero of the battle with the finger onto a cell of the view.
+    void dragHero(const std::shared_ptr<Hero>& hero, const Cell& cell) {
+        const engine::Point from = testing_support::TestStage::centreOf(*hero->container);
+        h->stage().drag(from, {from.x + static_cast<float>(cell.x - hero->locX()) * 95.f,
+                               from.y - static_cast<float>(cell.y - hero->locY()) * 96.f});
+    }
+    static int ownedVit(const std::string& code) {
+        if (!VitData::userVit) return 0;
+        for (const auto& item : *VitData::userVit)
+            if (item && item->code == code) return item->count;
+        return 0;
     }
     Json world_;
 };
@@ -240,17 +255,16 @@ TEST_F(HeroEvolutionServerTest, ASpecialDropRunStartsItsBattleWithTheHuntAndItsP
 }
 
 TEST_F(HeroEvolutionServerTest, ASpecialDropRunWonEndsBackInTheEvolutionWindowWithTheHuntOver) {
-    // A short hunt: the fixture team and the run's snakes fire plain sprites.
-    testing_support::SpriteUnitBinding units({"SonGoku", "WhiteHorse"}, {"s"});
+    // The hunt of the table's own mission and its guardian, every unit firing its own attack.
     signIn();
     ASSERT_TRUE(openEvolution(2));
+    ASSERT_EQ(ownedVit("Bodhi"), 2);
     ASSERT_TRUE(h->tapOn("vitBtn1"));
     h->runFrames(1);
     tapDialog("getTreasureDialog", "specially");
     tapDialog("selectDialog", "combtnok_");
     ASSERT_EQ(HeroEvolution::vitCode, "Bodhi");
-    ASSERT_TRUE(UserData::currentMission);
-    UserData::currentMission->layout = {"......", "......", "......", ".s....", "......", "s....s", "......", "......"};
+    ASSERT_TRUE(UserData::currentMission && UserData::currentMission->boss);
     ASSERT_TRUE(runUntil([&] {
         return home() && home()->lastState == R::WINDOW_STATUS_WARREADY && !MainData::isLoading &&
                MainData::loadingNum == 0;
@@ -258,37 +272,68 @@ TEST_F(HeroEvolutionServerTest, ASpecialDropRunWonEndsBackInTheEvolutionWindowWi
     h->runSeconds(0.5);
     ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
 
-    // The battle, won by the bar.
     const auto engine = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };
+    const auto battle = [&] { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen); };
     ASSERT_TRUE(runUntil([&] {
-        return h->game()->lastState == R::STATE_SCREEN_BATTLE && engine() && !engine()->isPlaying() &&
-               !BattleState::heros.isEmpty();
+        return battle() && engine() && !engine()->isPlaying() && !BattleState::heros.isEmpty();
     }));
     h->runSeconds(5 * 0.2 + 0.8 + 0.2);
-    for (int i = 0; i < 40 && !BattleState::isOver; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(h->tapOn(std::string(engine()->disAction ? R::UI_ACTION_HOLD : R::UI_ACTION_ADVANCE)));
-        ASSERT_TRUE(runUntil([&] { return !engine()->isStepRunning(); }));
+    const auto layer = battle()->characterLayer();
+    ASSERT_TRUE(layer);
+    const auto finish = [&] {
+        const bool ended = runUntil([&] { return !engine()->isStepRunning(); });
         h->runSeconds(0.2);
+        return ended;
+    };
+    // Up to the guardian by the bar; once it has dropped in and Advance is grey, the heroes are
+    // dragged to the top of their zone under it and hold there until it falls.
+    for (int i = 0; i < 120 && !BattleState::isOver; ++i) {
+        SCOPED_TRACE(i);
+        const auto boss = layer->boss;
+        if (boss && boss->visible()) {
+            int column = boss->locX();
+            bool dragged = false;
+            for (const auto& hero : BattleState::heros.values()) {
+                if (hero->isDie || dragged) continue;
+                const Cell under{column++, UserData::currentGridRow + 4};
+                if (hero->loc == under || LocalAction::getPosCharacter(under)) continue;
+                dragHero(hero, under);
+                dragged = engine()->isStepRunning();
+            }
+            if (dragged) {
+                ASSERT_TRUE(finish());
+                continue;
+            }
+        }
+        ASSERT_TRUE(h->tapOn(std::string(engine()->disAction || (boss && boss->visible()) ? R::UI_ACTION_HOLD
+                                                                                          : R::UI_ACTION_ADVANCE)));
+        ASSERT_TRUE(finish());
     }
+    ASSERT_TRUE(BattleState::isOver);
     ASSERT_TRUE(BattleState::isWin);
+    EXPECT_TRUE(BattleState::bossDie);
     EXPECT_EQ(HeroEvolution::vitCode, "Bodhi") << "the hunt outlives its battle";
 
-    // The result as the end of a battle hands it to the result window, the hunted item dropped.
-    UserData::pathMissionData = *engine::parseJson(
-        R"({"winner":1,"star_count":3,"items":{"level":1,"drop":[{"code":"Bodhi"}]}})");
-    MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
-    MainData::gStatus = R::STATE_SCREEN_HOME;
+    // The overlay leads to the result window, which shows the hunted item the guardian dropped.
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
+    h->runSeconds(1.0);
+    ASSERT_TRUE(h->tapOn("SettleAccounts"));
     std::shared_ptr<FightFinish> result;
     ASSERT_TRUE(runUntil([&] {
         result = shown<FightFinish>();
         return result && result->resultShown && !MainData::isLoading;
     }));
     h->runSeconds(0.5);
+    const auto results = server->requests("result");
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].param("data"));
+    EXPECT_NE(results[0].param("data")->find("\"code\":\"Bodhi\""), std::string::npos) << *results[0].param("data");
     EXPECT_FALSE(result->againBtn);
     EXPECT_FALSE(h->stage().find("tx_jszaicitiaozhan")) << "no fight again during a run";
     EXPECT_FALSE(h->stage().find("tx_jsxiayiguan"));
     EXPECT_TRUE(result->prizeDrawn);
+    EXPECT_EQ(ownedVit("Bodhi"), 3);
+    EXPECT_EQ(serverVit("Bodhi"), 3) << "the server keeps what the guardian dropped";
 
     ASSERT_TRUE(h->tapOn("tx_jsfanhui"));
     h->runFrames(2);
