@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,8 +8,12 @@
 #include "ui/GameObject.h"
 #include "utils/Cell.h"
 
+namespace engine {
+class Tween;
+}
 class Character;
 class Hero;
+class UIButton;
 
 // The command bar and turn engine of a battle: the common base of the engine that resolves a battle
 // against monsters on the device and of the one that replays a fight the server resolved. The
@@ -17,9 +22,15 @@ class Hero;
 //
 // The base takes every call and does nothing with it: its input lock reads MainData::isPlaying and
 // its setter changes nothing, so a battle screen whose engine is the base takes touches throughout.
+//
+// The command bar is the engines' own: each builds it (buildBar) with what its buttons send, and
+// slides it out of sight while its input lock is on.
 class ActionObject : public GameObject {
 public:
     ActionObject();
+
+    // The y of the bar while commands are accepted.
+    static constexpr int POSITION_Y = 885;
 
     // The four button commands; 0 stands for a drag.
     static constexpr int MOVE_TYPE_LEFT = 1;
@@ -46,8 +57,8 @@ public:
     virtual bool isStepRunning() const { return false; }
     // One step made by dragging a hero to a cell (the name of a hero it swapped with, or "").
     virtual void doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) {}
-    // Greys out the Advance command for the rest of the battle.
-    virtual void disForward() {}
+    // Greys out the Advance command for the rest of the battle (nothing while there is no bar).
+    virtual void disForward();
     // Sends a player action to the server (the server-driven engine only): action code, hero, pickup
     // kind and cell of a pick-up; with no arguments, the pending action again.
     virtual void sendDonAction(std::string_view action, const std::shared_ptr<Character>& hero,
@@ -60,4 +71,22 @@ public:
     // The local engine sends its last step report again (the retry of a lost report).
     virtual void reSyncData() {}
     void setStepGoOn() { amountSetp = true; }
+
+    // The buttons of the bar, null until it is built; for the tutorial and tests.
+    std::shared_ptr<UIButton> leftBtn, advanceBtn, holdBtn, rightBtn;
+
+protected:
+    // Builds the bar: its two backgrounds and the Left, Advance, Hold and Right buttons, each of
+    // which calls onPress with its MOVE_TYPE command.
+    void buildBar(const std::function<void(int command)>& onPress);
+    // Slides the bar down by its own height, out of sight, or back to POSITION_Y, on the battle's
+    // frame clock (at once without one); a new slide replaces the running one.
+    void hideBar(double seconds);
+    void showBar(double seconds, bool easeOutIn = false);
+
+private:
+    // The running slide of the bar.
+    std::weak_ptr<engine::Tween> displayTween;
+    float barHeight_ = 0;
+    void slideBar(float y, double seconds, bool easeOutIn);
 };

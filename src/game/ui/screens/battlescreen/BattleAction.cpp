@@ -11,15 +11,11 @@
 #include "data/MainData.h"
 #include "data/SocietyData.h"
 #include "data/UserData.h"
-#include "engine/ColorMatrixFilter.h"
 #include "engine/Juggler.h"
 #include "engine/SafeCall.h"
 #include "engine/TextField.h"
-#include "engine/Transitions.h"
-#include "engine/Tween.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
-#include "ui/UIButton.h"
 #include "ui/character/Character.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
@@ -34,20 +30,6 @@
 using engine::Json;
 
 namespace {
-
-struct ButtonPlace {
-    std::string_view name;
-    std::string_view picture;
-    int x;
-    bool mirrored;
-};
-// The same places as the local engine's bar: the tutorial's click rectangles lie over them.
-constexpr ButtonPlace kButtons[] = {
-    {R::UI_ACTION_LEFT, R::UI_ACTION_LEFT, 83, false},
-    {R::UI_ACTION_ADVANCE, R::UI_ACTION_ADVANCE, 192, false},
-    {R::UI_ACTION_HOLD, R::UI_ACTION_HOLD, 320, false},
-    {R::UI_ACTION_RIGHT, R::UI_ACTION_LEFT, 449, true},
-};
 
 constexpr std::uint32_t kHealColour = 0x09C7F7;
 constexpr std::uint32_t kMoneyColour = 0xFFD700;
@@ -104,35 +86,15 @@ std::shared_ptr<BattleAction> BattleAction::create() { return std::make_shared<B
 void BattleAction::initUI() {
     if (isInit) return;
     isInit = true;
-    auto left = draw(R::UI_ACTION_BG, R::ATLAS_GROUND_ACTION);
-    auto right = draw(R::UI_ACTION_BG, R::ATLAS_GROUND_ACTION);
-    if (left && right) {
-        right->setScaleX(-1);
-        right->setX(left->width() * 2);
-        barHeight_ = left->height();
-    }
-    std::shared_ptr<UIButton>* slots[] = {&leftBtn, &advanceBtn, &holdBtn, &rightBtn};
-    void (BattleAction::*handlers[])() = {&BattleAction::doLeftAction, &BattleAction::doForwardAction,
-                                          &BattleAction::doHoldAction, &BattleAction::doRightAction};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const auto& place = kButtons[i];
-        auto button = std::make_shared<UIButton>();
-        button->name = std::string(place.name);
-        button->clickSound.clear();
-        button->image = button->draw(place.picture, R::ATLAS_GROUND_ACTION, true);
-        if (button->image) {
-            button->image->setName(std::string(place.name));
-            if (place.mirrored) {
-                button->image->setScaleX(-1);
-                button->image->setX(button->image->width());
-            }
+    buildBar([this](int moveType) {
+        switch (moveType) {
+        case MOVE_TYPE_LEFT: doLeftAction(); break;
+        case MOVE_TYPE_ADVANCE: doForwardAction(); break;
+        case MOVE_TYPE_HOLD: doHoldAction(); break;
+        case MOVE_TYPE_RIGHT: doRightAction(); break;
+        default: break;
         }
-        button->setX(place.x);
-        // The buttons live and die with the bar.
-        button->clickHandler = [this, handler = handlers[i]] { (this->*handler)(); };
-        addChild(button);
-        *slots[i] = button;
-    }
+    });
 }
 
 std::shared_ptr<CharacterLayer> BattleAction::characterLayer() const { return BattleState::characerLayer.lock(); }
@@ -144,27 +106,8 @@ std::string BattleAction::playerId() { return std::to_string(static_cast<long lo
 void BattleAction::setIsPlaying(bool value) {
     MainData::isPlaying = value;
     if (!onBattleScreen()) return;
-    if (value) slideBar(static_cast<float>(POSITION_Y) + barHeight_, kBarHide, false);
-    else slideBar(static_cast<float>(POSITION_Y), kBarShow, true);
-}
-
-void BattleAction::slideBar(float y, double seconds, bool easeOutIn) {
-    auto* clock = BattleScreen::frameClock();
-    if (auto running = displayTween_.lock(); running && clock) clock->remove(running.get());
-    if (!clock) {
-        setY(static_cast<int>(y));
-        return;
-    }
-    auto slide = clock->tween(container, seconds);
-    if (easeOutIn) slide->setTransition(engine::transitions::easeOutIn);
-    slide->animate(R::ANIMATE_Y, y);
-    displayTween_ = slide;
-}
-
-void BattleAction::disForward() {
-    if (!advanceBtn) return;
-    advanceBtn->container->setTouchable(false);
-    if (advanceBtn->image) advanceBtn->image->setFilter(engine::ColorMatrixFilter::saturation(-1));
+    if (value) hideBar(kBarHide);
+    else showBar(kBarShow, true);
 }
 
 // ---------------------------------------------------------------- commands

@@ -11,12 +11,8 @@
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "utils/Cell.h"
 
-namespace engine {
-class Tween;
-}
 class CharacterLayer;
 class URLRequestOperation;
-class UIButton;
 
 // The action layer of battles the server resolves: every fight on the replay screen (state 7), and
 // battles against monsters when Config::actionStatus is R::BATTLE_NET. It plays the server's lists
@@ -36,7 +32,6 @@ class UIButton;
 // answer holds can throw.
 class BattleAction : public ActionObject {
 public:
-    static constexpr int POSITION_Y = 885;
     static constexpr double kBarHide = 0.5;
     static constexpr double kBarShow = 0.1;
     // The waits of a round, in seconds.
@@ -75,12 +70,9 @@ public:
     // Rounds without a shooter played so far (the scoreboard's round counter).
     int roundTime = 0;
 
-    std::shared_ptr<UIButton> leftBtn, advanceBtn, holdBtn, rightBtn;
-
     // ---- ActionObject
     void setIsPlaying(bool value) override;
     void doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) override;
-    void disForward() override;
     void sendDonAction(std::string_view action, const std::shared_ptr<Character>& unit, std::string_view target,
                        const Cell& cell) override;
     void sendDonAction() override;
@@ -118,15 +110,12 @@ public:
     void dispose() override;
 
 private:
-    std::weak_ptr<engine::Tween> displayTween_;
-    float barHeight_ = 0;
     std::vector<engine::TimerId> timeouts_;
     std::int64_t lastKey_ = 0;
 
     void initUI();
     void command(std::string_view type);
     void touchMovement();
-    void slideBar(float y, double seconds, bool easeOutIn);
     void heroWait();
     // Runs the call after the seconds on the battle's frame clock, while the layer lives.
     void later(double seconds, std::function<void(BattleAction&)> fn);

@@ -11,12 +11,9 @@
 #include "dataclass/MissionModel.h"
 #include "engine/Base64.h"
 #include "engine/SafeCall.h"
-#include "engine/ColorMatrixFilter.h"
 #include "engine/Juggler.h"
-#include "engine/Tween.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
-#include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/battlescreen/AssetsLayer.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
@@ -33,20 +30,6 @@ namespace {
 
 // Phases of the chain that only the engine schedules: the lock released at the end of a step.
 constexpr int kStatusRelease = 5;
-
-struct ButtonPlace {
-    std::string_view name;
-    std::string_view picture;
-    int x;
-    bool mirrored;
-};
-// The tutorial's click rectangles lie over these places.
-constexpr ButtonPlace kButtons[] = {
-    {R::UI_ACTION_LEFT, R::UI_ACTION_LEFT, 83, false},
-    {R::UI_ACTION_ADVANCE, R::UI_ACTION_ADVANCE, 192, false},
-    {R::UI_ACTION_HOLD, R::UI_ACTION_HOLD, 320, false},
-    {R::UI_ACTION_RIGHT, R::UI_ACTION_LEFT, 449, true},
-};
 
 bool isBoss(const Character& unit) { return unit.charType == R::RACE_BOSS; }
 
@@ -79,36 +62,7 @@ bool lengthOrder(const Cell& a, const Cell& b) { return offsetLength(a) < offset
 
 LocalAction::LocalAction() {
     name = "LocalAction";
-    auto left = draw(R::UI_ACTION_BG, R::ATLAS_GROUND_ACTION);
-    auto right = draw(R::UI_ACTION_BG, R::ATLAS_GROUND_ACTION);
-    if (left && right) {
-        right->setScaleX(-1);
-        right->setX(left->width() * 2);
-        barHeight_ = left->height();
-    }
-    std::shared_ptr<UIButton>* slots[] = {&leftBtn, &advanceBtn, &holdBtn, &rightBtn};
-    const int commands[] = {MOVE_TYPE_LEFT, MOVE_TYPE_ADVANCE, MOVE_TYPE_HOLD, MOVE_TYPE_RIGHT};
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const auto& place = kButtons[i];
-        auto button = std::make_shared<UIButton>();
-        button->name = std::string(place.name);
-        button->clickSound.clear();
-        button->image = button->draw(place.picture, R::ATLAS_GROUND_ACTION, true);
-        if (button->image) {
-            // A button fires on the name of the touched picture.
-            button->image->setName(std::string(place.name));
-            if (place.mirrored) {
-                button->image->setScaleX(-1);
-                button->image->setX(button->image->width());
-            }
-        }
-        button->setX(place.x);
-        const int moveType = commands[i];
-        // The buttons live and die with the bar.
-        button->clickHandler = [moveType, this] { command(moveType); };
-        addChild(button);
-        *slots[i] = button;
-    }
+    buildBar([this](int moveType) { command(moveType); });
     // A resumed battle's gold was reported before it was left.
     currentSyncGold = BattleState::lastBattleGold;
     nearMisses_.reserve(16);
@@ -133,26 +87,14 @@ bool LocalAction::isPlaying() const { return MainData::isPlaying; }
 void LocalAction::setIsPlaying(bool value) {
     MainData::isPlaying = value;
     if (value) {
-        slideBar(static_cast<float>(POSITION_Y) + barHeight_, kBarHide);
+        hideBar(kBarHide);
         return;
     }
     if (BattleState::isOver) return;
     SkillAttackManager::refSkill();
     SkillUnlockManager::logic();
     readySyncData();
-    slideBar(static_cast<float>(POSITION_Y), kBarShow);
-}
-
-void LocalAction::slideBar(float y, double seconds) {
-    auto* clock = BattleScreen::frameClock();
-    if (auto running = displayTween.lock(); running && clock) clock->remove(running.get());
-    if (!clock) {
-        setY(static_cast<int>(y));
-        return;
-    }
-    auto slide = clock->tween(container, seconds);
-    slide->animate(R::ANIMATE_Y, y);
-    displayTween = slide;
+    showBar(kBarShow);
 }
 
 void LocalAction::endStep() {
@@ -225,12 +167,6 @@ void LocalAction::uploadTeam() {
             member->setLocY(engine::jint32(entry, "y"));
         }
     });
-}
-
-void LocalAction::disForward() {
-    if (!advanceBtn) return;
-    advanceBtn->container->setTouchable(false);
-    if (advanceBtn->image) advanceBtn->image->setFilter(engine::ColorMatrixFilter::saturation(-1));
 }
 
 // ---------------------------------------------------------------- the chain

@@ -9,11 +9,7 @@
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "utils/Cell.h"
 
-namespace engine {
-class Tween;
-}
 class CharacterLayer;
-class UIButton;
 class URLRequestOperation;
 
 // The turn engine of a battle resolved on the device, and its command bar. One command (Left,
@@ -34,7 +30,6 @@ class URLRequestOperation;
 // allocate nothing once warm.
 class LocalAction : public ActionObject {
 public:
-    static constexpr int POSITION_Y = 885;
     // The waits of the chain, in seconds.
     static constexpr double kHeroMoveWait = 0.6;
     static constexpr double kMonsterMoveWait = 0.6;
@@ -109,7 +104,6 @@ public:
     void setIsPlaying(bool value) override;
     bool isStepRunning() const override { return stepRunning_; }
     void doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) override;
-    void disForward() override;
     void setActionType(int command) override;
 
     // A button command: ignored while the lock is on, a step runs or the battle is over.
@@ -150,9 +144,6 @@ public:
     static void sortAttackPos(Character& unit);
     static void sortMovePos(Character& unit);
 
-    // The buttons, for the tutorial and tests.
-    std::shared_ptr<UIButton> leftBtn, advanceBtn, holdBtn, rightBtn;
-
 private:
     bool stepRunning_ = false;
     // What is in flight: "process" with the record's text, or "result" with its data.
@@ -162,8 +153,6 @@ private:
     void sendResult();
     void watchFailures();
     void onRequestFailed(const URLRequestOperation& op, bool ioError);
-    std::weak_ptr<engine::Tween> displayTween;
-    float barHeight_ = 0;
     // Scratch of the queries and phases.
     std::vector<Cell> nearMisses_;
     std::vector<Cell> stuck_;
@@ -175,7 +164,6 @@ private:
     void schedule(int status, double seconds);
     // The lock released at the end of the step.
     void endStep();
-    void slideBar(float y, double seconds);
     void bossEntry();
     void moveHeroes();
     bool advanceHeroes();
