@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "manager/R.h"
 #include "ui/character/Character.h"
+#include "ui/character/attack/FlightTiming.h"
 #include "ui/projectiles/Damage.h"
 #include "ui/projectiles/Transparent.h"
 
@@ -83,4 +84,32 @@ std::shared_ptr<Projectile> Attack::newSprite(bool withShooter) const {
     const auto unit = shooter.lock();
     if (!projectileClass || !unit) return nullptr;
     return ProjectileRoster::create(*projectileClass, withShooter ? unit : nullptr);
+}
+
+void Attack::volleyFrame(const FrameVolley::Rule& rule, FrameVolley::Counters counters, double seconds,
+                         const std::vector<std::weak_ptr<Character>>& enemys, const VolleyDress& dress) {
+    if (!hasAttack) return;
+    const int wave = FrameVolley::step(counters.count, counters.rate, counters.current, counters.made, hasAttack);
+    if (wave == 0) return;
+    const auto unit = shooter.lock();
+    if (!unit) return;
+    const bool hit = wave == FrameVolley::hitWave(counters.count, rule.hitWave);
+    const auto targets = shotTargets(type == 1, enemys);
+    counters.len = static_cast<int>(targets.size());
+    const engine::Point origin = FlightTiming::origin(*unit, rule.start);
+    for (counters.index = 0; counters.index < counters.len; ++counters.index) {
+        const auto i = static_cast<size_t>(counters.index);
+        const auto& target = targets[i];
+        counters.target = target;
+        if (!target) continue;
+        auto sprite = newSprite();
+        if (!sprite) return;
+        sprite->name = unit->name + "_" + std::to_string(counters.index) + "_" + std::to_string(counters.made);
+        engine::Point from = origin;
+        engine::Point to = FlightTiming::attackPoint(*target);
+        if (dress) dress(*sprite, target, hit && type == 2, from, to);
+        std::shared_ptr<FireModel> record;
+        if (hit && type == 1) record = result(i);
+        FrameVolley::fly(sprite, rule, wave, hit, from, to, seconds, record);
+    }
 }

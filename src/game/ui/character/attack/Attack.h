@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "dataclass/FireModel.h"
 #include "engine/Geometry.h"
 #include "ui/character/attack/AttackSettings.h"
+#include "ui/character/attack/FrameVolley.h"
 #include "ui/projectiles/ProjectileRoster.h"
 
 namespace engine {
@@ -78,6 +80,18 @@ protected:
     std::shared_ptr<FireModel> result(size_t i) const;
     // The shot's sprite of the row, with the shooter as its shooter; null without row or shooter.
     std::shared_ptr<Projectile> newSprite(bool withShooter = true) const;
+
+    // Readies one sprite of a wave before it flies from `from` to `to` (both the kind's to move):
+    // `localHit` says it is of the hit wave of a local shot, whose hit the kind stages.
+    using VolleyDress = std::function<void(Projectile& sprite, const std::shared_ptr<Character>& target, bool localHit,
+                                           engine::Point& from, engine::Point& to)>;
+    // One frame of a frame-volley shot (FrameVolley) while hasAttack holds: steps the counters and, on
+    // a frame a wave leaves, flies one new sprite per target present, in order, named shooter_i_wave,
+    // from the rule's origin on the shooter to the target's attack point in `seconds`; a sprite of a
+    // replayed hit wave applies its result on arrival. Without a shooter, or once the row gives no
+    // sprite, the wave ends there.
+    void volleyFrame(const FrameVolley::Rule& rule, FrameVolley::Counters counters, double seconds,
+                     const std::vector<std::weak_ptr<Character>>& enemys, const VolleyDress& dress);
 
 private:
     // The landing of a delayed hit: the record of that moment, the barrier rule, the hit, the push-back

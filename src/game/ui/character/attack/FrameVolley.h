@@ -4,17 +4,16 @@
 #include "engine/Geometry.h"
 #include "ui/character/attack/FlightTiming.h"
 
+class Character;
 struct FireModel;
 class Projectile;
 
 // The frame-volley engine of the kinds that fire from update(): a train of waves (volleys, salvos),
 // one every `rate` frames, `count` in all, each wave one sprite per target; one wave carries the
 // hits, the middle one ((n + n mod 2) / 2: the 4th of 8, the 3rd of 6, the 4th of 7) or the last
-// salvo, and may be left undrawn. A kind keeps its own counters (its public fields) and runs:
-//
-//   if (!hasAttack) return;
-//   const int wave = FrameVolley::step(shootCount, shootRate, current, shootCurrent, hasAttack);
-//   if (wave > 0) for each target: FrameVolley::fly(...)
+// salvo, and may be left undrawn. A kind keeps its own counters (its public fields) and runs one
+// frame with Attack::volleyFrame, which steps them and, when a wave leaves, flies one sprite per
+// target; the kind only dresses each sprite (its flags, its points, its local hit).
 //
 // A sprite of a wave starts on the shooter's attack point or its corner (Rule::start), turned
 // towards its aim, at the wave's start scale; it moves and scales to the aim in the shot's flight
@@ -39,6 +38,19 @@ public:
         bool turned = true;
         // Added to the end scale once per wave after the first (ray swords shrink by steps).
         float endStep = 0;
+    };
+
+    // A kind's own counters and working fields, under its own names, that a frame of its volley
+    // advances: waves in a shot, frames between waves, frames counted, waves made; the target count,
+    // the loop index and the current target of the wave being made.
+    struct Counters {
+        int count;
+        double rate;
+        int& current;
+        int& made;
+        int& len;
+        int& index;
+        std::weak_ptr<Character>& target;
     };
 
     // The wave number (from 1) that carries the hits.

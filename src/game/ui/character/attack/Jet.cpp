@@ -1,7 +1,5 @@
 #include "ui/character/attack/Jet.h"
 
-#include <string>
-
 #include "data/MainData.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -62,33 +60,18 @@ void Jet::shootFX() {
 }
 
 void Jet::update() {
-    if (!hasAttack) return;
-    const int salvo = FrameVolley::step(trailNum, trailInterval, tipCount, cureent, hasAttack);
-    if (salvo == 0) return;
-    const auto unit = shooter.lock();
-    if (!unit) return;
-    const bool hit = salvo == FrameVolley::hitWave(trailNum, kVolley.hitWave);
-    const auto targets = shotTargets(type == 1, enemys);
-    len = static_cast<int>(targets.size());
-    const engine::Point from = FlightTiming::origin(*unit, kVolley.start);
-    for (index = 0; index < len; ++index) {
-        const auto& target = targets[static_cast<size_t>(index)];
-        gCharacter = target;
-        if (!target) continue;
-        auto puff = newSprite();
-        if (!puff) return;
-        puff->name = unit->name + "_" + std::to_string(index) + "_" + std::to_string(cureent);
-        const engine::Point start{from.x + static_cast<float>(Rnd::integer(-kStartSpread, kStartSpread)),
-                                  from.y + static_cast<float>(Rnd::integer(-kStartSpread, kStartSpread))};
-        const engine::Point aim = FlightTiming::attackPoint(*target);
-        const engine::Point end{aim.x + static_cast<float>(Rnd::integer(-kEndSpread, kEndSpread)),
-                                aim.y + static_cast<float>(Rnd::integer(-kEndSpread, kEndSpread))};
-        std::shared_ptr<FireModel> record;
-        if (hit && type == 1) record = result(static_cast<size_t>(index));
-        if (hit && type == 2) {
-            puff->canHit = true;
-            puff->hasTrail = true;
-        }
-        FrameVolley::fly(puff, kVolley, salvo, hit, start, end, duration, record);
-    }
+    volleyFrame(kVolley, {trailNum, static_cast<double>(trailInterval), tipCount, cureent, len, index, gCharacter},
+                duration, enemys,
+                [](Projectile& puff, const std::shared_ptr<Character>&, bool localHit, engine::Point& from,
+                   engine::Point& to) {
+                    // Scattered about the line, at both ends.
+                    from.x += static_cast<float>(Rnd::integer(-kStartSpread, kStartSpread));
+                    from.y += static_cast<float>(Rnd::integer(-kStartSpread, kStartSpread));
+                    to.x += static_cast<float>(Rnd::integer(-kEndSpread, kEndSpread));
+                    to.y += static_cast<float>(Rnd::integer(-kEndSpread, kEndSpread));
+                    if (localHit) {
+                        puff.canHit = true;
+                        puff.hasTrail = true;
+                    }
+                });
 }

@@ -1,7 +1,5 @@
 #include "ui/character/attack/RaySwordAttack.h"
 
-#include <string>
-
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/Character.h"
@@ -42,27 +40,10 @@ void RaySwordAttack::shootFX() {
 }
 
 void RaySwordAttack::update() {
-    if (!hasAttack) return;
-    const int wave = FrameVolley::step(shootCount, shootRate, current, shootCurrent, hasAttack);
-    if (wave == 0) return;
-    const auto unit = shooter.lock();
-    if (!unit) return;
-    const bool hit = wave == FrameVolley::hitWave(shootCount, kVolley.hitWave);
-    const auto targets = shotTargets(type == 1, enemys);
-    len = static_cast<int>(targets.size());
-    const engine::Point from = FlightTiming::origin(*unit, kVolley.start);
-    for (index = 0; index < len; ++index) {
-        const auto& target = targets[static_cast<size_t>(index)];
-        gCharacter = target;
-        if (!target) continue;
-        auto sword = newSprite();
-        if (!sword) return;
-        sword->name = unit->name + "_" + std::to_string(index) + "_" + std::to_string(shootCurrent);
-        sword->canHit = false;
-        const engine::Point aim = FlightTiming::attackPoint(*target);
-        std::shared_ptr<FireModel> record;
-        if (hit && type == 1) record = result(static_cast<size_t>(index));
-        if (hit && type == 2) delayDamager(target, duration);
-        FrameVolley::fly(sword, kVolley, wave, hit, from, aim, duration, record);
-    }
+    volleyFrame(kVolley, {shootCount, shootRate, current, shootCurrent, len, index, gCharacter}, duration, enemys,
+                [this](Projectile& sword, const std::shared_ptr<Character>& target, bool localHit, engine::Point&,
+                       engine::Point&) {
+                    sword.canHit = false;
+                    if (localHit) delayDamager(target, duration);
+                });
 }
