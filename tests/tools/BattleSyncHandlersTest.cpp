@@ -167,3 +167,23 @@ TEST_F(BattleSyncHandlers, AWonBattlesDropsComeBackInItsItemsAndStayWithThePlaye
     EXPECT_EQ(count("vit", "Bodhi"), bodhi + 2);
     EXPECT_EQ(count("equip", "Leather"), leather + 1);
 }
+
+TEST_F(BattleSyncHandlers, AWinRaisesTheProgressOfItsOwnMissionType) {
+    struct Case {
+        const char* type;
+        const char* code;
+        std::int64_t normal, elite;
+    };
+    for (const Case& k : {Case{"normal", "5", 5, 0}, Case{"elite", "3", 0, 3}, Case{"activity", "10", 0, 0}}) {
+        SCOPED_TRACE(k.type);
+        server.editWorld([](testserver::World& w) {
+            w.doc()["players"][0]["missions"]["max"] = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
+        });
+        ASSERT_EQ(pve("start", {{"code", k.code}, {"mission_type", k.type}, {"level", k.type}, {"vit", ""}}).ret(), 0);
+        ASSERT_EQ(pve("result", {{"battle_id", k.code}, {"winner", "1"}, {"data", "{}"}}).ret(), 0);
+        const Json world = server.world();
+        const Json& max = engine::jget(engine::jget(engine::jlist(world, "players")[0], "missions"), "max");
+        EXPECT_EQ(engine::jint(max, "normal"), k.normal);
+        EXPECT_EQ(engine::jint(max, "elite"), k.elite);
+    }
+}

@@ -54,7 +54,7 @@ Reply texts(HandlerContext& c, std::string_view member) {
 Reply stars(HandlerContext& c) { return texts(c, "stars"); }
 Reply counts(HandlerContext& c) { return texts(c, "counts"); }
 
-// A won battle clears its mission: the normal progress rises to it. The saved battle ends either way;
+// A won battle clears its mission: the progress of its type rises to it. The saved battle ends either way;
 // a win of a saved battle is settled and answered with its gameover record.
 Reply battleResult(HandlerContext& c) {
     const std::int64_t mission = c.request.integer("battle_id");
@@ -67,7 +67,10 @@ Reply battleResult(HandlerContext& c) {
     if (winner.empty() || winner == "0" || mission <= 0) return Reply::ok();
     Json& max = missions(c)["max"];
     if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
-    if (engine::jint(max, "normal") < mission) max["normal"] = mission;
+    // The progress of the saved battle's type (normal without one); activity missions have none.
+    const std::string type = battle.is_object() ? engine::jstr(battle, "mission_type") : "normal";
+    const std::string key = type == "elite" || type == "hero" ? type : "normal";
+    if (type != "activity" && engine::jint(max, key) < mission) max[key] = mission;
     completeTask(player, "newbie_battle");
     if (!battle.is_object() || engine::jint(battle, "mission") != mission) return Reply::ok();
     auto statistics = engine::parseJson(c.request.str("data"));
