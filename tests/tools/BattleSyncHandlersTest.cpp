@@ -125,6 +125,9 @@ TEST_F(BattleSyncHandlers, TheCheckAndTheResumeHandTheBattleBackAndTheResultEnds
     const Json& heros = engine::jget(resume.json, "heros");
     ASSERT_EQ(heros.size(), 1u);
     EXPECT_EQ(engine::jstr(heros[0], "u_id"), "1");
+    // The fixture's SonGoku, level 5 and green, as the game reckons it: 150 + 4 x 10 x 1.1 (its growth
+    // of 10.5 a level kept whole), and 40 for the Eyebrow it wears.
+    EXPECT_EQ(engine::jint(heros[0], "damage"), 234);
     EXPECT_EQ(engine::jstr(heros[0], "freezed_type"), "ice");
     EXPECT_FALSE(engine::jget(resume.json, "layout").empty());
     for (const Json& unit : engine::jget(resume.json, "layout")) EXPECT_GT(engine::jint(unit, "health_max"), 0);

@@ -21,10 +21,12 @@
 //   battle/pve battle_check code: {"ret":0,"msg":"1","mission_type","code"} while a battle is saved,
 //                           else {"ret":0,"msg":"0"}.
 //   battle/pve battle_resume code: the saved battle in the resume answer's shape (the living enemy
-//                           units as "layout", the player's heroes as "heros"); no saved battle or
-//                           another mission: 110 "no_battle".
+//                           units as "layout", the player's heroes as "heros", a hero's damage
+//                           reckoned from the tables when the battle never stored one); no saved
+//                           battle or another mission: 110 "no_battle".
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -202,6 +204,38 @@ Reply battleCheck(HandlerContext& c) {
     return Reply::ok({{"msg", "1"}, {"mission_type", engine::jstr(*battle, "mission_type")}, {"code", engine::jint(*battle, "mission")}});
 }
 
+// A hero's damage as the game reckons it from the tables: its base and its growth per level by its
+// quality's factor, then what each piece it wears adds (below 1 a share of that, else a flat sum).
+// A battle begun here learns no hero's damage from its records.
+std::int64_t heroDamage(HandlerContext& c, const std::string& heroId) {
+    const Json* hero = nullptr;
+    for (const Json& row : engine::jlist(*c.player(), "heroes"))
+        if (engine::jtext(row, "id") == heroId) hero = &row;
+    if (!hero) return 0;
+    double factor = 0;
+    for (const Json& row : engine::jlist(engine::jget(c.world.doc(), "settings"), "hero_level_type"))
+        if (engine::jint(row, "level_type") == engine::jint(*hero, "level_type")) factor = engine::jnum(row, "property");
+    for (const Json& row : tableRows(c, "hero", "data/hero.xml")) {
+        if (engine::jtext(row, "code") != engine::jtext(*hero, "code")) continue;
+        const double level = static_cast<double>(std::max<std::int64_t>(engine::jint(*hero, "level"), 1));
+        // The game keeps the growth per level as a whole number.
+        const double base = std::floor(std::trunc(engine::jnum(row, "damage_base")) +
+                                       (level - 1) * std::trunc(engine::jnum(row, "level_up_damage")) * factor);
+        double damage = base;
+        const Json pieces = tableRows(c, "equip", "data/equip.xml");
+        for (int slot = 1; slot <= 6; ++slot) {
+            const std::string worn = engine::jtext(*hero, "equip_code" + std::to_string(slot));
+            for (const Json& piece : engine::asList(pieces)) {
+                if (worn.empty() || engine::jtext(piece, "code") != worn) continue;
+                const double add = engine::jnum(piece, "damage");
+                if (add > 0) damage += std::floor(add < 1 ? base * add : add);
+            }
+        }
+        return static_cast<std::int64_t>(damage);
+    }
+    return 0;
+}
+
 Reply battleResume(HandlerContext& c) {
     const Json* battle = savedBattle(c);
     if (!battle || engine::jint(*battle, "mission") != c.request.integer("code")) return Reply::fail(ret::kWarning, "no_battle");
@@ -219,7 +253,7 @@ Reply battleResume(HandlerContext& c) {
             heros.push_back({{"u_id", heroId},
                              {"name", name},
                              {"health", engine::jint(unit, "health")},
-                             {"damage", engine::jint(unit, "damage")},
+                             {"damage", engine::jset(unit, "damage") ? engine::jint(unit, "damage") : heroDamage(c, heroId)},
                              {"x", engine::jint(unit, "x")},
                              {"y", engine::jint(unit, "y")},
                              {"freezed_type", engine::jstr(unit, "freezed_type")},

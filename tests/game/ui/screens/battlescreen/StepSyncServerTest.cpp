@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +158,11 @@ TEST_F(StepSyncServerTest, ABattleLeftAfterThreeStepsIsResumedAtTheNextSignInAnd
     const int row = UserData::currentGridRow;
     const int steps = BattleState::stepNum;
     std::vector<std::pair<std::string, Cell>> heroes;
-    for (const auto& [key, hero] : BattleState::heros.index()) heroes.emplace_back(hero->name, hero->loc);
+    std::map<std::string, int> damage;
+    for (const auto& [key, hero] : BattleState::heros.index()) {
+        heroes.emplace_back(hero->name, hero->loc);
+        damage[hero->name] = hero->damage;
+    }
     const engine::Json saved = savedBattle();
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(engine::jint(saved, "gridrow"), row - BattleState::initGridRow);
@@ -177,6 +183,7 @@ TEST_F(StepSyncServerTest, ABattleLeftAfterThreeStepsIsResumedAtTheNextSignInAnd
         auto hero = BattleState::heros.get(name);
         ASSERT_TRUE(hero) << name;
         EXPECT_EQ(hero->loc, cell) << name;
+        EXPECT_EQ(hero->damage, damage[name]) << name << ": the server hands back the damage the game reckons";
     }
     // The next record continues the saved ids.
     const double lastId = engine::jnum(saved, "action_id");
