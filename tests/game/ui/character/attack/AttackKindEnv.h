@@ -11,6 +11,7 @@
 #include "ui/GameObject.h"
 #include "ui/character/Character.h"
 #include "ui/character/attack/Attack.h"
+#include "ui/character/attack/AttackFactory.h"
 #include "ui/projectiles/ProjectileRoster.h"
 
 // A unit's forwarded update, for kinds bound to units that do not forward it themselves.
@@ -57,6 +58,34 @@ protected:
         unit->attackAction = kind;
         if (forward) forwardUpdate(kind);
         return kind;
+    }
+
+    // The kind a unit's row names, bound to the unit as `bind` binds it with its update forwarded, the
+    // settings applied before the unit takes it; null (nothing bound) for a name no kind has.
+    std::shared_ptr<Attack> bindNamed(const std::shared_ptr<Character>& unit, std::string_view name,
+                                      std::string_view row,
+                                      const std::function<void(Attack&)>& settings = {}) {
+        auto kind = AttackFactory::create(name);
+        if (!kind) return nullptr;
+        kind->shooter = unit;
+        kind->projectileClass = ProjectileRoster::find(row);
+        if (settings) settings(*kind);
+        unit->attackAction = kind;
+        forwardUpdate(kind);
+        return kind;
+    }
+
+    // The unit's kind shot at nobody three ways in turn: an empty target list, a replay without
+    // results and a replay whose only result has no unit; then time for anything thrown to land.
+    void fireAtNobody(const std::shared_ptr<Character>& unit, const std::shared_ptr<Attack>& kind) {
+        kind->doAction({});
+        runFrames(40);
+        unit->fireObject.clear();
+        kind->playAction();
+        runFrames(40);
+        unit->fireObject.push_back(std::make_shared<FireModel>());
+        kind->playAction();
+        runSeconds(2.5);
     }
 
     // The server's results of a replayed shot: kReplayDamage on each unit, in order. The shooter is

@@ -7,7 +7,6 @@
 
 #include "AttackKindEnv.h"
 #include "data/Config.h"
-#include "ui/character/attack/AttackFactory.h"
 #include "ui/character/attack/Jet.h"
 #include "ui/character/attack/SpiderAttack.h"
 #include "ui/character/attack/SpiderLight.h"
@@ -121,13 +120,8 @@ TEST_F(KindsTwoSweepTest, EveryBoundUnitFiresBothWays) {
                 targets = {hero("MonkSha", 2, first), column ? hero("Nezha", 2, 1) : hero("Nezha", 4, 3)};
             }
             unit->damage = 30;
-            auto kind = AttackFactory::create(b.kind);
+            auto kind = bindNamed(unit, b.kind, b.row, b.settings);
             ASSERT_TRUE(kind);
-            kind->shooter = unit;
-            kind->projectileClass = ProjectileRoster::find(b.row);
-            if (b.settings) b.settings(*kind);
-            unit->attackAction = kind;
-            forwardUpdate(kind);
             std::vector<int> start;
             for (const auto& t : targets) start.push_back(t->health);
             if (replayed) {
@@ -181,20 +175,9 @@ TEST_F(KindsTwoSweepTest, EmptyAndMissingTargets) {
         auto bystander = monster("Snake", 2, 4);
         auto unit = hero("TangMonk", 2, 1);
         unit->damage = 30;
-        auto kind = AttackFactory::create(k.kind);
+        auto kind = bindNamed(unit, k.kind, k.row);
         ASSERT_TRUE(kind);
-        kind->shooter = unit;
-        kind->projectileClass = ProjectileRoster::find(k.row);
-        unit->attackAction = kind;
-        forwardUpdate(kind);
-        kind->doAction({});
-        runFrames(40);
-        unit->fireObject.clear();
-        kind->playAction();
-        runFrames(40);
-        unit->fireObject.push_back(std::make_shared<FireModel>());
-        kind->playAction();
-        runSeconds(2.5);
+        fireAtNobody(unit, kind);
         EXPECT_FALSE(hurt(bystander));
         for (const auto& name : particleNames())
             EXPECT_EQ(name.find(unit->name), std::string::npos) << name;

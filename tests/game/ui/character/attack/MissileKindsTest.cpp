@@ -158,12 +158,6 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
     EXPECT_EQ(a->health, before - kReplayDamage);
 }
 
-}  // namespace
-
-#include "ui/character/attack/AttackFactory.h"
-
-namespace {
-
 // Every kind with an empty target list, a replay without results and a replay whose only result
 // has no unit: nothing is thrown at anyone, nobody is hurt, and nothing fails.
 TEST_F(MissileKindsTest, EmptyAndMissingTargets) {
@@ -181,20 +175,9 @@ TEST_F(MissileKindsTest, EmptyAndMissingTargets) {
         auto unit = hero("TangMonk", column++ % 6, 1);
         unit->damage = 30;
         unit->attackPos.reset();
-        auto kind = AttackFactory::create(k.kind);
+        auto kind = bindNamed(unit, k.kind, k.row);
         ASSERT_TRUE(kind);
-        kind->shooter = unit;
-        kind->projectileClass = ProjectileRoster::find(k.row);
-        unit->attackAction = kind;
-        forwardUpdate(kind);
-        kind->doAction({});
-        runFrames(40);
-        unit->fireObject.clear();
-        kind->playAction();
-        runFrames(40);
-        unit->fireObject.push_back(std::make_shared<FireModel>());
-        kind->playAction();
-        runSeconds(2.5);
+        fireAtNobody(unit, kind);
         EXPECT_FALSE(hurt(bystander));
         for (const auto& name : particleNames())
             EXPECT_EQ(name.find(unit->name), std::string::npos) << name;
