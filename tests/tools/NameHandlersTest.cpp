@@ -1,39 +1,17 @@
 // The rename request as the test server answers it.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "AccountChangeHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class NameHandlers : public ::testing::Test {
+class NameHandlers : public AccountChangeHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
-    Answer rename(const std::string& name) {
-        return client.getSigned("user", with(common("change_name", token), {{"name", name}}), key);
-    }
-    Json user() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players")) {
-            const Json& u = engine::jget(p, "user");
-            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
-        }
-        return nullptr;
-    }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
+    Answer rename(const std::string& name) { return changeAccount("change_name", "name", name); }
 };
 
 }  // namespace
@@ -89,12 +67,7 @@ TEST_F(NameHandlers, RefusalsLeaveNameAndMoneyAsTheyWere) {
 }
 
 TEST_F(NameHandlers, WithoutTheOfferNoRenameIsSold) {
-    server.editWorld([](testserver::World& w) {
-        Json shop = Json::array();
-        for (const Json& row : w.doc()["shop"])
-            if (engine::jstr(row, "code") != "change_race") shop.push_back(row);
-        w.doc()["shop"] = shop;
-    });
+    withdrawChangeOffer();
     Answer a = rename("新名字");
     EXPECT_EQ(a.ret(), 110);
     EXPECT_EQ(engine::jstr(user(), "name"), "测试玩家");

@@ -1,42 +1,20 @@
 // The race change request as the test server answers it.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "AccountChangeHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class RaceHandlers : public ::testing::Test {
+class RaceHandlers : public AccountChangeHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
-    Answer change(const std::string& race) {
-        return client.getSigned("user", with(common("change_race", token), {{"race", race}}), key);
-    }
-    Json user() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players")) {
-            const Json& u = engine::jget(p, "user");
-            if (engine::jint(u, "id") == LocalServer::kPlayerId) return u;
-        }
-        return nullptr;
-    }
+    Answer change(const std::string& race) { return changeAccount("change_race", "race", race); }
     void setMoney(int money) {
         server.editWorld([money](testserver::World& w) { w.doc()["players"][0]["user"]["money"] = money; });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace
@@ -74,12 +52,7 @@ TEST_F(RaceHandlers, RefusalsLeaveRaceAndMoneyAsTheyWere) {
         EXPECT_EQ(engine::jstr(user(), "race"), "human");
         EXPECT_EQ(engine::jint(user(), "money"), c.money);
     }
-    server.editWorld([](testserver::World& w) {
-        Json shop = Json::array();
-        for (const Json& row : w.doc()["shop"])
-            if (engine::jstr(row, "code") != "change_race") shop.push_back(row);
-        w.doc()["shop"] = shop;
-    });
+    withdrawChangeOffer();
     Answer none = change("god");
     EXPECT_EQ(none.ret(), 110);
     EXPECT_EQ(engine::jstr(none.json, "msg"), "error_para");

@@ -1,0 +1,50 @@
+#pragma once
+// The fixture player signed in over a raw client, for the user requests that spend the shop's
+// "change_race" offer on the player's own account (the rename and the race change).
+
+#include "RawClient.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace servertest {
+
+class AccountChangeHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Session s = signInFixturePlayer(client, server.defaultKey());
+        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
+        token = s.token;
+        key = s.key;
+    }
+    // The signed user request of the action with its one parameter.
+    Answer changeAccount(const std::string& action, const std::string& field, const std::string& value) {
+        return client.getSigned("user", with(common(action, token), {{field, value}}), key);
+    }
+    // The fixture player's user record as the server holds it now; null when it has none.
+    engine::Json user() {
+        const engine::Json world = server.world();
+        for (const engine::Json& p : engine::jlist(world, "players")) {
+            const engine::Json& u = engine::jget(p, "user");
+            if (engine::jint(u, "id") == testsupport::LocalServer::kPlayerId) return u;
+        }
+        return nullptr;
+    }
+    // The shop stops selling the change.
+    void withdrawChangeOffer() {
+        server.editWorld([](testserver::World& w) {
+            engine::Json shop = engine::Json::array();
+            for (const engine::Json& row : w.doc()["shop"])
+                if (engine::jstr(row, "code") != "change_race") shop.push_back(row);
+            w.doc()["shop"] = shop;
+        });
+    }
+
+    testsupport::LocalServer server;
+    RawClient client{server.port()};
+    std::string token, key;
+};
+
+}  // namespace servertest
