@@ -10,8 +10,6 @@
 #include "engine/Json.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
-#include "ui/UIButton.h"
-#include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 
 namespace testing_support {
@@ -76,25 +74,6 @@ void FriendTestEnv::openWindow(int state) {
     frames(2);
 }
 
-std::shared_ptr<BaseDialog> FriendTestEnv::dialog(const std::string& name) const {
-    auto d = home() ? std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name)) : nullptr;
-    return d && !d->isClosed() ? d : nullptr;
-}
-
-void FriendTestEnv::tapDialog(const std::string& name, std::string_view prefix) {
-    auto d = dialog(name);
-    ASSERT_TRUE(d) << name;
-    for (const auto& child : d->childrens.values())
-        if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-            ASSERT_TRUE(stage().tapOn(child->name));
-            frames(1);
-            return;
-        }
-    FAIL() << "no button " << prefix << " in " << name;
-}
-
 std::string FriendTestEnv::dialogText(const std::string& name) const { return dialogMessage(home(), name); }
-
-bool FriendTestEnv::shows(const std::string& text) { return showsText(stage().stage(), text); }
 
 }  // namespace testing_support

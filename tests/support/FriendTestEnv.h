@@ -7,7 +7,6 @@
 
 #include "support/HomeTestEnv.h"
 
-class BaseDialog;
 class FriendModel;
 
 namespace testing_support {
@@ -39,11 +38,7 @@ protected:
     // Opens the window of the state from the hub and runs its first frames.
     void openWindow(int state);
 
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const;
-    // Taps the dialog's button whose name begins so ("combtnok_", "combtncancel_").
-    void tapDialog(const std::string& name, std::string_view prefix);
     std::string dialogText(const std::string& name) const;
-    bool shows(const std::string& text);
 };
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "support/HomeTestEnv.h"
 
+#include <gtest/gtest.h>
 
 #include "Game.h"
 #include "connection/HttpRequest.h"
@@ -11,6 +12,9 @@
 #include "engine/TouchEvent.h"
 #include "manager/Assets.h"
 #include "manager/DataAssets.h"
+#include "support/GameProbe.h"
+#include "ui/UIButton.h"
+#include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/LangManager.h"
 
@@ -86,5 +90,24 @@ void HomeTestEnv::closeHome() {
 void HomeTestEnv::screenshot(const std::string& file) {
     ASSERT_TRUE(stage_->saveScreenshot(file));
 }
+
+std::shared_ptr<BaseDialog> HomeTestEnv::dialog(const std::string& name) const {
+    auto d = home() ? std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name)) : nullptr;
+    return d && !d->isClosed() ? d : nullptr;
+}
+
+void HomeTestEnv::tapDialog(const std::string& name, std::string_view prefix) {
+    auto d = dialog(name);
+    ASSERT_TRUE(d) << name;
+    for (const auto& child : d->childrens.values())
+        if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
+            ASSERT_TRUE(stage().tapOn(child->name));
+            frames(1);
+            return;
+        }
+    FAIL() << "no button " << prefix << " in " << name;
+}
+
+bool HomeTestEnv::shows(const std::string& text) { return showsText(stage().stage(), text); }
 
 }  // namespace testing_support

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/HttpFakeClient.h"
 #include "support/TestStage.h"
 #include "support/UiTestEnv.h"
 
+class BaseDialog;
 class Game;
 class HomeScreen;
 
@@ -38,6 +40,14 @@ protected:
     void seconds(double s) { stage_->runSeconds(s); }
     // Saves the stage as build/<kind>/screenshots/<file>.
     void screenshot(const std::string& file);
+
+    // The home screen's open dialog of that name ("selectDialog", "showPayMoneyDialog"); null when
+    // none is open.
+    std::shared_ptr<BaseDialog> dialog(const std::string& name) const;
+    // Taps the dialog's button whose name begins so ("combtnok_", "combtncancel_") and runs a frame.
+    void tapDialog(const std::string& name, std::string_view prefix);
+    // Whether a text field on the stage shows the text.
+    bool shows(const std::string& text);
 
 private:
     std::unique_ptr<TestStage> stage_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "AccountChangeOffer.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/ChallengeMyModel.h"
-#include "dataclass/ShopBuyModel.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
@@ -18,7 +18,6 @@
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
 #include "ui/NativeFields.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
@@ -94,19 +93,7 @@ protected:
         UserData::userInfo.name = "测试玩家";
         UserData::userInfo.setMoney(150);
         UserData::userInfo.setGold(99999);
-        offer(100);
-    }
-    static void offer(int price) {
-        UserData::shopBuyInfo.emplace();
-        auto energy = std::make_shared<ShopBuyModel>();
-        energy->code = "energy_max";
-        energy->money = 20;
-        UserData::shopBuyInfo->push_back(energy);
-        if (price < 0) return;
-        auto rename = std::make_shared<ShopBuyModel>();
-        rename->code = "change_race";
-        rename->money = price;
-        UserData::shopBuyInfo->push_back(rename);
+        testing_support::offerAccountChange(100);
     }
     std::shared_ptr<ChangeNickName> openRename() {
         MainData::setWStatus(R::STATE_CHANGENICKNAME);
@@ -121,23 +108,6 @@ protected:
         field->playerInsert(text);
     }
     void tapChange() { ASSERT_TRUE(stage().tapOn(std::string(R::UI_CHANGE_NICKNAME))); }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name));
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    // Taps the dialog's button whose name begins so.
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(stage().tapOn(child->name));
-                frames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
-    bool shows(const std::string& text) { return testing_support::showsText(stage().stage(), text); }
     // The top of the hint box that shows the text; -1 when none does.
     float hintTop(const std::string& text) {
         for (const auto& f : stage().findAll(""))
@@ -180,7 +150,7 @@ TEST_F(ChangeNickNameTest, TheWindowShowsThePriceAndAFieldOverTheStage) {
 }
 
 TEST_F(ChangeNickNameTest, WithoutTheRenameOfferTheButtonDoesNothing) {
-    offer(-1);
+    testing_support::offerAccountChange(-1);
     auto window = openRename();
     ASSERT_TRUE(window);
     EXPECT_FALSE(shows("100"));

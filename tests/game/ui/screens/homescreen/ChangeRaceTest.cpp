@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "AccountChangeOffer.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
-#include "dataclass/ShopBuyModel.h"
 #include "engine/Juggler.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
-#include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
@@ -29,21 +28,9 @@ protected:
         HomeTestEnv::SetUp();
         UserData::userInfo.race = "human";
         UserData::userInfo.setMoney(150);
-        offer(100);
+        testing_support::offerAccountChange(100);
         MainData::setWStatus(R::WINDOW_STATUS_HOME);
         openHome();
-    }
-    static void offer(int price) {
-        UserData::shopBuyInfo.emplace();
-        auto energy = std::make_shared<ShopBuyModel>();
-        energy->code = "energy_max";
-        energy->money = 20;
-        UserData::shopBuyInfo->push_back(energy);
-        if (price < 0) return;
-        auto change = std::make_shared<ShopBuyModel>();
-        change->code = "change_race";
-        change->money = price;
-        UserData::shopBuyInfo->push_back(change);
     }
     std::shared_ptr<ChangeRace> openWindow() {
         MainData::setWStatus(R::WINDOW_STATUS_HOME);
@@ -52,26 +39,10 @@ protected:
         frames(1);
         return std::dynamic_pointer_cast<ChangeRace>(home()->currentWindow);
     }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name));
-        return d && !d->isClosed() ? d : nullptr;
-    }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(stage().tapOn(child->name));
-                frames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
     void tapChange() {
         ASSERT_TRUE(stage().tapOn(std::string(R::UI_TX_CHANGERACE)));
         frames(1);
     }
-    bool shows(const std::string& text) { return testing_support::showsText(stage().stage(), text); }
     std::vector<engine::HttpFakeClient::Request> changes() { return testing_support::requestsFor(http(), "change_race"); }
     // The box the mark stands on: 0 human, 1 monster, 2 god; -1 for none.
     static int markedBox(const ChangeRace& window) {
@@ -244,7 +215,7 @@ TEST_F(ChangeRaceTest, AnAnswerAfterTheWindowHasGoneStillChangesTheRace) {
 }
 
 TEST_F(ChangeRaceTest, WithoutTheOfferThePriceIsEmptyAndTheButtonInert) {
-    offer(-1);
+    testing_support::offerAccountChange(-1);
     auto window = openWindow();
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->buyInfo);

@@ -24,7 +24,6 @@
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
 #include "ui/Misc.h"
-#include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/HeroEvolution.h"
@@ -127,23 +126,7 @@ protected:
         ASSERT_TRUE(stage().tapOn(name)) << name;
         frames(1);
     }
-    std::shared_ptr<BaseDialog> dialog(const std::string& name) const {
-        auto d = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(name));
-        return d && !d->isClosed() ? d : nullptr;
-    }
     std::string message(const std::string& name) { return testing_support::dialogMessage(home(), name); }
-    void tapDialog(const std::string& name, std::string_view prefix) {
-        auto d = dialog(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& child : d->childrens.values())
-            if (std::dynamic_pointer_cast<UIButton>(child) && child->name.rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(stage().tapOn(child->name));
-                frames(1);
-                return;
-            }
-        FAIL() << "no button " << prefix << " in " << name;
-    }
-    bool shows(const std::string& text) { return testing_support::showsText(stage().stage(), text); }
     size_t evolves() { return requestsFor(http(), "evolve").size(); }
     bool answerEvolve(const std::string& body) {
         const auto asked = requestsFor(http(), "evolve");
