@@ -75,9 +75,18 @@ protected:
         return kind;
     }
 
-    // The unit's kind shot at nobody three ways in turn: an empty target list, a replay without
-    // results and a replay whose only result has no unit; then time for anything thrown to land.
-    void fireAtNobody(const std::shared_ptr<Character>& unit, const std::shared_ptr<Attack>& kind) {
+    // A kind by its name, with the projectile row its unit gives it.
+    struct NamedKind {
+        const char* kind;
+        const char* row;
+    };
+
+    // The named kind bound to the unit (as bindNamed binds it) and shot at nobody three ways in turn:
+    // an empty target list, a replay without results and a replay whose only result has no unit;
+    // then time for anything thrown to land. False, with nothing shot, for a name no kind has.
+    bool fireAtNobody(const std::shared_ptr<Character>& unit, const NamedKind& named) {
+        auto kind = bindNamed(unit, named.kind, named.row);
+        if (!kind) return false;
         kind->doAction({});
         runFrames(40);
         unit->fireObject.clear();
@@ -86,6 +95,7 @@ protected:
         unit->fireObject.push_back(std::make_shared<FireModel>());
         kind->playAction();
         runSeconds(2.5);
+        return true;
     }
 
     // The server's results of a replayed shot: kReplayDamage on each unit, in order. The shooter is

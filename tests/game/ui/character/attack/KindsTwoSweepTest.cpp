@@ -162,22 +162,19 @@ namespace {
 // a replay whose only result has no unit: nothing is thrown at anyone, nobody is hurt, nothing is
 // left on the layer, and nothing fails.
 TEST_F(KindsTwoSweepTest, EmptyAndMissingTargets) {
-    const struct {
-        const char* kind;
-        const char* row;
-    } kinds[] = {{"IceScrystaAttack", "IceCrystal"}, {"Jet", "Purplegas"},     {"RaySwordAttack", "RaySword"},
-                 {"SpiderLight", ""},                {"LeopardAttack", "Leopard_p"}, {"RayBurst", ""},
-                 {"HandAttack", "Hand"},             {"TornadoAttact", "Wind"}, {"Treatment", ""},
-                 {"BoarAttack", "Tusks"},            {"JetLiquid", "Venom"},    {"SpiderAttack", "SpiderMonster_p"}};
+    const NamedKind kinds[] = {{"IceScrystaAttack", "IceCrystal"}, {"Jet", "Purplegas"},
+                               {"RaySwordAttack", "RaySword"},     {"SpiderLight", ""},
+                               {"LeopardAttack", "Leopard_p"},     {"RayBurst", ""},
+                               {"HandAttack", "Hand"},             {"TornadoAttact", "Wind"},
+                               {"Treatment", ""},                  {"BoarAttack", "Tusks"},
+                               {"JetLiquid", "Venom"},             {"SpiderAttack", "SpiderMonster_p"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
         clearUnits();
         auto bystander = monster("Snake", 2, 4);
         auto unit = hero("TangMonk", 2, 1);
         unit->damage = 30;
-        auto kind = bindNamed(unit, k.kind, k.row);
-        ASSERT_TRUE(kind);
-        fireAtNobody(unit, kind);
+        ASSERT_TRUE(fireAtNobody(unit, k));
         EXPECT_FALSE(hurt(bystander));
         for (const auto& name : particleNames())
             EXPECT_EQ(name.find(unit->name), std::string::npos) << name;

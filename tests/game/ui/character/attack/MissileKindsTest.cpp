@@ -161,13 +161,12 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
 // Every kind with an empty target list, a replay without results and a replay whose only result
 // has no unit: nothing is thrown at anyone, nobody is hurt, and nothing fails.
 TEST_F(MissileKindsTest, EmptyAndMissingTargets) {
-    const struct {
-        const char* kind;
-        const char* row;
-    } kinds[] = {{"Sabrecut", "Axe"},       {"BearAttatck", "BearClaw"},    {"CharacterAttack", "Wolf"},
-                 {"MagicBullet", "BlueBall"}, {"CollectAttack", "Horseshoe"}, {"RayCircleAttack", "RayCircle"},
-                 {"DirtAttack", "BlueBall"},  {"Rain", "RayRain"},            {"AreaTrail", "Leaf"},
-                 {"Lightning", "RedThunder"}, {"HorizontalAttack", "Rakes"},  {"FlashAttack", "Gnome_p"}};
+    const NamedKind kinds[] = {{"Sabrecut", "Axe"},           {"BearAttatck", "BearClaw"},
+                               {"CharacterAttack", "Wolf"},   {"MagicBullet", "BlueBall"},
+                               {"CollectAttack", "Horseshoe"}, {"RayCircleAttack", "RayCircle"},
+                               {"DirtAttack", "BlueBall"},    {"Rain", "RayRain"},
+                               {"AreaTrail", "Leaf"},         {"Lightning", "RedThunder"},
+                               {"HorizontalAttack", "Rakes"}, {"FlashAttack", "Gnome_p"}};
     auto bystander = monster("Snake", 2, 4);
     int column = 0;
     for (const auto& k : kinds) {
@@ -175,9 +174,7 @@ TEST_F(MissileKindsTest, EmptyAndMissingTargets) {
         auto unit = hero("TangMonk", column++ % 6, 1);
         unit->damage = 30;
         unit->attackPos.reset();
-        auto kind = bindNamed(unit, k.kind, k.row);
-        ASSERT_TRUE(kind);
-        fireAtNobody(unit, kind);
+        ASSERT_TRUE(fireAtNobody(unit, k));
         EXPECT_FALSE(hurt(bystander));
         for (const auto& name : particleNames())
             EXPECT_EQ(name.find(unit->name), std::string::npos) << name;
