@@ -13,7 +13,7 @@ namespace testing_support {
 
 // The home screen of HomeTestEnv with the hero prototypes built (so friends' portraits show), the
 // player's account id set, and helpers for the friend windows: rows of friend_list and friend_apply,
-// answers to the open requests of one action, the dialogs of the home screen and the hints shown.
+// answers to the open requests of one action and the messages of the home screen's dialogs.
 class FriendTestEnv : public HomeTestEnv {
 protected:
     static constexpr int kOwnId = 1;

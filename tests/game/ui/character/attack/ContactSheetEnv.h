@@ -19,8 +19,8 @@
 // the capture finds it a given time into its flight, and each kind's name written beside its shooter.
 class ContactSheetEnv : public AttackKindEnv {
 protected:
-    // Where a kind's name stands: below a hero by `heroDy`, a monster by `monsterDy` (both from the
-    // shooter's top), in a font of `size`.
+    // Where a kind's name stands: `heroDy` below a hero's top, `monsterDy` below a monster's (less
+    // than 0: above it), in a font of `size`.
     struct LabelPlace {
         int heroDy;
         int monsterDy;
@@ -28,8 +28,8 @@ protected:
     };
 
     // A kind bound to its shooter on the sheet; `at`, `across` or `play` puts its shot on the sheet.
-    // In `sheetKind(...).at(monster(...))` the target is placed after the shooter, as the sheet's
-    // order of children wants.
+    // In `sheetKind(...).at(monster(...))` the shooter is placed and bound before the target (the
+    // object of a call is evaluated before its arguments), so the stage keeps the order of placing.
     template <class K>
     struct SheetKind {
         ContactSheetEnv* sheet;
