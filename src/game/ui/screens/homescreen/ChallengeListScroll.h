@@ -3,7 +3,7 @@
 #include <string>
 
 #include "manager/PageLayout.h"
-#include "ui/screens/homescreen/ScrollPanel.h"
+#include "ui/screens/homescreen/ChallengeArenaScroll.h"
 
 // The arena list of one colour (ChallengeData::challengListType), in the server's order, one
 // MyChallengListItem each; it always opens on its first page at the top. After a won arena fight
@@ -13,7 +13,7 @@
 //
 // refurbish shows the colour now chosen: from the cache or one request, the rows redrawn at the top
 // (or built, when the list had none), else that colour's cue; the latch is then freed.
-class ChallengeListScroll : public ScrollPanel {
+class ChallengeListScroll : public ChallengeArenaScroll {
 public:
     static constexpr int kExtraHeight = 160;
     static constexpr int kExtraFrom = 3;
@@ -24,18 +24,7 @@ public:
     ChallengeListScroll();
 
     void refurbish();
-    bool built() const { return built_; }
-    bool shown() const { return shown_; }
 
 protected:
-    void mouseUpClick() override;
-
-private:
-    void show();
-    void build();
-
-    std::weak_ptr<GameObject> window_;
-    std::shared_ptr<const LayoutModel> layout_;
-    bool built_ = false;
-    bool shown_ = false;
+    const ChallengeData::Arenas* arenas() const override;
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "manager/PageLayout.h"
-#include "ui/screens/homescreen/ScrollPanel.h"
+#include "ui/screens/homescreen/ChallengeArenaScroll.h"
 
 // The list of the my-arenas window: the player's own arenas (UserData::myChallengeData) in the
 // server's order, one MyChallengListItem each. It loads the arenas, then the defence teams, and
@@ -13,7 +13,7 @@
 //
 // refurbish drops the cached arenas and fetches them anew; the rows are then drawn from the top of
 // the page shown (or built, when the window opened empty) and the latch is freed.
-class ChallengeMyScroll : public ScrollPanel {
+class ChallengeMyScroll : public ChallengeArenaScroll {
 public:
     // Where the list reopens; back to 0 at a new sign-in.
     static inline double keepPrevY = 0;
@@ -29,19 +29,7 @@ public:
     ChallengeMyScroll();
 
     void refurbish();
-    bool built() const { return built_; }
-    // The arenas and their teams have arrived and the list (or its cue) is drawn.
-    bool shown() const { return shown_; }
 
 protected:
-    void mouseUpClick() override;
-
-private:
-    void show();
-    void build();
-
-    std::weak_ptr<GameObject> window_;
-    std::shared_ptr<const LayoutModel> layout_;
-    bool built_ = false;
-    bool shown_ = false;
+    const ChallengeData::Arenas* arenas() const override;
 };

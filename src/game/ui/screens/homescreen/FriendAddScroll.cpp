@@ -75,31 +75,14 @@ void FriendAddScroll::showApplications() {
         return;
     }
     if (hasApplications()) return build();
-    // Only the cue, once.
-    if (dec) return;
-    setTopContainer(window->container);
-    addScrollSprite();
-    addExplain();
+    showCue(*window);
 }
 
 void FriendAddScroll::build() {
     auto window = window_.lock();
     if (!window) return;
-    // The cue of an empty list shown before goes with its holder.
-    if (scrollSprite) scrollSprite->removeFromParent(true);
-    scrollSprite.reset();
-    dec.reset();
     built_ = true;
-    setDataArr(records());
-    setY(keepPrevY);
-    setCurrentPanel(keepCurrentPanel);
-    setTopContainer(window->container);
-    init();
-    listenOnLayer(&keepPrevY, &keepCurrentPanel);
-    window->container->addChild(maskLayer);
-    const std::string listName(R::UI_BG_PAGE_GROUND);
-    window->childrens.put(listName, std::static_pointer_cast<GameObject>(shared_from_this()));
-    drawScrollPannel(listName, layout_);
+    buildRows(*window, std::string(R::UI_BG_PAGE_GROUND), records(), layout_, &keepPrevY, &keepCurrentPanel);
     pannelHeight += kExtraHeight;
     baseHeight += kExtraHeight;
 }

@@ -287,14 +287,30 @@ void ScrollPanel::buildInto(GameObject& window, const std::string& listName, std
         window.childrens.put(listName, self);
         return;
     }
+    buildRows(window, listName, std::move(rows), nullptr, keepPrevY, keepCurrentPanel);
+}
+
+void ScrollPanel::showCue(GameObject& window) {
+    if (dec) return;
+    setTopContainer(window.container);
+    addScrollSprite();
+    addExplain();
+}
+
+void ScrollPanel::buildRows(GameObject& window, const std::string& listName, std::vector<ListRecord> rows,
+                            std::shared_ptr<const LayoutModel> layout, double* keepPrevY, int* keepCurrentPanel) {
+    if (scrollSprite) scrollSprite->removeFromParent(true);
+    scrollSprite.reset();
+    dec.reset();
     setDataArr(std::move(rows));
     setY(keepPrevY ? *keepPrevY : 0);
     setCurrentPanel(keepCurrentPanel ? *keepCurrentPanel : 0);
+    setTopContainer(window.container);
     init();
     listenOnLayer(keepPrevY, keepCurrentPanel);
     window.container->addChild(maskLayer);
-    window.childrens.put(listName, self);
-    drawScrollPannel(listName);
+    window.childrens.put(listName, std::static_pointer_cast<GameObject>(shared_from_this()));
+    drawScrollPannel(listName, std::move(layout));
 }
 
 void ScrollPanel::addExplain() {

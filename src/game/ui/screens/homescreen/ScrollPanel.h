@@ -23,7 +23,8 @@ struct LayoutModel;
 // at both ends. The visible part is the clipped `maskLayer`, which the window adds to its container;
 // the list itself goes into the window's children map so that it is updated every frame.
 //
-// A list class sets the settings in its constructor and then, once it is owned by a shared_ptr:
+// A list class sets the settings in its constructor and then, once it is owned by a shared_ptr, builds
+// with buildInto (or buildRows, for the rows alone):
 //   with records:    setDataArr, setY(keepPrevY), setCurrentPanel(keepCurrentPanel), setTopContainer,
 //                    init, listenOnLayer, add maskLayer to the window's container, put the list into the
 //                    window's children map under its name, drawScrollPannel(name);
@@ -132,6 +133,14 @@ public:
     // the top), or, with no rows, the cue alone; either way the list joins the window's children.
     void buildInto(GameObject& window, const std::string& listName, std::vector<ListRecord> rows,
                    std::string_view cue, double* keepPrevY = nullptr, int* keepCurrentPanel = nullptr);
+    // The cue alone in the window's container, as buildInto draws it for no rows, once: a cue shown
+    // already stays as it is.
+    void showCue(GameObject& window);
+    // The rows alone, as buildInto draws them, for a list that may have shown its cue before: that cue
+    // goes with its holder first.
+    void buildRows(GameObject& window, const std::string& listName, std::vector<ListRecord> rows,
+                   std::shared_ptr<const LayoutModel> layout = nullptr, double* keepPrevY = nullptr,
+                   int* keepCurrentPanel = nullptr);
 
     // --- pages and rows
     void drawListItem(const std::string& listName = "");
