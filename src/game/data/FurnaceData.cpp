@@ -194,46 +194,61 @@ FurnaceData::Stove FurnaceData::setStove(const Json& row) {
 
 // ---- requests
 
+namespace {
+
+// The rows of an answer's item list, appended to a list that is made when absent.
+template <class Rows, class Read>
+void appendRows(const Json& item, Rows& rows, Read read) {
+    if (!rows) rows.emplace();
+    for (const Json& row : item)
+        if (auto r = read(row)) rows->push_back(std::move(r));
+}
+
+}  // namespace
+
+// An answer to a request sent before the last sign-in is dropped. `take` reads what the answer brings
+// and returns false for a soft refusal, which releases the re-entry latch and calls nobody back; else
+// the kind's stored callback runs once.
+std::function<void(const URLRequestOperation&)> FurnaceData::answer(Callback& stored, const char* what,
+                                                                     std::function<bool(const Json&)> take) {
+    return [gen = generation_, &stored, what, take = std::move(take)](const URLRequestOperation& op) {
+        if (gen != generation_) return;
+        if (take && !take(op.data())) {
+            MainData::isTimeDelayed = false;
+            stored = nullptr;
+            return;
+        }
+        runOnce(stored, what);
+    };
+}
+
 void FurnaceData::getMyStove(Callback callback) {
     myStoveCallback_ = std::move(callback);
     if (UserData::myStoveData) return runOnce(myStoveCallback_, "my stoves");
-    DataBridge::myStove([gen = generation_](const URLRequestOperation& op) {
-        if (gen != generation_) return;
-        const Json& item = engine::jget(op.data(), "item");
-        if (item.is_array()) {
-            if (!UserData::myStoveData) UserData::myStoveData.emplace();
-            for (const Json& row : item)
-                if (auto stove = setStove(row)) UserData::myStoveData->push_back(std::move(stove));
-        }
-        runOnce(myStoveCallback_, "my stoves");
-    });
+    DataBridge::myStove(answer(myStoveCallback_, "my stoves", [](const Json& data) {
+        const Json& item = engine::jget(data, "item");
+        if (item.is_array()) appendRows(item, UserData::myStoveData, &FurnaceData::setStove);
+        return true;
+    }));
 }
 
 void FurnaceData::getFriendStove(const Json& params, const std::shared_ptr<FriendModel>& friendModel,
                                  Callback callback) {
     friend_ = friendModel;
     friendStoveCallback_ = std::move(callback);
-    DataBridge::getFriendStove(params, [gen = generation_](const URLRequestOperation& op) {
-        if (gen != generation_) return;
-        const Json& item = engine::jget(op.data(), "item");
+    DataBridge::getFriendStove(params, answer(friendStoveCallback_, "friend stoves", [](const Json& data) {
+        const Json& item = engine::jget(data, "item");
         if (item.is_array()) {
-            if (friend_) {
-                if (!friend_->stoveArr) friend_->stoveArr.emplace();
-                for (const Json& row : item)
-                    if (auto stove = setStove(row)) friend_->stoveArr->push_back(std::move(stove));
-            }
+            if (friend_) appendRows(item, friend_->stoveArr, &FurnaceData::setStove);
             friend_.reset();
         }
-        runOnce(friendStoveCallback_, "friend stoves");
-    });
+        return true;
+    }));
 }
 
 void FurnaceData::createStove(const Json& params, Callback callback) {
     createCallback_ = std::move(callback);
-    DataBridge::createStove(params, [gen = generation_](const URLRequestOperation&) {
-        if (gen != generation_) return;
-        runOnce(createCallback_, "create stove");
-    });
+    DataBridge::createStove(params, answer(createCallback_, "create stove"));
 }
 
 void FurnaceData::addFire(Callback callback) {
@@ -243,14 +258,10 @@ void FurnaceData::addFire(Callback callback) {
     }
     fireCallback_ = std::move(callback);
     const Json params = {{"smeltery_id", currentStove->id}, {"smeltery_user_id", currentStove->user_id}};
-    DataBridge::addFire(params, [gen = generation_](const URLRequestOperation& op) {
-        if (gen != generation_) return;
-        const Json& data = op.data();
+    DataBridge::addFire(params, answer(fireCallback_, "add fire", [](const Json& data) {
         if (softMessage(data) == "fire_add_interval") {
             Misc::showHint(Misc::lang("fire_add_interval"));
-            MainData::isTimeDelayed = false;
-            fireCallback_ = nullptr;
-            return;
+            return false;
         }
         const int time = engine::jint32(data, "time");
         const int fire = engine::jint32(data, "fire");
@@ -258,8 +269,8 @@ void FurnaceData::addFire(Callback callback) {
             addFire_time = time;
             addFire_fire = fire;
         }
-        runOnce(fireCallback_, "add fire");
-    });
+        return true;
+    }));
 }
 
 void FurnaceData::getElixir(Callback callback) {
@@ -269,9 +280,7 @@ void FurnaceData::getElixir(Callback callback) {
     }
     elixirCallback_ = std::move(callback);
     const Json params = {{"smeltery_id", currentStove->id}};
-    DataBridge::getElixir(params, [gen = generation_](const URLRequestOperation& op) {
-        if (gen != generation_) return;
-        const Json& data = op.data();
+    DataBridge::getElixir(params, answer(elixirCallback_, "get elixir", [](const Json& data) {
         const std::string msg = softMessage(data);
         struct Refusal {
             std::string_view msg, hint;
@@ -286,27 +295,20 @@ void FurnaceData::getElixir(Callback callback) {
             if (msg != r.msg) continue;
             Misc::showHint(Misc::lang(r.hint));
             if (currentStove) (*currentStove).*r.flag = true;
-            MainData::isTimeDelayed = false;
-            elixirCallback_ = nullptr;
-            return;
+            return false;
         }
         getElixirCount = engine::jint32(data, "item");
-        runOnce(elixirCallback_, "get elixir");
-    });
+        return true;
+    }));
 }
 
 void FurnaceData::getEvent(const Json& params, Callback callback) {
     eventCallback_ = std::move(callback);
-    DataBridge::getEvent(params, [gen = generation_](const URLRequestOperation& op) {
-        if (gen != generation_) return;
-        const Json& item = engine::jget(op.data(), "item");
-        if (item.is_array() && currentStove) {
-            if (!currentStove->eventArr) currentStove->eventArr.emplace();
-            for (const Json& row : item)
-                if (auto e = readEvent(row)) currentStove->eventArr->push_back(std::move(e));
-        }
-        runOnce(eventCallback_, "stove events");
-    });
+    DataBridge::getEvent(params, answer(eventCallback_, "stove events", [](const Json& data) {
+        const Json& item = engine::jget(data, "item");
+        if (item.is_array() && currentStove) appendRows(item, currentStove->eventArr, &readEvent);
+        return true;
+    }));
 }
 
 // ---- timing
@@ -383,8 +385,15 @@ bool FurnaceData::canFire(int remaining) {
     return static_cast<std::int64_t>(remaining) - d >= d;
 }
 
+std::string_view FurnaceData::fireRefusal() {
+    const int remaining = getNeedSmeltTime();
+    if (remaining <= 0) return "时间到，不能再注火";
+    if (!canFire(remaining)) return "不能再注火";
+    return {};
+}
+
 void FurnaceData::reset() {
-    ++generation_;
+    resetting();
     materialElixirArr.clear();
     materialElixirs.clear();
     furnaces.clear();
@@ -393,22 +402,11 @@ void FurnaceData::reset() {
     furnaceCodeArr.clear();
     elixirArr.clear();
     furnaceClassArr.clear();
-    currentStove.reset();
-    friend_.reset();
-    getElixirCount = 0;
-    addFire_time = 0;
-    addFire_fire = 0;
     furnaceType = "iron_furnace";
     elixirType = "peento3";
     elixirIndex = 0;
     crtMaterial.reset();
     furnacesCreateMoney = 0;
-    myStoveCallback_ = nullptr;
-    friendStoveCallback_ = nullptr;
-    createCallback_ = nullptr;
-    fireCallback_ = nullptr;
-    elixirCallback_ = nullptr;
-    eventCallback_ = nullptr;
 }
 
 void FurnaceData::resetting() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataclass/FurnaceTypeClassModel.h"
@@ -14,6 +15,7 @@
 #include "utils/ResetRegistry.h"
 
 class FriendModel;
+class URLRequestOperation;
 
 // The alchemy furnaces: the furnace and recipe tables, the stove and stove-event records, the six
 // stove requests and the timing of the stove on show (currentStove).
@@ -101,6 +103,9 @@ public:
     static int getFireStep();
     // Firing needs R > 0 and R - D >= D.
     static bool canFire(int remaining);
+    // Why currentStove takes no fire now, as the hint that says so: it has finished, or it is too close
+    // to the end; "" when it takes one.
+    static std::string_view fireRefusal();
 
     // The server settings the timing reads, as whole numbers.
     static int slaveEfficiency();
@@ -112,6 +117,9 @@ public:
 
 private:
     static void parseTables();
+    // The answer handler of one request kind, which calls back through `stored`.
+    static std::function<void(const URLRequestOperation&)> answer(Callback& stored, const char* what,
+                                                                    std::function<bool(const engine::Json&)> take = {});
 
     static inline bool parsed_ = false;
     static inline std::vector<std::shared_ptr<FurnacesModel>> kinds_;

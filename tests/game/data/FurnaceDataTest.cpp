@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -307,6 +308,53 @@ TEST_F(FurnaceDataTest, EventsGoToTheStoveCurrentWhenTheAnswerComes) {
     answer(R"({"ret":0})");
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b->eventArr->size(), 1u) << "an answer without a list adds nothing";
+}
+
+TEST_F(FurnaceDataTest, AnAnswerToARequestFromBeforeANewSignInIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(FurnaceData::Callback)> send;
+        const char* body;
+    };
+    auto f = std::make_shared<FriendModel>();
+    const Case cases[] = {
+        {"my stoves", [](FurnaceData::Callback cb) { FurnaceData::getMyStove(std::move(cb)); },
+         R"({"ret":0,"item":[{"id":3}]})"},
+        {"friend stoves", [f](FurnaceData::Callback cb) { FurnaceData::getFriendStove({{"user_id", 102}}, f, std::move(cb)); },
+         R"({"ret":0,"item":[{"id":9}]})"},
+        {"create", [](FurnaceData::Callback cb) { FurnaceData::createStove({{"stove_code", "iron_furnace"}}, std::move(cb)); },
+         R"({"ret":0})"},
+        {"fire", [](FurnaceData::Callback cb) { FurnaceData::addFire(std::move(cb)); }, R"({"ret":0,"time":70,"fire":2})"},
+        {"fire refused", [](FurnaceData::Callback cb) { FurnaceData::addFire(std::move(cb)); },
+         R"({"ret":0,"msg":"fire_add_interval"})"},
+        {"elixir", [](FurnaceData::Callback cb) { FurnaceData::getElixir(std::move(cb)); }, R"({"ret":0,"item":3})"},
+        {"elixir refused", [](FurnaceData::Callback cb) { FurnaceData::getElixir(std::move(cb)); },
+         R"({"ret":0,"msg":"steal_yet"})"},
+        {"events", [](FurnaceData::Callback cb) { FurnaceData::getEvent({{"smeltery_id", 1}}, std::move(cb)); },
+         R"({"ret":0,"item":[{"evident":4}]})"},
+    };
+    for (const bool whole : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (whole ? " / reset" : " / resetting");
+            auto before = stove("iron_furnace", "peento3", 4, 0, 0, 0);
+            FurnaceData::currentStove = before;
+            int calls = 0;
+            c.send([&] { ++calls; });
+            whole ? FurnaceData::reset() : FurnaceData::resetting();
+            auto after = stove("iron_furnace", "peento3", 4, 0, 0, 0);
+            FurnaceData::currentStove = after;
+            MainData::isTimeDelayed = true;
+            answer(c.body);
+            EXPECT_EQ(calls, 0) << what;
+            EXPECT_TRUE(MainData::isTimeDelayed) << what << ": only the answer of the latest sign-in frees the latch";
+            EXPECT_FALSE(UserData::myStoveData) << what;
+            EXPECT_FALSE(f->stoveArr) << what;
+            EXPECT_FALSE(before->eventArr || after->eventArr) << what;
+            EXPECT_FALSE(after->steal_yet) << what;
+            EXPECT_EQ(FurnaceData::addFire_fire, 0) << what;
+            EXPECT_EQ(FurnaceData::getElixirCount, 0) << what;
+        }
+    }
 }
 
 TEST_F(FurnaceDataTest, RefusedAnswersReachNoHandler) {

@@ -10,7 +10,6 @@
 #include "dataclass/FriendModel.h"
 #include "dataclass/MyStoveModel.h"
 #include "dataclass/SystemDataModel.h"
-#include "engine/ColorMatrixFilter.h"
 #include "manager/PageLayout.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -38,13 +37,6 @@ const std::vector<std::shared_ptr<FriendModel>>* friends() {
     return UserData::friendData ? &*UserData::friendData : nullptr;
 }
 
-void paint(const std::shared_ptr<UIButton>& button, bool grey) {
-    if (!button) return;
-    const auto filter = grey ? engine::ColorMatrixFilter::saturation(-1) : nullptr;
-    for (const auto& picture : {button->image, button->bgImage})
-        if (picture) picture->setFilter(filter);
-}
-
 }  // namespace
 
 FurnaceFriend::FurnaceFriend() = default;
@@ -63,18 +55,18 @@ void FurnaceFriend::onAddedToStage() {
     if (auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK)))
         back->clickHandler = [] { MainData::setWStatus(R::WINDOW_STATUS_HOME); };
     std::weak_ptr<FurnaceFriend> self = std::static_pointer_cast<FurnaceFriend>(shared_from_this());
-    fireBtn_ = drawBtn(R::UI_FURNACE_FIRE, item(R::UI_FURNACE_FIRE));
-    if (fireBtn_)
-        fireBtn_->clickHandler = [self] {
+    fire_.button = drawBtn(R::UI_FURNACE_FIRE, item(R::UI_FURNACE_FIRE));
+    if (fire_.button)
+        fire_.button->clickHandler = [self] {
             if (auto w = self.lock()) w->addFire();
         };
-    stealBtn_ = drawBtn(R::UI_STEAL_FURNACE_MEDICINE, item(R::UI_STEAL_FURNACE_MEDICINE));
-    if (stealBtn_)
-        stealBtn_->clickHandler = [self] {
+    steal_.button = drawBtn(R::UI_STEAL_FURNACE_MEDICINE, item(R::UI_STEAL_FURNACE_MEDICINE));
+    if (steal_.button)
+        steal_.button->clickHandler = [self] {
             if (auto w = self.lock()) w->steal();
         };
-    setSteal(false, true);
-    setFire(false, false);
+    steal_.set(false, true);
+    fire_.set(false, false);
     FriendData::getFriends([self] {
         auto w = self.lock();
         if (w && !w->isReleased()) w->friendsLoaded();
@@ -87,7 +79,7 @@ void FurnaceFriend::friendsLoaded() {
     FurnaceData::getFurnace();
     const auto* list = friends();
     if (!list || list->empty()) {
-        setFire(false, true);
+        fire_.set(false, true);
         emptyText_ = Misc::creatText(container, Misc::lang("not_friend"), 60, 240, 20, 0xFFFFFF, 520, 30);
         return;
     }
@@ -112,7 +104,7 @@ void FurnaceFriend::friendChoice(int index) {
     if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
     if (index == prevFriendId) {
         if (!friend_ || !friend_->stoveArr || friend_->stoveArr->empty()) {
-            setSteal(false, true);
+            steal_.set(false, true);
             Misc::showHint(std::string(kNoStove));
         }
         return;
@@ -135,9 +127,9 @@ void FurnaceFriend::friendChoice(int index) {
 }
 
 void FurnaceFriend::noStove() {
-    setSteal(false, true);
+    steal_.set(false, true);
     Misc::showHint(std::string(kNoStove));
-    setFire(false, true);
+    fire_.set(false, true);
     dropSlider();
     FurnaceData::currentStove.reset();
     release();
@@ -165,22 +157,10 @@ void FurnaceFriend::showStoves() {
 
 // ---- switches
 
-void FurnaceFriend::setFire(bool on, bool grey) {
-    isAddFire = on;
-    fireGrey_ = grey;
-    paint(fireBtn_, grey);
-}
-
-void FurnaceFriend::setSteal(bool on, bool grey) {
-    isClick = on;
-    stealGrey_ = grey;
-    paint(stealBtn_, grey);
-}
-
-void FurnaceFriend::btnEnabled() { setSteal(false, true); }
-void FurnaceFriend::btnOpen() { setSteal(true, false); }
-void FurnaceFriend::addFireBtnColse() { setFire(false, true); }
-void FurnaceFriend::addFireOpen() { setFire(true, false); }
+void FurnaceFriend::btnEnabled() { steal_.set(false, true); }
+void FurnaceFriend::btnOpen() { steal_.set(true, false); }
+void FurnaceFriend::addFireBtnColse() { fire_.set(false, true); }
+void FurnaceFriend::addFireOpen() { fire_.set(true, false); }
 
 // ---- fire
 
@@ -189,13 +169,8 @@ void FurnaceFriend::addFire() {
     if (!isAddFire || !list || list->empty() || !FurnaceData::currentStove) return;
     if (MainData::isTimeDelayed) return;
     MainData::isTimeDelayed = true;
-    const int remaining = FurnaceData::getNeedSmeltTime();
-    if (remaining <= 0) {
-        Misc::showHint("时间到，不能再注火");
-        return release();
-    }
-    if (!FurnaceData::canFire(remaining)) {
-        Misc::showHint("不能再注火");
+    if (const auto refusal = FurnaceData::fireRefusal(); !refusal.empty()) {
+        Misc::showHint(std::string(refusal));
         return release();
     }
     const int price = fireGold();

@@ -3,10 +3,10 @@
 
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/FurnaceMyStoveList.h"
+#include "ui/screens/homescreen/FurnaceSwitch.h"
 
 class FriendModel;
 class FurnaceSlip;
-class UIButton;
 namespace engine {
 class TextField;
 }
@@ -47,8 +47,8 @@ public:
     bool isClick = false;
 
     const std::shared_ptr<FurnaceSlip>& carousel() const { return slip_; }
-    bool fireGrey() const { return fireGrey_; }
-    bool stealGrey() const { return stealGrey_; }
+    bool fireGrey() const { return fire_.grey(); }
+    bool stealGrey() const { return steal_.grey(); }
     bool isLoaded() const { return loaded_; }
     std::shared_ptr<engine::TextField> emptyText() const { return emptyText_; }
 
@@ -63,15 +63,12 @@ private:
     void dropSlider();
     void fireAnswered(int price);
     void stolen();
-    void setFire(bool on, bool grey);
-    void setSteal(bool on, bool grey);
 
     std::shared_ptr<FurnaceSlip> slip_;
-    std::shared_ptr<UIButton> fireBtn_;
-    std::shared_ptr<UIButton> stealBtn_;
+    FurnaceSwitch fire_{isAddFire};
+    FurnaceSwitch steal_{isClick};
     std::shared_ptr<engine::Sprite> lower_;
     std::shared_ptr<engine::Sprite> upper_;
     std::shared_ptr<engine::TextField> emptyText_;
-    bool fireGrey_ = false, stealGrey_ = false;
     bool loaded_ = false;
 };

@@ -12,7 +12,6 @@
 #include "data/VitData.h"
 #include "dataclass/SlaveModel.h"
 #include "dataclass/SystemDataModel.h"
-#include "engine/ColorMatrixFilter.h"
 #include "manager/PageLayout.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -58,12 +57,12 @@ void FurnaceMy::onAddedToStage() {
     auto self = std::static_pointer_cast<FurnaceMy>(shared_from_this());
     if (auto create = drawBtn(R::UI_NEW_FURNACE, item(R::UI_NEW_FURNACE)))
         create->clickHandler = weakStep(self, [](FurnaceMy& w) { w.goFurnaceCreate(); });
-    fireBtn_ = drawBtn(R::UI_FURNACE_FIRE, item(R::UI_FURNACE_FIRE));
-    if (fireBtn_) fireBtn_->clickHandler = weakStep(self, [](FurnaceMy& w) { w.addFire(); });
-    collectBtn_ = drawBtn(R::UI_GET_FURNACE_MEDICINE, item(R::UI_GET_FURNACE_MEDICINE));
-    if (collectBtn_) collectBtn_->clickHandler = weakStep(self, [](FurnaceMy& w) { w.getElixir(); });
-    setCollect(false, true);
-    setFire(false, false);
+    fire_.button = drawBtn(R::UI_FURNACE_FIRE, item(R::UI_FURNACE_FIRE));
+    if (fire_.button) fire_.button->clickHandler = weakStep(self, [](FurnaceMy& w) { w.addFire(); });
+    collect_.button = drawBtn(R::UI_GET_FURNACE_MEDICINE, item(R::UI_GET_FURNACE_MEDICINE));
+    if (collect_.button) collect_.button->clickHandler = weakStep(self, [](FurnaceMy& w) { w.getElixir(); });
+    collect_.set(false, true);
+    fire_.set(false, false);
     load();
 }
 
@@ -93,7 +92,7 @@ void FurnaceMy::showStoves() {
     const bool any = UserData::myStoveData && !UserData::myStoveData->empty();
     if (!any) {
         emptyText_ = Misc::creatText(container, std::string(kNoStove), 0, 440, 30, 0xFFFFFF, 640, 44, "center");
-        setFire(false, true);
+        fire_.set(false, true);
         return;
     }
     buildSlider();
@@ -113,29 +112,10 @@ void FurnaceMy::buildSlider() {
 
 // ---- switches
 
-void FurnaceMy::paint(const std::shared_ptr<UIButton>& button, bool grey) {
-    if (!button) return;
-    const auto filter = grey ? engine::ColorMatrixFilter::saturation(-1) : nullptr;
-    for (const auto& picture : {button->image, button->bgImage})
-        if (picture) picture->setFilter(filter);
-}
-
-void FurnaceMy::setFire(bool on, bool grey) {
-    fireOn_ = on;
-    fireGrey_ = grey;
-    paint(fireBtn_, grey);
-}
-
-void FurnaceMy::setCollect(bool on, bool grey) {
-    collectOn_ = on;
-    collectGrey_ = grey;
-    paint(collectBtn_, grey);
-}
-
-void FurnaceMy::btnEnabled() { setCollect(false, true); }
-void FurnaceMy::btnOpen() { setCollect(true, false); }
-void FurnaceMy::addFireBtnColse() { setFire(false, true); }
-void FurnaceMy::addFireOpen() { setFire(true, false); }
+void FurnaceMy::btnEnabled() { collect_.set(false, true); }
+void FurnaceMy::btnOpen() { collect_.set(true, false); }
+void FurnaceMy::addFireBtnColse() { fire_.set(false, true); }
+void FurnaceMy::addFireOpen() { fire_.set(true, false); }
 
 // ---- fire
 
@@ -146,13 +126,8 @@ void FurnaceMy::addFire() {
         Misc::showHint("没有创建丹炉");
         return release();
     }
-    const int remaining = FurnaceData::getNeedSmeltTime();
-    if (remaining <= 0) {
-        Misc::showHint("时间到，不能再注火");
-        return release();
-    }
-    if (!FurnaceData::canFire(remaining)) {
-        Misc::showHint("不能再注火");
+    if (const auto refusal = FurnaceData::fireRefusal(); !refusal.empty()) {
+        Misc::showHint(std::string(refusal));
         return release();
     }
     const int price = fireMoney();
@@ -251,7 +226,7 @@ void FurnaceMy::collected() {
     FurnaceData::currentStove.reset();
     buildSlider();
     release();
-    if (!UserData::myStoveData || UserData::myStoveData->empty()) setCollect(false, true);
+    if (!UserData::myStoveData || UserData::myStoveData->empty()) collect_.set(false, true);
 }
 
 // ---- new stove

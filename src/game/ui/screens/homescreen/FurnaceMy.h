@@ -3,8 +3,8 @@
 
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/FurnaceMyStoveList.h"
+#include "ui/screens/homescreen/FurnaceSwitch.h"
 
-class UIButton;
 namespace engine {
 class TextField;
 }
@@ -38,8 +38,8 @@ public:
     std::shared_ptr<FurnaceMyStoveList> slider() const { return slider_; }
     bool fireEnabled() const { return fireOn_; }
     bool collectEnabled() const { return collectOn_; }
-    bool fireGrey() const { return fireGrey_; }
-    bool collectGrey() const { return collectGrey_; }
+    bool fireGrey() const { return fire_.grey(); }
+    bool collectGrey() const { return collect_.grey(); }
     bool isLoaded() const { return loaded_; }
     std::shared_ptr<engine::TextField> emptyText() const { return emptyText_; }
 
@@ -52,15 +52,12 @@ private:
     void buildSlider();
     void fireAnswered();
     void collected();
-    void setFire(bool on, bool grey);
-    void setCollect(bool on, bool grey);
-    static void paint(const std::shared_ptr<UIButton>& button, bool grey);
 
     int fireMinus_ = 0;
     std::shared_ptr<FurnaceMyStoveList> slider_;
-    std::shared_ptr<UIButton> fireBtn_;
-    std::shared_ptr<UIButton> collectBtn_;
+    bool fireOn_ = false, collectOn_ = false;
+    FurnaceSwitch fire_{fireOn_};
+    FurnaceSwitch collect_{collectOn_};
     std::shared_ptr<engine::TextField> emptyText_;
-    bool fireOn_ = false, collectOn_ = false, fireGrey_ = false, collectGrey_ = false;
     bool loaded_ = false;
 };
