@@ -1,8 +1,8 @@
 #pragma once
-// The fixture player signed in over a raw client, for the user requests that spend the shop's
-// "change_race" offer on the player's own account (the rename and the race change).
+// The signed-in fixture for the user requests that spend the shop's "change_race" offer on the
+// player's own account (the rename and the race change).
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,8 @@
 
 namespace servertest {
 
-class AccountChangeHandlers : public ::testing::Test {
+class AccountChangeHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     // The signed user request of the action with its one parameter.
     Answer changeAccount(const std::string& action, const std::string& field, const std::string& value) {
         return client.getSigned("user", with(common(action, token), {{field, value}}), key);
@@ -41,10 +35,6 @@ protected:
             w.doc()["shop"] = shop;
         });
     }
-
-    testsupport::LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace servertest

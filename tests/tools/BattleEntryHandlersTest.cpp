@@ -1,6 +1,6 @@
 // The mop-up as the test server answers it: it pays what the result window applies.
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,8 @@ using testsupport::LocalServer;
 
 namespace {
 
-class BattleEntryHandlers : public ::testing::Test {
+class BattleEntryHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer mopUp(const std::string& mission) {
         auto params = common("mopup", token);
         params.emplace_back("type", "pve");
@@ -32,10 +26,6 @@ protected:
         }
         return nullptr;
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,25 +1,17 @@
 // A mission battle as the test server follows it: the start saves it with its layout's units, step
 // records are checked and merged, the check and the resume hand it back, the result ends it.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class BattleSyncHandlers : public ::testing::Test {
+class BattleSyncHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer pve(const std::string& action, const std::vector<std::pair<std::string, std::string>>& extra) {
         auto params = common(action, token);
         params.emplace_back("type", "pve");
@@ -35,10 +27,6 @@ protected:
         return {{"gridrow", gridrow}, {"gold", 10}, {"soul", 2}, {"resume_gold", 0}, {"step", 1},
                 {"hero_resume", 0},   {"action_id", id}, {"item", std::move(items)}};
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

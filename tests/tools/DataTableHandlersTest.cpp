@@ -1,6 +1,6 @@
 // The data tables, the player's items and the mission progress as the test server answers them.
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +11,10 @@ using testsupport::LocalServer;
 
 namespace {
 
-class DataTableHandlers : public ::testing::Test {
+class DataTableHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer system(const std::string& type) { return client.getSigned("system", with(common("", token), {{"type", type}}), key); }
     Answer user(const std::string& action) { return client.getSigned("user", common(action, token), key); }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

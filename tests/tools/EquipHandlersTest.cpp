@@ -1,6 +1,6 @@
 // The equipment sale and strengthening requests as the test server answers them.
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ using testsupport::LocalServer;
 
 namespace {
 
-class EquipHandlers : public ::testing::Test {
+class EquipHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         // A table of our own: two weapons of a chain, a treasure and an item that ends its chain.
@@ -32,19 +32,10 @@ protected:
                                            {{"id", 9}, {"code", "Mirror"}, {"count", 3}}});
             player["user"]["gold"] = 5000;
         });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     Answer call(const std::string& action, std::vector<std::pair<std::string, std::string>> more) {
         return client.getSigned("user", with(common(action, token), more), key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     std::int64_t gold() { return engine::jint(engine::jget(player(), "user"), "gold"); }
     std::int64_t count(const std::string& code) {
@@ -56,10 +47,6 @@ protected:
     void fixRoll(double roll) {
         server.editWorld([roll](testserver::World& w) { w.doc()["enhance_roll"]["fixed"] = roll; });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,18 +1,16 @@
 // Hero evolution as the test server answers it: the item counts of a hero's next step, and evolve
 // spending items, copies and gold, or refusing and leaving the world as it was.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class EvolutionHandlers : public ::testing::Test {
+class EvolutionHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         // SonGoku (1, in the team) green level 5; WhiteHorse (2, in the team) white level 1; four
@@ -31,19 +29,10 @@ protected:
                                     Json{{"code", "Agate"}, {"count", 1}}, Json{{"code", "green_elixir"}, {"count", 1}},
                                     Json{{"code", "orange_elixir"}, {"count", 4}}});
         });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     Answer call(const char* action, const std::string& hero) {
         return client.getSigned("hero", with(common(action, token), {{"hero", hero}}), key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     Json hero(int id) {
         const Json p = player();
@@ -67,10 +56,6 @@ protected:
                 if (engine::jint(h, "id") == id) h["level"] = level;
         });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

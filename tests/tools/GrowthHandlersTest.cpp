@@ -1,35 +1,21 @@
 // Hero upgrades as the test server answers them: the goods and the gold taken, the level and the
 // experience stored, and every refusal leaving the world as it was.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class GrowthHandlers : public ::testing::Test {
+class GrowthHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer upgrade(const std::string& hero, const std::string& ids, const std::string& exp, const std::string& level) {
         return client.getSigned("hero",
                                 with(common("upgrade", token), {{"hero", hero}, {"ids", ids}, {"hero_level", level}, {"exp", exp}}),
                                 key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     Json hero(int id) {
         const Json p = player();
@@ -39,10 +25,6 @@ protected:
     }
     std::int64_t gold() { return engine::jint(engine::jget(player(), "user"), "gold"); }
     std::int64_t held(const char* code) { return engine::jint(engine::jget(player(), "warehouse"), code); }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,13 +1,11 @@
 // Decomposition and composition of heroes as the test server answers them.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
@@ -18,7 +16,7 @@ Json heroRow(int id, const std::string& uid, int exp, int useCount = -1, const s
     return row;
 }
 
-class HeroCampHandlers : public ::testing::Test {
+class HeroCampHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         // Heroes 1 and 2 are the team; 7 and 8 free, 9 rented, 10 armed, 11 on the society board.
@@ -35,19 +33,10 @@ protected:
                  {{"id", 3}, {"code", "Pigsy"}, {"cost", 9000}, {"count", 60}, {"total", 10}},
                  {{"id", 2}, {"code", "Omnipotent"}, {"cost", 0}, {"count", 5}, {"total", 0}}});
         });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     Answer call(const std::string& path, const std::string& action, std::vector<std::pair<std::string, std::string>> more) {
         return client.getSigned(path, with(common(action, token), more), key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     std::vector<std::int64_t> heroIds() {
         std::vector<std::int64_t> ids;
@@ -61,10 +50,6 @@ protected:
             if (engine::jstr(row, "code") == code) return engine::jint(row, "count");
         return -1;
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

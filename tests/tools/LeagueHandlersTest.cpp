@@ -1,6 +1,6 @@
 // The arena and the society league as the test server answers them from its world.
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 #include "support/ScopedTimeZone.h"
 
@@ -22,14 +22,11 @@ constexpr const char* kNowText = "2023-11-15 06:13:20";
 // (blue arena, slave of 101 at a stove), 104 白骨精 (left the league).
 constexpr int kRival = 101;
 
-class LeagueHandlers : public ::testing::Test {
+class LeagueHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         setTime(kNow);
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     void setTime(std::int64_t ms) {
         server.editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
@@ -62,9 +59,6 @@ protected:
     }
 
     testing_support::ScopedTimeZone beijing{"CST-8"};
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 const char* kWhiteHorse = R"([{"id":2,"code":"WhiteHorse","x":1,"y":0}])";

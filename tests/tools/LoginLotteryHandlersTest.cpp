@@ -1,47 +1,32 @@
 // The daily login card pick as the test server answers it: only a piece of the offer it made is paid,
 // once, and the offer is cleared.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
 constexpr const char* kOffer = "gold:100;money:5;peento1:1;gold:300;money:10;;";
 
-class LoginLotteryHandlers : public ::testing::Test {
+class LoginLotteryHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) {
             w.doc()["players"][0]["user"]["login_lottery"] = kOffer;
             w.doc()["players"][0]["warehouse"]["peento1"] = 2;
         });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        EXPECT_EQ(engine::jtext(s.answer.json, "login_lottery"), kOffer) << "the login answer carries the offer";
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
+        EXPECT_EQ(engine::jtext(signInAnswer.json, "login_lottery"), kOffer) << "the login answer carries the offer";
     }
     Answer pick(const std::string& code, const std::string& value) {
         return client.getSigned("user", with(common("get_login_lottery", token), {{"code", code}, {"value", value}}),
                                 key);
     }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
     std::int64_t account(const char* field) { return engine::jint(engine::jget(player(), "user"), field); }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 TEST_F(LoginLotteryHandlers, APieceOfTheOfferIsPaidOnceAndTheOfferCleared) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +16,19 @@ namespace {
 
 constexpr const char* kOtherPartner = "20002";
 
-class MailHandlers : public ::testing::Test {
+class MailHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) { w.addPlayer("2", kOtherPartner, "八戒", "monster"); });
-        const Session a = signInFixturePlayer(me, server.defaultKey());
-        ASSERT_EQ(a.answer.ret(), 0) << a.answer.body;
-        token = a.token;
-        key = a.key;
+        SignedInHandlers::SetUp();
     }
     Answer mail(const std::string& type, const std::string& action, const testserver::Params& more = {}) {
         testserver::Params p{{"format", "json"}, {"token", token}, {"type", type}};
         if (!action.empty()) p.emplace_back("action", action);
-        return me.getSigned("system", with(p, more), key);
+        return client.getSigned("system", with(p, more), key);
     }
     Answer about(const std::string& action, int id) {
         return mail("email", action, {{"issystem", "1"}, {"id", std::to_string(id)}});
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     Json stored(int id) {
         const Json me = player();
@@ -50,10 +41,6 @@ protected:
             if (engine::jstr(r, "code") == code) return engine::jint(r, "count");
         return -1;
     }
-
-    LocalServer server;
-    RawClient me{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

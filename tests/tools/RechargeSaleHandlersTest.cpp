@@ -1,8 +1,7 @@
 // Recharge orders, their exchange, cancel and the paid-order check, and the captive sale, as the
 // test server answers them.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +9,13 @@
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class RechargeSaleHandlers : public ::testing::Test {
+class RechargeSaleHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer user(const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return client.getSigned("user", with(common(action, token), more), key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     std::int64_t account(const char* field) { return engine::jint(engine::jget(player(), "user"), field); }
     std::int64_t held(const char* code) { return engine::jint(engine::jget(player(), "warehouse"), code); }
@@ -44,10 +30,6 @@ protected:
                 if (engine::jstr(o, "order") == number) o["status"] = status;
         });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

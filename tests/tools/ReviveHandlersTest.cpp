@@ -1,41 +1,23 @@
 // The revive purchase and the first-revive report as the test server answers them.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class ReviveHandlers : public ::testing::Test {
+class ReviveHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer pve(const std::string& action) {
         return client.getSigned("battle", with(common(action, token), {{"type", "pve"}, {"code", "1"}}), key);
-    }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
     }
     std::int64_t money() { return engine::jint(engine::jget(player(), "user"), "money"); }
     void setMoney(std::int64_t value) {
         server.editWorld([&](testserver::World& w) { w.doc()["players"][0]["user"]["money"] = value; });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,39 +1,24 @@
 // The roster, team, warehouse, tavern, shop and capacity requests as the test server answers them.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class RosterHandlers : public ::testing::Test {
+class RosterHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) { w.doc()["time"] = 1'700'000'000'000; });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     Answer call(const std::string& path, const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return client.getSigned(path, with(common(action, token), more), key);
     }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
     std::int64_t money() { return engine::jint(engine::jget(player(), "user"), "money"); }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

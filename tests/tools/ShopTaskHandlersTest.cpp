@@ -1,7 +1,6 @@
 // The shop's purchases, the draws and the reward tasks as the test server answers them.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
@@ -22,14 +20,11 @@ int today() {
     return tm.tm_mday;
 }
 
-class ShopTaskHandlers : public ::testing::Test {
+class ShopTaskHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) { w.doc()["time"] = kNow; });
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
+        SignedInHandlers::SetUp();
     }
     Answer add(const std::string& type, std::vector<std::pair<std::string, std::string>> more = {}) {
         more.insert(more.begin(), {"type", type});
@@ -38,12 +33,6 @@ protected:
     Answer user(const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return client.getSigned("user", with(common(action, token), more), key);
     }
-    Json player() {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == LocalServer::kPlayerId) return p;
-        return nullptr;
-    }
     std::int64_t account(const char* field) { return engine::jint(engine::jget(player(), "user"), field); }
     void setAccount(const char* field, Json value) {
         server.editWorld([&](testserver::World& w) { w.doc()["players"][0]["user"][field] = value; });
@@ -51,10 +40,6 @@ protected:
     void setTasks(Json tasks) {
         server.editWorld([&](testserver::World& w) { w.doc()["players"][0]["tasks"] = tasks; });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The stoves as the test server answers them from its world: creating with every check, firing by
 // the owner and by a friend, collecting, stealing and the event list.
 
-#include "RawClient.h"
+#include "SignedInHandlers.h"
 #include "support/LocalServer.h"
 #include "support/ScopedTimeZone.h"
 
@@ -21,7 +21,7 @@ constexpr std::int64_t kMinute = 60'000;
 constexpr int kMe = LocalServer::kPlayerId;
 constexpr int kFriend = 101;
 
-class StoveHandlers : public ::testing::Test {
+class StoveHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
         server.editWorld([](testserver::World& w) {
@@ -39,16 +39,12 @@ protected:
             relations.push_back(Json{{"id", 20}, {"master", kMe}, {"slave", 102}, {"status", 0}});
             relations.push_back(Json{{"id", 21}, {"master", kMe}, {"slave", 104}, {"status", 0}});
         });
-        me = signIn();
+        SignedInHandlers::SetUp();
+        me = {token, key};
     }
     struct Who {
         std::string token, key;
     };
-    Who signIn() {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        EXPECT_EQ(s.answer.ret(), 0) << s.answer.body;
-        return {s.token, s.key};
-    }
     Answer pvp(const Who& who, const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return client.getSigned("pvp", with(common(action, who.token), more), who.key);
     }
@@ -57,12 +53,6 @@ protected:
     }
     void setTime(std::int64_t ms) {
         server.editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
-    }
-    Json player(std::int64_t id) {
-        const Json world = server.world();
-        for (const Json& p : engine::jlist(world, "players"))
-            if (engine::jint(engine::jget(p, "user"), "id") == id) return p;
-        return nullptr;
     }
     int relationStatus(std::int64_t slave) {
         const Json world = server.world();
@@ -76,8 +66,6 @@ protected:
     }
 
     testing_support::ScopedTimeZone beijing{"CST-8"};
-    LocalServer server;
-    RawClient client{server.port()};
     Who me;
 };
 

@@ -1,7 +1,6 @@
 // The server settings and the server clock.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +8,14 @@
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class SystemHandlers : public ::testing::Test {
+class SystemHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer system(const std::string& type) {
         return client.getSigned("system", with(common("", token), {{"type", type}}), key);
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace

@@ -1,24 +1,16 @@
 // The tavern's unlock for gold as the test server answers it.
 
-#include "RawClient.h"
-#include "support/LocalServer.h"
+#include "SignedInHandlers.h"
 
 #include <gtest/gtest.h>
 
 using namespace servertest;
 using engine::Json;
-using testsupport::LocalServer;
 
 namespace {
 
-class TavernHandlers : public ::testing::Test {
+class TavernHandlers : public SignedInHandlers {
 protected:
-    void SetUp() override {
-        const Session s = signInFixturePlayer(client, server.defaultKey());
-        ASSERT_EQ(s.answer.ret(), 0) << s.answer.body;
-        token = s.token;
-        key = s.key;
-    }
     Answer unlock(const std::string& code) {
         return client.getSigned("user", with(common("unlock_hero", token), {{"hero_code", code}}), key);
     }
@@ -33,10 +25,6 @@ protected:
     void setGold(int gold) {
         server.editWorld([gold](testserver::World& w) { w.doc()["players"][0]["user"]["gold"] = gold; });
     }
-
-    LocalServer server;
-    RawClient client{server.port()};
-    std::string token, key;
 };
 
 }  // namespace
