@@ -58,6 +58,8 @@ protected:
     }
     // Closes whatever notice the failure brought up, as the player would.
     void dismissNotices() {
+        // The failure reaches the client some time after the server saw the request.
+        EXPECT_TRUE(runUntil([] { return HttpRequest::client()->inFlight() == 0; })) << "a request stays open";
         // The resume's "battle_initing" box has no button: it must go by itself.
         EXPECT_TRUE(runUntil([] { return !InfoDialog::existing() && !MainData::isTimeDelayed; })) << "the info dialog stays";
         h->runSeconds(0.3);
