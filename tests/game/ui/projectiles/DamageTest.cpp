@@ -38,116 +38,97 @@ protected:
         auto t = monster("Snake", 2, 2);
         return {a, t};
     }
+    // A monster attacker of 100 damage at (2, 4) and a hero target two rows ahead.
+    std::pair<Unit, Unit> monsterDuel() {
+        auto a = monster("Wolf", 2, 4);
+        a->damage = 100;
+        a->race = "beastkind";
+        return {a, hero("Sun", 2, 2)};
+    }
 };
 
 }  // namespace
 
 TEST_F(DamageTest, OneHitStepByStep) {
+    // Who strikes first: the hero of `duel()`, or a monster of 100 damage at (2, 4) striking a hero
+    // at (2, 2).
+    enum class Side { hero, monster };
+    using Setup = std::function<void(Character& a, Character& t)>;
     struct Case {
         const char* what;
-        std::function<std::pair<Unit, Unit>()> build;
+        Side side;
+        Setup setup;
         int before;  // the damage before the random spread
     };
+    const auto bloodLust = [](int health) {
+        return [health](Character& a, Character& t) {
+            a.buff->buff_bloodLust = 0.25;
+            t.healthMax = 1000;
+            t.health = health;
+        };
+    };
+    // Three heroes around the attacker at (2, 0); the last of them dead where told.
+    const auto outnumbered = [&](bool lastDead) {
+        return [this, lastDead](Character& a, Character&) {
+            a.buff->buff_outNumbered = 0.5;
+            hero("A", 1, 0);
+            hero("B", 3, 1);
+            hero("C", 2, -1)->isDie = lastDead;
+        };
+    };
+    const auto restrains = [](const char* race) {
+        return [race](Character& a, Character&) {
+            a.race = race;
+            a.damage = 105;
+        };
+    };
+    // A target helped by a "Helper" hero's next-to bonus, on the row beside the attacker or two away.
+    const auto nextTo = [](bool beside) {
+        return [beside](Character& a, Character& t) {
+            auto helped = std::make_shared<Hero>();
+            helped->code = "Snake";
+            HeroData::pubHeros.put("Helper", helped);
+            a.buff->buff_nextToDamage = 0.5;
+            if (beside) t.setLocY(1);
+            t.damage = 40;
+            t.buff->buff_helpedCharacterType = "Helper";
+            t.buff->buff_nextToDamage = 0.25;
+        };
+    };
+    const auto armourVs = [](const char* type, double melee, double ranged) {
+        return [=](Character& a, Character& t) {
+            a.type = type;
+            t.buff->buff_armorVsMelee = melee;
+            t.buff->buff_armorVsRanged = ranged;
+        };
+    };
+    const auto equipment = [](Character& a, Character& t) {
+        a.equipBuff->damage = 20;
+        a.equipBuff->reduceArmor = 0.1;
+        t.base_armor = 0.35;
+    };
     const Case cases[] = {
-        {"armour 0.25", [&] { auto d = duel(); d.second->base_armor = 0.25; return d; }, 80},
-        {"no armour", [&] { return duel(); }, 100},
-        {"negative damage counts as 0", [&] { auto d = duel(); d.first->damage = -5; return d; }, 0},
-        {"blood lust on a target below half health",
-         [&] {
-             auto d = duel();
-             d.first->buff->buff_bloodLust = 0.25;
-             d.second->healthMax = 1000;
-             d.second->health = 499;
-             return d;
-         },
-         125},
-        {"no blood lust at half health",
-         [&] {
-             auto d = duel();
-             d.first->buff->buff_bloodLust = 0.25;
-             d.second->healthMax = 1000;
-             d.second->health = 500;
-             return d;
-         },
-         100},
-        {"outnumbered among three living heroes",
-         [&] {
-             auto d = duel();
-             d.first->buff->buff_outNumbered = 0.5;
-             hero("A", 1, 0);
-             hero("B", 3, 1);
-             hero("C", 2, -1);
-             return d;
-         },
-         150},
-        {"not outnumbered when one of the three is dead",
-         [&] {
-             auto d = duel();
-             d.first->buff->buff_outNumbered = 0.5;
-             hero("A", 1, 0);
-             hero("B", 3, 1);
-             hero("C", 2, -1)->isDie = true;
-             return d;
-         },
-         100},
-        {"a monster outnumbered by a boss's two cells and one more",
-         [&] {
-             auto a = monster("Wolf", 2, 4);
-             a->damage = 100;
-             a->race = "beastkind";
-             a->buff->buff_outNumbered = 0.5;
+        {"armour 0.25", Side::hero, [](Character&, Character& t) { t.base_armor = 0.25; }, 80},
+        {"no armour", Side::hero, [](Character&, Character&) {}, 100},
+        {"negative damage counts as 0", Side::hero, [](Character& a, Character&) { a.damage = -5; }, 0},
+        {"blood lust on a target below half health", Side::hero, bloodLust(499), 125},
+        {"no blood lust at half health", Side::hero, bloodLust(500), 100},
+        {"outnumbered among three living heroes", Side::hero, outnumbered(false), 150},
+        {"not outnumbered when one of the three is dead", Side::hero, outnumbered(true), 100},
+        {"a monster outnumbered by a boss's two cells and one more", Side::monster,
+         [&](Character& a, Character&) {
+             a.buff->buff_outNumbered = 0.5;
              boss("King", 3, 5);  // covers (3, 5), (4, 5), (3, 4), (4, 4): two neighbours
              monster("Rat", 1, 3);
-             return std::pair<Unit, Unit>{a, hero("Sun", 2, 2)};
          },
          150},
-        {"a god restrains a monster",
-         [&] {
-             auto d = duel();
-             d.first->race = "god";
-             d.first->damage = 105;
-             return d;
-         },
-         113},
-        {"a monster restrains a human",
-         [&] {
-             auto d = duel();
-             d.first->race = "human";
-             d.first->damage = 105;
-             return d;
-         },
-         96},
-        {"the next-to bonus reads the target's values",
-         [&] {
-             auto d = duel();
-             auto helped = std::make_shared<Hero>();
-             helped->code = "Snake";
-             HeroData::pubHeros.put("Helper", helped);
-             d.first->buff->buff_nextToDamage = 0.5;
-             d.second->setLocY(1);
-             d.second->damage = 40;
-             d.second->buff->buff_helpedCharacterType = "Helper";
-             d.second->buff->buff_nextToDamage = 0.25;
-             return d;
-         },
-         110},
-        {"no next-to bonus two rows away",
-         [&] {
-             auto d = duel();
-             auto helped = std::make_shared<Hero>();
-             helped->code = "Snake";
-             HeroData::pubHeros.put("Helper", helped);
-             d.first->buff->buff_nextToDamage = 0.5;
-             d.second->damage = 40;
-             d.second->buff->buff_helpedCharacterType = "Helper";
-             d.second->buff->buff_nextToDamage = 0.25;
-             return d;
-         },
-         100},
-        {"help bonuses around the attacker, cut after each",
-         [&] {
-             auto d = duel();
-             d.first->damage = 105;
+        {"a god restrains a monster", Side::hero, restrains("god"), 113},
+        {"a monster restrains a human", Side::hero, restrains("human"), 96},
+        {"the next-to bonus reads the target's values", Side::hero, nextTo(true), 110},
+        {"no next-to bonus two rows away", Side::hero, nextTo(false), 100},
+        {"help bonuses around the attacker, cut after each", Side::hero,
+         [&](Character& a, Character&) {
+             a.damage = 105;
              for (auto [c, r] : {std::pair{1, 0}, std::pair{3, 0}}) {
                  auto helper = hero("Helper", c, r);
                  helper->buff->buff_helpDamage = 0.1;
@@ -159,68 +140,22 @@ TEST_F(DamageTest, OneHitStepByStep) {
              auto far = hero("Far", 3, 3);  // beside the target, not the attacker
              far->buff->buff_helpDamage = 0.5;
              far->buff->buff_helpedCharacterType = "Sun";
-             return d;
          },
          125},
-        {"a hero's equipment damage and armour reduction",
-         [&] {
-             auto d = duel();
-             d.first->equipBuff->damage = 20;
-             d.first->equipBuff->reduceArmor = 0.1;
-             d.second->base_armor = 0.35;
-             return d;
-         },
-         96},
-        {"a monster's equipment counts for nothing",
-         [&] {
-             auto a = monster("Wolf", 2, 4);
-             a->damage = 100;
-             a->race = "beastkind";
-             a->equipBuff->damage = 20;
-             a->equipBuff->reduceArmor = 0.1;
-             auto t = hero("Sun", 2, 2);
-             t->base_armor = 0.35;
-             return std::pair<Unit, Unit>{a, t};
-         },
-         74},
-        {"armour against melee",
-         [&] {
-             auto d = duel();
-             d.first->type = "melee";
-             d.second->buff->buff_armorVsMelee = 0.25;
-             d.second->buff->buff_armorVsRanged = 1;
-             return d;
-         },
-         80},
-        {"armour against remote",
-         [&] {
-             auto d = duel();
-             d.first->type = "remote";
-             d.second->buff->buff_armorVsMelee = 1;
-             d.second->buff->buff_armorVsRanged = 0.25;
-             return d;
-         },
-         80},
-        {"a hero target's equipment armour",
-         [&] {
-             auto a = monster("Wolf", 2, 4);
-             a->damage = 100;
-             a->race = "beastkind";
-             auto t = hero("Sun", 2, 2);
-             t->equipBuff->armor = 0.25;
-             return std::pair<Unit, Unit>{a, t};
-         },
-         80},
-        {"helped armour from a hero around the attacker",
-         [&] {
-             auto d = duel();
+        {"a hero's equipment damage and armour reduction", Side::hero, equipment, 96},
+        {"a monster's equipment counts for nothing", Side::monster, equipment, 74},
+        {"armour against melee", Side::hero, armourVs("melee", 0.25, 1), 80},
+        {"armour against remote", Side::hero, armourVs("remote", 1, 0.25), 80},
+        {"a hero target's equipment armour", Side::monster,
+         [](Character&, Character& t) { t.equipBuff->armor = 0.25; }, 80},
+        {"helped armour from a hero around the attacker", Side::hero,
+         [&](Character&, Character&) {
              auto helper = hero("Helper", 1, 1);
              helper->buff->buff_helpedArmor = 0.25;
              helper->buff->buff_helpedArmorType = "Snake";
              auto far = hero("Far", 3, 3);  // beside the target only
              far->buff->buff_helpedArmor = 1;
              far->buff->buff_helpedArmorType = "Snake";
-             return d;
          },
          80},
     };
@@ -229,7 +164,8 @@ TEST_F(DamageTest, OneHitStepByStep) {
         SCOPED_TRACE(c.what);
         clearUnits();
         HeroData::pubHeros.clear();
-        auto [a, t] = c.build();
+        auto [a, t] = c.side == Side::hero ? duel() : monsterDuel();
+        c.setup(*a, *t);
         // A target at full health is made strong enough to survive the hit.
         if (t->health == t->healthMax) t->health = t->healthMax = 1000;
         const int expected = spread(c.before, ++s);
