@@ -11,7 +11,7 @@
 #include "engine/Json.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
-#include "support/HomeTestEnv.h"
+#include "support/TeamPickerTestEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/MyTeamScroll.h"
@@ -34,10 +34,10 @@ struct RosterHero {
     int quality = 1;
 };
 
-class MyTeamTest : public testing_support::HomeTestEnv {
+class MyTeamTest : public testing_support::TeamPickerTestEnv {
 protected:
     void SetUp() override {
-        HomeTestEnv::SetUp();
+        TeamPickerTestEnv::SetUp();
         MainData::isPlaying = false;
         UserData::userInfo.leadership = 20;
         UserData::userInfo.hero_max = 30;
@@ -60,28 +60,14 @@ protected:
         UserData::team.clearTeam();
         for (size_t i = 0; i < team.size(); ++i) UserData::team.addMember(hero(team[i]), static_cast<int>(i));
     }
-    static std::shared_ptr<Hero> hero(int id) {
-        for (const auto& h : *UserData::heroDatas)
-            if (h->id == id) return h;
-        return nullptr;
-    }
 
     // The team window entered from `from` (the hub unless told).
     void open(int from = R::WINDOW_STATUS_HOME) {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        openHome();
-        MainData::setWStatus(from);
-        frames(2);
-        MainData::setWStatus(R::WINDOW_STATUS_MYTEAM);
-        seconds(0.6);
+        enter(R::WINDOW_STATUS_MYTEAM, from);
         window = std::dynamic_pointer_cast<MyTeam>(home()->currentWindow);
         ASSERT_TRUE(window);
         list = window->list;
         ASSERT_TRUE(list);
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(stage().tapOn(name)) << name;
-        frames(2);
     }
     void tapRow(int id) { tap("bg_" + std::to_string(id)); }
     void confirm() { tap("tx_shezhimiddle"); }
@@ -100,18 +86,6 @@ protected:
     void closeMessage() {
         if (auto d = home()->getChildByName("confirmationDialog")) home()->removeChild(d);
         frames(1);
-    }
-    // The drawn row of the hero: its tick and whether its background is dimmed.
-    std::shared_ptr<engine::DisplayObject> rowOf(int id) { return stage().find("bg_" + std::to_string(id)); }
-    bool ticked(int id) {
-        auto bg = rowOf(id);
-        auto* row = bg ? bg->parent() : nullptr;
-        auto tick = row ? row->getChildByName(R::ITEM_BTNNAME) : nullptr;
-        return tick && tick->visible();
-    }
-    bool dimmed(int id) {
-        auto bg = rowOf(id);
-        return bg && CharacterBaseListItem::isDimmed(*bg);
     }
     void turnPage() {
         stage().press({500, 400});

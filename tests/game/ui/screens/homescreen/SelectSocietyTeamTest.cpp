@@ -10,7 +10,7 @@
 #include "data/UserData.h"
 #include "data/UserTeam.h"
 #include "manager/R.h"
-#include "support/HomeTestEnv.h"
+#include "support/TeamPickerTestEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/SelectSocietyTeamScroll.h"
@@ -27,10 +27,10 @@ struct RosterHero {
     int level = 10;
 };
 
-class SelectSocietyTeamTest : public testing_support::HomeTestEnv {
+class SelectSocietyTeamTest : public testing_support::TeamPickerTestEnv {
 protected:
     void SetUp() override {
-        HomeTestEnv::SetUp();
+        TeamPickerTestEnv::SetUp();
         MainData::isPlaying = false;
         team = std::make_shared<UserTeam>();
         SelectSocietyTeamScroll::team = team;
@@ -51,11 +51,6 @@ protected:
             UserData::heroDatas->push_back(h);
         }
     }
-    static std::shared_ptr<Hero> hero(int id) {
-        for (const auto& h : *UserData::heroDatas)
-            if (h->id == id) return h;
-        return nullptr;
-    }
     // The team's members by slot, 0 for an empty slot.
     std::vector<int> slots() const {
         std::vector<int> ids;
@@ -68,20 +63,11 @@ protected:
 
     // The picker opened by the window of state `from`.
     void open(int from = R::STATE_SOCIETYFORMATION) {
-        MainData::setWStatus(R::WINDOW_STATUS_HOME);
-        openHome();
-        MainData::setWStatus(from);
-        frames(2);
-        MainData::setWStatus(R::STATE_SELECTSOCIETYTEAM);
-        seconds(0.6);
+        enter(R::STATE_SELECTSOCIETYTEAM, from);
         window = std::dynamic_pointer_cast<SelectSocietyTeam>(home()->currentWindow);
         ASSERT_TRUE(window);
         list = window->list;
         ASSERT_TRUE(list);
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(stage().tapOn(name)) << name;
-        frames(2);
     }
     // A tap on the hero's row; rows below the visible band get the list's own tap of the drawn row.
     void tapRow(int id) {
@@ -106,17 +92,6 @@ protected:
         if (list->dataArr)
             for (const auto& r : *list->dataArr) ids.push_back(std::stoi(r.id));
         return ids;
-    }
-    std::shared_ptr<engine::DisplayObject> rowOf(int id) { return stage().find("bg_" + std::to_string(id)); }
-    bool ticked(int id) {
-        auto bg = rowOf(id);
-        auto* row = bg ? bg->parent() : nullptr;
-        auto tick = row ? row->getChildByName(R::ITEM_BTNNAME) : nullptr;
-        return tick && tick->visible();
-    }
-    bool dimmed(int id) {
-        auto bg = rowOf(id);
-        return bg && CharacterBaseListItem::isDimmed(*bg);
     }
     std::string cue() const { return list->dec ? list->dec->text() : ""; }
 
