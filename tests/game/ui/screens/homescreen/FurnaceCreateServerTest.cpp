@@ -15,7 +15,7 @@
 #include "manager/R.h"
 #include "support/LocalServer.h"
 #include "support/ScopedTimeZone.h"
-#include "support/ServerHomeEnv.h"
+#include "support/FurnaceServerEnv.h"
 #include "ui/screens/homescreen/FurnaceCreate.h"
 #include "ui/screens/homescreen/FurnaceMy.h"
 #include "ui/screens/homescreen/FurnaceSelectSlaveScroll.h"
@@ -28,10 +28,10 @@ using testsupport::LocalServer;
 constexpr std::int64_t kNow = 1'700'000'000'000;
 constexpr int kMe = LocalServer::kPlayerId;
 
-class FurnaceCreateServerTest : public testing_support::ServerHomeEnv {
+class FurnaceCreateServerTest : public testing_support::FurnaceServerEnv {
 protected:
     void SetUp() override {
-        ServerHomeEnv::SetUp();
+        FurnaceServerEnv::SetUp();
         server->editWorld([](testserver::World& w) {
             w.doc()["time"] = kNow;
             Json& relations = w.doc()["league"]["relations"];
@@ -44,18 +44,6 @@ protected:
             me["user"]["furnace_max"] = 2;
             me["warehouse"]["peento1"] = 9;  // two peento3 and one spare
         });
-    }
-    int serverRelation(int slave) const {
-        const Json world = server->world();
-        for (const Json& r : engine::jlist(engine::jget(world, "league"), "relations"))
-            if (engine::jint(r, "master") == kMe && engine::jint(r, "slave") == slave) return static_cast<int>(engine::jint(r, "status"));
-        return -1;
-    }
-    static int clientRelation(int slave) {
-        if (!UserData::societySlaveData) return -1;
-        for (const auto& r : *UserData::societySlaveData)
-            if (r->slave_id == slave) return r->status;
-        return -1;
     }
 
     testing_support::ScopedTimeZone beijing{"CST-8"};

@@ -19,7 +19,7 @@
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "support/ScopedTimeZone.h"
-#include "support/ServerHomeEnv.h"
+#include "support/FurnaceServerEnv.h"
 #include "ui/Misc.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/FurnaceEventPanel.h"
@@ -42,10 +42,10 @@ Json stoveRow(int id, const std::string& furnace, const std::string& created, in
                 {"slave", slaves},  {"time", 46},         {"user_id", kMe},          {"events", Json::array()}};
 }
 
-class FurnaceMyServerTest : public testing_support::ServerHomeEnv {
+class FurnaceMyServerTest : public testing_support::FurnaceServerEnv {
 protected:
     void SetUp() override {
-        ServerHomeEnv::SetUp();
+        FurnaceServerEnv::SetUp();
         // A copper stove of 4 peento3, two slaves, one fire, made 1 000 000 ms before the clock.
         server->editWorld([](testserver::World& w) {
             w.doc()["time"] = kNow;
@@ -78,18 +78,6 @@ protected:
         for (const Json& p : engine::jlist(world, "players"))
             if (engine::jint(engine::jget(p, "user"), "id") == kMe) return p;
         return nullptr;
-    }
-    int serverRelation(int slave) const {
-        const Json world = server->world();
-        for (const Json& r : engine::jlist(engine::jget(world, "league"), "relations"))
-            if (engine::jint(r, "master") == kMe && engine::jint(r, "slave") == slave) return static_cast<int>(engine::jint(r, "status"));
-        return -1;
-    }
-    static int clientRelation(int slave) {
-        if (!UserData::societySlaveData) return -1;
-        for (const auto& r : *UserData::societySlaveData)
-            if (r->slave_id == slave) return r->status;
-        return -1;
     }
     void setServerTime(std::int64_t ms) {
         server->editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
