@@ -18,7 +18,7 @@
 #include "data/UserData.h"
 #include "dataclass/MissionModel.h"
 #include "manager/R.h"
-#include "support/ServerHomeEnv.h"
+#include "support/MissionServerEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/InfoDialog.h"
@@ -37,43 +37,12 @@ namespace {
 
 using testserver::Fault;
 
-class FightFinishServerTest : public testing_support::ServerHomeEnv {
+class FightFinishServerTest : public testing_support::MissionServerEnv {
 protected:
     void signInQuick() {
         signIn();
         ASSERT_TRUE(runUntil([&] { return UserData::taskDatas && !MainData::isLoading; }));
         HttpRequest::client()->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)});
-    }
-    template <class Window>
-    std::shared_ptr<Window> window() const {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
-    }
-    template <class List>
-    std::shared_ptr<List> list() const {
-        auto screen = home();
-        auto w = screen ? screen->currentWindow : nullptr;
-        return w ? std::dynamic_pointer_cast<List>(w->getChildByName("bg_captal")) : nullptr;
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runSeconds(0.4);
-    }
-    bool shown(int state) {
-        return runUntil([&] { return home() && home()->lastState == state && !MainData::isLoading; });
-    }
-    void openMission5() {
-        tap("mission");
-        ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        tap("bg_1");
-        ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
-        ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        tap("bg_5");
-        ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
-        ASSERT_TRUE(runUntil([&] { return window<WarReady>() && window<WarReady>()->list && !MainData::isLoading; }));
-        h->runSeconds(0.5);
     }
     // The result window of a won normal mission 5, its record given, on the home screen.
     std::shared_ptr<FightFinish> openResult(const std::string& record) {
@@ -96,10 +65,7 @@ protected:
         const auto engine = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };
         ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr && !MainData::isLoading; }));
         h->runSeconds(0.5);
-        tap("bg_5");
-        ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
-        ASSERT_TRUE(runUntil([&] { return window<WarReady>() && window<WarReady>()->list && !MainData::isLoading; }));
-        h->runSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(pickMission5());
         MissionData::missions->get(5)->layout = {"......", "......", "......", ".s....", "......", "s....s", "......", "......"};
         ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
         h->runFrames(2);

@@ -17,7 +17,7 @@
 #include "support/EquipFixtures.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
-#include "support/ServerHomeEnv.h"
+#include "support/MissionServerEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/equip/EquipBase.h"
@@ -35,26 +35,10 @@ using testing_support::heldCount;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class WarReadyServerTest : public testing_support::ServerHomeEnv {
+class WarReadyServerTest : public testing_support::MissionServerEnv {
 public:
 
-    std::shared_ptr<WarReady> window() const {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<WarReady>(screen->currentWindow) : nullptr;
-    }
-    template <class List>
-    std::shared_ptr<List> list() const {
-        auto screen = home();
-        auto w = screen ? screen->currentWindow : nullptr;
-        return w ? std::dynamic_pointer_cast<List>(w->getChildByName("bg_captal")) : nullptr;
-    }
-    bool shown(int windowState) {
-        return runUntil([&] { return home() && home()->lastState == windowState && !MainData::isLoading; });
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runSeconds(0.4);
-    }
+    std::shared_ptr<WarReady> window() const { return MissionServerEnv::window<WarReady>(); }
     void tapHead(float x) {
         h->stage().press({x, 350});
         h->runFrames(1);
@@ -72,20 +56,6 @@ public:
         if (h->game()->lastState != R::STATE_SCREEN_HOME) MainData::gStatus = R::STATE_SCREEN_HOME;
         ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
         if (!window()) MainData::setWStatus(R::WINDOW_STATUS_WARREADY);
-        ASSERT_TRUE(runUntil([&] { return window() && window()->list && !MainData::isLoading; }));
-        h->runSeconds(0.5);
-    }
-    // Mission 5 of the seeded player's cleared chapter 1, its pre-battle window loaded.
-    void openMission5() {
-        tap("mission");
-        ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        tap("bg_1");
-        ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
-        ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        tap("bg_5");
-        ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
         ASSERT_TRUE(runUntil([&] { return window() && window()->list && !MainData::isLoading; }));
         h->runSeconds(0.5);
     }
