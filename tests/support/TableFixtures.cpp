@@ -4,6 +4,8 @@
 #include <random>
 
 #include "data/CharacterBaseData.h"
+#include "data/UserData.h"
+#include "dataclass/HeroLevelTypeProperty.h"
 #include "manager/DataAssets.h"
 
 namespace testing_support {
@@ -75,6 +77,23 @@ ScopedAssets::~ScopedAssets() {
 void ScopedAssets::write(const std::string& file, const std::string& text) const {
     std::filesystem::create_directories((dir_ / file).parent_path());
     std::ofstream(dir_ / file, std::ios::binary) << text;
+}
+
+void installFeedMonsters() {
+    installMonsterTable({tableRow({{"code", "Sapodilla"}, {"exp", "1500"}, {"sale", "6000"}}),
+                         tableRow({{"code", "Peento1"}, {"exp", "500"}, {"sale", "2000"}}),
+                         tableRow({{"code", "Phoenix1"}, {"exp", "1000"}, {"sale", "4000"}})});
+}
+
+void installLevelCaps(std::initializer_list<std::pair<int, int>> caps, double property) {
+    UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
+    for (auto [type, cap] : caps) {
+        auto prop = std::make_shared<HeroLevelTypeProperty>();
+        prop->LevelType = type;
+        prop->LevelMax = cap;
+        prop->Property = property;
+        UserData::heroLevelTypeProperty->put(type, prop);
+    }
 }
 
 }  // namespace testing_support

@@ -22,6 +22,12 @@ std::string recordsXml(const std::vector<engine::Json>& rows, std::string_view r
 void installHeroTable(const std::vector<engine::Json>& rows);
 void installMonsterTable(const std::vector<engine::Json>& rows);
 
+// The hero growth windows' feeds in the monster table: Sapodilla (1500 exp, sells for 6000), Peento1
+// (500, 2000) and Phoenix1 (1000, 4000).
+void installFeedMonsters();
+// The level caps by quality, as (level type, highest level), each with that growth factor.
+void installLevelCaps(std::initializer_list<std::pair<int, int>> caps, double property = 1);
+
 // An asset folder of its own for one test: the files given (path under the folder -> text), every
 // other table missing. The game reads its tables from it until the object goes.
 class ScopedAssets {

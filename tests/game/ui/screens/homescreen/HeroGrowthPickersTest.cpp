@@ -14,7 +14,6 @@
 #include "data/UserData.h"
 #include "data/VitData.h"
 #include "dataclass/EquipModel.h"
-#include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "engine/Sprite.h"
@@ -36,7 +35,6 @@
 namespace {
 
 using testing_support::requestsFor;
-using testing_support::tableRow;
 
 std::vector<int>& selection() { return SelectSwallowCaptiveScroll::selectSwallowPrisonerArr; }
 
@@ -44,19 +42,10 @@ class HeroGrowthPickersTest : public testing_support::HomeTestEnv {
 protected:
     void SetUp() override {
         HomeTestEnv::SetUp();
-        testing_support::installMonsterTable({tableRow({{"code", "Sapodilla"}, {"exp", "1500"}, {"sale", "6000"}}),
-                                              tableRow({{"code", "Peento1"}, {"exp", "500"}, {"sale", "2000"}}),
-                                              tableRow({{"code", "Phoenix1"}, {"exp", "1000"}, {"sale", "4000"}})});
+        testing_support::installFeedMonsters();
         SystemData::systemDataModel = std::make_shared<SystemDataModel>();
         SystemData::systemDataModel->exp_to_gold = 2;
-        UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
-        for (auto [type, cap] : {std::pair{1, 30}, {2, 40}, {3, 50}, {6, 100}}) {
-            auto prop = std::make_shared<HeroLevelTypeProperty>();
-            prop->LevelType = type;
-            prop->LevelMax = cap;
-            prop->Property = 1;
-            UserData::heroLevelTypeProperty->put(type, prop);
-        }
+        testing_support::installLevelCaps({{1, 30}, {2, 40}, {3, 50}, {6, 100}});
         UserData::heroDatas.emplace();
         // What the level-up window loads, there already: a pick that returns to it asks for nothing.
         UserData::userWarehouseDatas = std::make_shared<UserWarehouseModel>();

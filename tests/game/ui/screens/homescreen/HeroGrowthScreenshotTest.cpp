@@ -12,7 +12,6 @@
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/EquipModel.h"
-#include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "manager/R.h"
@@ -28,27 +27,17 @@
 namespace {
 
 using testing_support::requestsFor;
-using testing_support::tableRow;
 
 class HeroGrowthScreenshotTest : public testing_support::HomeTestEnv {
 protected:
     void SetUp() override {
         HomeTestEnv::SetUp();
         MainData::isPlaying = false;
-        testing_support::installMonsterTable({tableRow({{"code", "Sapodilla"}, {"exp", "1500"}, {"sale", "6000"}}),
-                                              tableRow({{"code", "Peento1"}, {"exp", "500"}, {"sale", "2000"}}),
-                                              tableRow({{"code", "Phoenix1"}, {"exp", "1000"}, {"sale", "4000"}})});
+        testing_support::installFeedMonsters();
         SystemData::systemDataModel = std::make_shared<SystemDataModel>();
         SystemData::systemDataModel->upgrade_per_gold = 1;
         SystemData::systemDataModel->exp_to_gold = 2;
-        UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
-        for (auto [type, cap] : {std::pair{1, 30}, {2, 40}, {3, 50}, {4, 60}, {5, 80}, {6, 100}}) {
-            auto prop = std::make_shared<HeroLevelTypeProperty>();
-            prop->LevelType = type;
-            prop->LevelMax = cap;
-            prop->Property = 1.2;
-            UserData::heroLevelTypeProperty->put(type, prop);
-        }
+        testing_support::installLevelCaps({{1, 30}, {2, 40}, {3, 50}, {4, 60}, {5, 80}, {6, 100}}, 1.2);
         auto& info = UserData::userInfo;
         info.name = "齐天小圣";
         info.setLevel(12);

@@ -14,7 +14,6 @@
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/EquipModel.h"
-#include "dataclass/HeroLevelTypeProperty.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "manager/R.h"
@@ -36,7 +35,6 @@ namespace {
 
 using testing_support::requestParams;
 using testing_support::requestsFor;
-using testing_support::tableRow;
 
 std::vector<int>& selection() { return SelectSwallowCaptiveScroll::selectSwallowPrisonerArr; }
 
@@ -44,20 +42,11 @@ class UpGradeTest : public testing_support::HomeTestEnv {
 protected:
     void SetUp() override {
         HomeTestEnv::SetUp();
-        testing_support::installMonsterTable({tableRow({{"code", "Sapodilla"}, {"exp", "1500"}, {"sale", "6000"}}),
-                                              tableRow({{"code", "Peento1"}, {"exp", "500"}, {"sale", "2000"}}),
-                                              tableRow({{"code", "Phoenix1"}, {"exp", "1000"}, {"sale", "4000"}})});
+        testing_support::installFeedMonsters();
         SystemData::systemDataModel = std::make_shared<SystemDataModel>();
         SystemData::systemDataModel->upgrade_per_gold = 1;
         SystemData::systemDataModel->exp_to_gold = 2;
-        UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
-        for (auto [type, cap] : {std::pair{1, 30}, {2, 40}, {6, 100}}) {
-            auto prop = std::make_shared<HeroLevelTypeProperty>();
-            prop->LevelType = type;
-            prop->LevelMax = cap;
-            prop->Property = 1;
-            UserData::heroLevelTypeProperty->put(type, prop);
-        }
+        testing_support::installLevelCaps({{1, 30}, {2, 40}, {6, 100}});
         UserData::userInfo.setGold(1000);
         UserData::taskDatas.emplace();
         UserData::systemEquip.emplace(std::vector{std::make_shared<EquipModel>()});
