@@ -12,6 +12,7 @@
 #include "ui/character/Character.h"
 #include "ui/character/attack/Attack.h"
 #include "ui/character/attack/AttackFactory.h"
+#include "ui/projectiles/Projectile.h"
 #include "ui/projectiles/ProjectileRoster.h"
 
 // A unit's forwarded update, for kinds bound to units that do not forward it themselves.
@@ -46,6 +47,16 @@ protected:
         std::vector<std::string> out;
         for (const auto& key : particleLayer()->childrens.keys()) out.push_back(key.text());
         return out;
+    }
+    // The particle layer's child of that name, when it is a projectile.
+    std::shared_ptr<Projectile> sprite(const std::string& name) const {
+        return std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(name));
+    }
+    // How many of the particle layer's children have names starting with the prefix.
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& name : particleNames()) n += name.rfind(prefix, 0) == 0;
+        return n;
     }
 
     static constexpr int kReplayDamage = 7;

@@ -21,14 +21,6 @@ namespace {
 
 class ChargeDiveKindsTest : public AttackKindEnv {
 protected:
-    std::shared_ptr<Projectile> sprite(const std::string& name) const {
-        return std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(name));
-    }
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& name : particleNames()) n += name.rfind(prefix, 0) == 0;
-        return n;
-    }
     static int recordedRow(const std::shared_ptr<Character>& unit) {
         const auto* record = BattleState::actionCharacters.find(unit->name);
         return record ? static_cast<int>(engine::jint(*record, "y", -99)) : -99;

@@ -17,10 +17,6 @@ namespace {
 
 class MissileKindsTest : public AttackKindEnv {};
 
-std::shared_ptr<Projectile> sprite(const std::shared_ptr<GameObject>& layer, const std::string& name) {
-    return std::dynamic_pointer_cast<Projectile>(layer->getChildByName(name));
-}
-
 // Two sprites, one target a cell off and one four cells off, both fly the first target's 0.096 s;
 // the near target is hit by the scan on arrival; the echo waves stop as soon as the first sprite
 // arrives, so an adjacent first target shows two waves (alphas 1 and 0.8), each echo turned along
@@ -33,8 +29,8 @@ TEST_F(MissileKindsTest, CharacterAttackEchoesStopOnArrival) {
     auto far = monster("Bat", 3, 5);
     shoot(kind, [&] { kind->doAction({near, far}); });
     EXPECT_NEAR(kind->duration, 0.096, 1e-9);
-    const auto s0 = sprite(particleLayer(), wolf->name + "_0");
-    const auto s1 = sprite(particleLayer(), wolf->name + "_1");
+    const auto s0 = sprite(wolf->name + "_0");
+    const auto s1 = sprite(wolf->name + "_1");
     ASSERT_TRUE(s0 && s1);
     EXPECT_TRUE(s0->canHit && s0->hasTrail);
     auto echoes = particleNames();
@@ -60,13 +56,13 @@ TEST_F(MissileKindsTest, CharacterAttackFiveWavesAndReplay) {
     auto sha = hero("MonkSha", 3, 1);
     results(fox, {monk, sha});
     shoot(kind, [&] { kind->playAction(); });
-    const auto s0 = sprite(particleLayer(), fox->name + "_0");
+    const auto s0 = sprite(fox->name + "_0");
     ASSERT_TRUE(s0);
     EXPECT_FALSE(s0->canHit && s0->hasTrail);
     std::vector<float> alphas;
     for (int frame = 0; frame < 24; ++frame) {
         if (frame > 0) runFrames(1);
-        if (auto echo = sprite(particleLayer(), fox->name + "_" + std::to_string(frame) + "_0"))
+        if (auto echo = sprite(fox->name + "_" + std::to_string(frame) + "_0"))
             alphas.push_back(echo->alpha());
     }
     ASSERT_EQ(alphas.size(), 5u);
@@ -92,7 +88,7 @@ TEST_F(MissileKindsTest, MagicBulletLocalAndReplay) {
     auto a = monster("Snake", 2, 5);
     auto b = monster("Wolf", 4, 5);
     kind->doAction({a, b});
-    const auto s0 = sprite(particleLayer(), king->name + "_0");
+    const auto s0 = sprite(king->name + "_0");
     ASSERT_TRUE(s0);
     EXPECT_EQ(s0->trailFrequency, 6);
     EXPECT_DOUBLE_EQ(s0->trailEndScale, 4);
@@ -131,8 +127,8 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
     auto b = monster("Wolf", 3, 4);
     kind->doAction({a, b});
     EXPECT_DOUBLE_EQ(kind->timer, 0.5);
-    const auto s0 = sprite(particleLayer(), "horseshoe_0");
-    const auto s1 = sprite(particleLayer(), "horseshoe_1");
+    const auto s0 = sprite("horseshoe_0");
+    const auto s1 = sprite("horseshoe_1");
     ASSERT_TRUE(s0 && s1);
     EXPECT_EQ(s0->x(), horse->x());
     // The launch at 0.7 s arms them; they leave 0.1 s later.

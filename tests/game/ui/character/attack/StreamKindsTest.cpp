@@ -16,9 +16,6 @@ namespace {
 
 class StreamKindsTest : public AttackKindEnv {
 protected:
-    std::shared_ptr<Projectile> sprite(const std::string& name) const {
-        return std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(name));
-    }
     // Names on the layer starting with the prefix, smoke puffs left out.
     std::vector<std::string> shown(const std::string& prefix) const {
         std::vector<std::string> out;

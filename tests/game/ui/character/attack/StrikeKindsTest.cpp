@@ -19,17 +19,7 @@
 
 namespace {
 
-class StrikeKindsTest : public AttackKindEnv {
-protected:
-    std::shared_ptr<Projectile> sprite(const std::string& name) const {
-        return std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(name));
-    }
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& name : particleNames()) n += name.rfind(prefix, 0) == 0;
-        return n;
-    }
-};
+class StrikeKindsTest : public AttackKindEnv {};
 
 // A spider light against a hero: it shows one cell above the hero's corner, pointing straight down,
 // drops half a cell in 0.1 s while it fades in and grows to 1.2, the hit lands about 0.2 s after the

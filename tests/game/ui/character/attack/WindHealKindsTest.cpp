@@ -23,14 +23,6 @@ protected:
         Config::testFX = false;
         AttackKindEnv::TearDown();
     }
-    std::shared_ptr<Projectile> sprite(const std::string& name) const {
-        return std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(name));
-    }
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& name : particleNames()) n += name.rfind(prefix, 0) == 0;
-        return n;
-    }
     // A healer of the player's side with that damage.
     std::shared_ptr<Treatment> healer(std::shared_ptr<Hero>& unit, int column, int damage) {
         unit = hero("Fox", column, 1);
