@@ -11,7 +11,7 @@
 #include "dataclass/EquipModel.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
-#include "support/HeroCardTestEnv.h"
+#include "support/RoleInfoPageEnv.h"
 #include "ui/ParticleBox.h"
 #include "ui/UIButton.h"
 #include "ui/character/Character.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class RoleInfoAttributeTest : public testing_support::HeroCardTestEnv {
+class RoleInfoAttributeTest : public testing_support::RoleInfoPageEnv<RoleInfoAttribute> {
 protected:
     // SonGoku at 700 health, 120 damage and 9 % armour before equipment.
     static std::shared_ptr<Hero> plainHero() {
@@ -44,17 +44,8 @@ protected:
     std::shared_ptr<RoleInfoAttribute> drawPage(const std::shared_ptr<Character>& hero, std::optional<int> health = {}) {
         auto page = std::make_shared<RoleInfoAttribute>(hero);
         page->shownHealth = health;
-        home()->container->addChild(page->container);
-        frames(2);
-        pages_.push_back(page);
-        return page;
+        return show(page, 2);
     }
-    void TearDown() override {
-        for (auto& p : pages_) p->dispose();
-        pages_.clear();
-        HeroCardTestEnv::TearDown();
-    }
-    std::vector<std::shared_ptr<RoleInfoAttribute>> pages_;
 };
 
 }  // namespace

@@ -13,14 +13,14 @@
 #include "engine/HttpFakeClient.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
-#include "support/HeroCardTestEnv.h"
+#include "support/RoleInfoPageEnv.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 
 namespace {
 
-class RoleInfoEquipTest : public testing_support::HeroCardTestEnv {
+class RoleInfoEquipTest : public testing_support::RoleInfoPageEnv<RoleInfoEquip> {
 protected:
     static std::shared_ptr<Hero> wearing(const std::vector<std::string>& codes) {
         auto hero = rosterHero("SonGoku", 7, 4);
@@ -28,19 +28,6 @@ protected:
         Misc::setHeroEquipArr(*hero);
         return hero;
     }
-    std::shared_ptr<RoleInfoEquip> drawPage(const std::shared_ptr<Character>& hero) {
-        auto page = std::make_shared<RoleInfoEquip>(hero);
-        home()->container->addChild(page->container);
-        frames(1);
-        pages_.push_back(page);
-        return page;
-    }
-    void TearDown() override {
-        for (auto& p : pages_) p->dispose();
-        pages_.clear();
-        HeroCardTestEnv::TearDown();
-    }
-    std::vector<std::shared_ptr<RoleInfoEquip>> pages_;
 };
 
 }  // namespace

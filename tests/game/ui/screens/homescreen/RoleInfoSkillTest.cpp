@@ -9,27 +9,15 @@
 #include "engine/QuadBatch.h"
 #include "manager/AttackRangeData.h"
 #include "manager/R.h"
-#include "support/HeroCardTestEnv.h"
+#include "support/RoleInfoPageEnv.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/ParticleBox.h"
 #include "ui/character/heroes/Hero.h"
 
 namespace {
 
-class RoleInfoSkillTest : public testing_support::HeroCardTestEnv {
+class RoleInfoSkillTest : public testing_support::RoleInfoPageEnv<RoleInfoSkill> {
 protected:
-    std::shared_ptr<RoleInfoSkill> drawPage(const std::shared_ptr<Character>& hero) {
-        auto page = std::make_shared<RoleInfoSkill>(hero);
-        home()->container->addChild(page->container);
-        frames(1);
-        pages_.push_back(page);
-        return page;
-    }
-    void TearDown() override {
-        for (auto& p : pages_) p->dispose();
-        pages_.clear();
-        HeroCardTestEnv::TearDown();
-    }
     static const AttackRangeModel& tableEntry(const std::string& code, int quality) {
         return AttackRangeData::attackRange->at(code)->heroLevelUpDatas.at(static_cast<size_t>(quality));
     }
@@ -51,7 +39,6 @@ protected:
         EXPECT_FALSE(chart->touchable());
         EXPECT_EQ(page.shownCells(), cells);
     }
-    std::vector<std::shared_ptr<RoleInfoSkill>> pages_;
 };
 
 }  // namespace
