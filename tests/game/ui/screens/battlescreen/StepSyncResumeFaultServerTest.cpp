@@ -66,6 +66,23 @@ protected:
         BaseDialog::clearAll();
         h->runSeconds(0.2);
     }
+    // A saved battle offered at a new sign-in, the offer answered (resumed or dropped) with the fault
+    // on that answer's request.
+    void answerOfferUnder(const FaultCase& fault, const std::string& action, bool resume) {
+        server->clearFaults();
+        saveBattle();
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        shortTimeouts();
+        ASSERT_TRUE(waitDialog("selectDialog"));
+        server->injectFault(fault.make(action).hits(1));
+        answerDialog("selectDialog", resume);
+    }
+    // The server still keeps the battle: the next sign-in offers it.
+    void expectOfferedAgain() {
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        EXPECT_TRUE(waitDialog("selectDialog"));
+        BaseDialog::clearAll();
+    }
     // Nothing holds the player: no wait or info dialog, no latch, and the mission list opens.
     void expectUsableHome() {
         ASSERT_TRUE(runUntil([&] { return home() && MainData::loadingNum == 0; }));
@@ -106,23 +123,14 @@ TEST_F(StepSyncResumeFaultServerTest, AFailedCheckOffersNothingAndLeavesTheHomeS
         ASSERT_NO_FATAL_FAILURE(expectUsableHome());
         server->clearFaults();
         if (slow) continue;
-        // The server still keeps the battle: the next sign-in offers it.
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        EXPECT_TRUE(waitDialog("selectDialog"));
-        BaseDialog::clearAll();
+        ASSERT_NO_FATAL_FAILURE(expectOfferedAgain());
     }
 }
 
 TEST_F(StepSyncResumeFaultServerTest, AFailedResumeReleasesTheLatchAndTheBattleIsOfferedAgain) {
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        server->clearFaults();
-        saveBattle();
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        shortTimeouts();
-        ASSERT_TRUE(waitDialog("selectDialog"));
-        server->injectFault(fault.make("battle_resume").hits(1));
-        answerDialog("selectDialog", true);
+        ASSERT_NO_FATAL_FAILURE(answerOfferUnder(fault, "battle_resume", true));
         if (std::string(fault.name) == "delay") {
             // Slow, but it comes: the battle opens where it was left.
             ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
@@ -136,22 +144,14 @@ TEST_F(StepSyncResumeFaultServerTest, AFailedResumeReleasesTheLatchAndTheBattleI
         EXPECT_FALSE(battle());
         EXPECT_TRUE(serverPlayer().contains("battle"));
         server->clearFaults();
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        EXPECT_TRUE(waitDialog("selectDialog"));
-        BaseDialog::clearAll();
+        ASSERT_NO_FATAL_FAILURE(expectOfferedAgain());
     }
 }
 
 TEST_F(StepSyncResumeFaultServerTest, AFailedDropLeavesTheHomeScreenUsableAndTheBattleOfferedAgain) {
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        server->clearFaults();
-        saveBattle();
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        shortTimeouts();
-        ASSERT_TRUE(waitDialog("selectDialog"));
-        server->injectFault(fault.make("battle_dismiss").hits(1));
-        answerDialog("selectDialog", false);
+        ASSERT_NO_FATAL_FAILURE(answerOfferUnder(fault, "battle_dismiss", false));
         ASSERT_TRUE(runUntil([&] { return !server->requests("battle_dismiss").empty(); }));
         const bool slow = std::string(fault.name) == "delay";
         if (slow) {
