@@ -14,7 +14,7 @@
 #include "manager/R.h"
 #include "support/EquipFixtures.h"
 #include "support/GameProbe.h"
-#include "support/HomeTestEnv.h"
+#include "support/EquipWindowTestEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/SelectDialog.h"
 #include "ui/equip/EquipBase.h"
@@ -31,12 +31,12 @@ std::vector<int>& selection() {
     return SelectSwallowCaptiveScroll::selectSwallowPrisonerArr;
 }
 
-class EquipJoinTest : public testing_support::HomeTestEnv {
+class EquipJoinTest : public testing_support::EquipWindowTestEnv {
 protected:
+    EquipJoinTest() : EquipWindowTestEnv("enhance_equip") {}
     void SetUp() override {
-        HomeTestEnv::SetUp();
+        EquipWindowTestEnv::SetUp();
         MainData::isPlaying = false;
-        testing_support::installEquipTable();
         UserData::userInfo.setGold(1'000'000);
         for (auto name : {R::MP3_COMPOSE_FAIL, R::MP3_COMPOSE_SUCCESS})
             sound().add(std::string(name), "/nonexistent/" + std::string(name) + ".ogg");
@@ -67,23 +67,10 @@ protected:
     }
     bool showsHint(std::string_view key) { return testing_support::showsText(stage().stage(), LangManager::lang(key)); }
     std::string dialog(const std::string& kind) { return testing_support::dialogMessage(home(), kind); }
-    std::shared_ptr<BaseDialog> dialogOf(const std::string& kind) {
-        return std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(kind));
-    }
-    std::vector<engine::HttpFakeClient::Request> sent() { return testing_support::requestsFor(http(), "enhance_equip"); }
     // The make button, its question answered OK.
     void make() {
         tap(std::string(R::UI_BG_EQUIPJOIN_JOIN));
-        auto ask = dialogOf("selectDialog");
-        ASSERT_TRUE(ask && ask->doOk);
-        ask->doOk();
-        ask->close();
-        frames(2);
-    }
-    void answer(const std::string& body) {
-        ASSERT_FALSE(sent().empty());
-        ASSERT_TRUE(http().complete(sent().back().id, body));
-        frames(2);
+        confirm();
     }
     // The result dialog's OK.
     void acknowledge() {

@@ -14,7 +14,7 @@
 #include "manager/R.h"
 #include "support/EquipFixtures.h"
 #include "support/GameProbe.h"
-#include "support/HomeTestEnv.h"
+#include "support/EquipWindowTestEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/ItemInfoDialog.h"
 #include "ui/equip/EquipBase.h"
@@ -35,11 +35,11 @@ struct Fragment {
     int cost;
 };
 
-class EquipMaterialTest : public testing_support::HomeTestEnv {
+class EquipMaterialTest : public testing_support::EquipWindowTestEnv {
 protected:
+    EquipMaterialTest() : EquipWindowTestEnv("compose_equip") {}
     void SetUp() override {
-        HomeTestEnv::SetUp();
-        testing_support::installEquipTable();
+        EquipWindowTestEnv::SetUp();
         UserData::userInfo.setGold(10'000);
     }
     static void setFragments(const std::vector<Fragment>& rows) {
@@ -64,26 +64,12 @@ protected:
         seconds(1);
         return std::dynamic_pointer_cast<EquipMaterial>(home()->currentWindow);
     }
-    std::vector<engine::HttpFakeClient::Request> sent() { return testing_support::requestsFor(http(), "compose_equip"); }
-    std::shared_ptr<BaseDialog> dialogOf(const std::string& kind) {
-        return std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName(kind));
-    }
     void tap(const std::string& name) {
         ASSERT_TRUE(stage().tapOn(name)) << name;
         frames(2);
     }
-    // The question answered OK.
-    void confirm() {
-        auto ask = dialogOf("selectDialog");
-        ASSERT_TRUE(ask && ask->doOk);
-        ask->doOk();
-        ask->close();
-        frames(2);
-    }
     void answer(const std::string& body) {
-        ASSERT_FALSE(sent().empty());
-        ASSERT_TRUE(http().complete(sent().back().id, body));
-        frames(2);
+        ASSERT_NO_FATAL_FAILURE(EquipWindowTestEnv::answer(body));
         // The rows drawn again slide in.
         seconds(1);
     }
