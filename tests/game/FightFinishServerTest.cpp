@@ -54,8 +54,8 @@ protected:
         BattleState::isWin = true;
         FightFinish::clearBattleStatus = false;
         MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
-        runUntil([&] { return window<FightFinish>() != nullptr; });
-        return window<FightFinish>();
+        runUntil([&] { return shown<FightFinish>() != nullptr; });
+        return shown<FightFinish>();
     }
     // Mission 5 from its level list (shown), laid out small, into its battle (a rented member on its
     // last battle is kept in the team), played by the bar to its end, its overlay tapped; gives the
@@ -84,9 +84,9 @@ protected:
         ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
         h->runSeconds(1.0);
         ASSERT_TRUE(h->tapOn("SettleAccounts"));
-        ASSERT_TRUE(runUntil([&] { return window<FightFinish>() && window<FightFinish>()->resultShown && !MainData::isLoading; }));
+        ASSERT_TRUE(runUntil([&] { return shown<FightFinish>() && shown<FightFinish>()->resultShown && !MainData::isLoading; }));
         h->runSeconds(1.5);
-        result = window<FightFinish>();
+        result = shown<FightFinish>();
     }
     static std::vector<std::string> teamCodes() {
         std::vector<std::string> codes;
@@ -126,9 +126,9 @@ TEST_F(FightFinishServerTest, AMopUpShowsItsResultLeadsBackToThePreBattleWindowA
     const int gold = info.gold(), energy = info.energy(), exp = info.currentExp();
     const int count = MissionData::getMissionDetail("normal", 5)->normalCount;
     tap("tx_saodangzhanchang");
-    ASSERT_TRUE(runUntil([&] { return window<FightFinish>() && window<FightFinish>()->rewardsShown; }));
+    ASSERT_TRUE(runUntil([&] { return shown<FightFinish>() && shown<FightFinish>()->rewardsShown; }));
     h->runSeconds(0.3);
-    auto w = window<FightFinish>();
+    auto w = shown<FightFinish>();
     EXPECT_FALSE(w->againBtn);
     EXPECT_FALSE(w->nextBtn);
     // Two stars of gold2 = 1.5 on the mission's 200 gold.
@@ -139,7 +139,7 @@ TEST_F(FightFinishServerTest, AMopUpShowsItsResultLeadsBackToThePreBattleWindowA
     tap("tx_jsfanhui");
     ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
     EXPECT_FALSE(FightFinish::clearBattleStatus);
-    EXPECT_TRUE(window<WarReady>());
+    EXPECT_TRUE(shown<WarReady>());
 
     const int heldGold = info.gold(), heldEnergy = info.energy(), heldExp = info.currentExp(), level = info.level();
     signInQuick();

@@ -17,7 +17,7 @@
 #include "support/GameHarness.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
-#include "support/ServerHomeEnv.h"
+#include "support/MissionServerEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -30,20 +30,10 @@ using testing_support::GameHarness;
 using testserver::Fault;
 using testsupport::LocalServer;
 
-class MissionServerTest : public testing_support::ServerHomeEnv {
+class MissionServerTest : public testing_support::MissionServerEnv {
 public:
 
     int state() const { return MainData::wStatus(); }
-    // The list the current window shows; null while none is drawn.
-    template <class List>
-    std::shared_ptr<List> list() const {
-        auto screen = home();
-        auto window = screen ? screen->currentWindow : nullptr;
-        return window ? std::dynamic_pointer_cast<List>(window->getChildByName("bg_captal")) : nullptr;
-    }
-    bool shown(int windowState) {
-        return runUntil([&] { return home() && home()->lastState == windowState && !MainData::isLoading; });
-    }
     // Taps a node and waits a moment of game time.
     void tap(const std::string& name) {
         ASSERT_TRUE(h->tapOn(name)) << name;

@@ -38,7 +38,7 @@ using testsupport::LocalServer;
 class WarReadyServerTest : public testing_support::MissionServerEnv {
 public:
 
-    std::shared_ptr<WarReady> window() const { return MissionServerEnv::window<WarReady>(); }
+    std::shared_ptr<WarReady> window() const { return shown<WarReady>(); }
     void tapHead(float x) {
         h->stage().press({x, 350});
         h->runFrames(1);

@@ -15,16 +15,12 @@
 namespace testing_support {
 
 // The mission road signed in over loopback: the hub's missions, the seeded player's cleared chapter 1
-// and its mission 5 up to the pre-battle window, with the window and list lookups and a tap that lets
-// the window answer.
+// and its mission 5 up to the pre-battle window, with the list lookup, the wait for a window state
+// and a tap that lets the window answer.
 class MissionServerEnv : public ServerHomeEnv {
 protected:
-    template <class Window>
-    std::shared_ptr<Window> window() const {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<Window>(screen->currentWindow) : nullptr;
-    }
-    // The current window's list.
+    using ServerHomeEnv::shown;
+    // The list the current window shows; null while none is drawn.
     template <class List>
     std::shared_ptr<List> list() const {
         auto screen = home();
@@ -44,7 +40,7 @@ protected:
         tap("bg_5");
         ASSERT_TRUE(shown(R::WINDOW_STATUS_WARREADY));
         ASSERT_TRUE(runUntil([&] {
-            auto w = window<WarReady>();
+            auto w = shown<WarReady>();
             return w && w->list && !MainData::isLoading;
         }));
         h->runSeconds(0.5);

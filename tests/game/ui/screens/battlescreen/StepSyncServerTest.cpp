@@ -21,7 +21,7 @@
 #include "dataclass/MissionModel.h"
 #include "engine/HttpClient.h"
 #include "manager/R.h"
-#include "support/ServerHomeEnv.h"
+#include "support/MissionServerEnv.h"
 #include "support/SpriteUnits.h"
 #include "testserver/World.h"
 #include "ui/dialog/BaseDialog.h"
@@ -40,49 +40,26 @@ using testserver::Fault;
 
 const std::vector<std::string> kLayout = {"......", "......", "......", ".s....", "......", "s....s", "......", "......"};
 
-class StepSyncServerTest : public testing_support::ServerHomeEnv {
+class StepSyncServerTest : public testing_support::MissionServerEnv {
 protected:
     void SetUp() override {
-        ServerHomeEnv::SetUp();
+        MissionServerEnv::SetUp();
         binding = std::make_unique<testing_support::SpriteUnitBinding>(std::vector<std::string>{"SonGoku", "WhiteHorse"},
                                                                        std::vector<std::string>{"s"});
     }
     void TearDown() override {
         binding.reset();
-        ServerHomeEnv::TearDown();
+        MissionServerEnv::TearDown();
     }
     std::shared_ptr<BattleScreen> battle() const { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen); }
     std::shared_ptr<LocalAction> engine() const { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); }
-    template <class List>
-    std::shared_ptr<List> list() const {
-        auto screen = home();
-        auto w = screen ? screen->currentWindow : nullptr;
-        return w ? std::dynamic_pointer_cast<List>(w->getChildByName("bg_captal")) : nullptr;
-    }
-    bool shownState(int state) {
-        return runUntil([&] { return home() && home()->lastState == state && !MainData::isLoading; });
-    }
-    void press(const std::string& name) {
-        ASSERT_TRUE(h->tapOn(name)) << name;
-        h->runSeconds(0.4);
-    }
     // Mission 5 of the cleared chapter 1 through the mission list, its pre-battle window, and its
     // start request; returns once the heroes stand on the battle screen.
     void startMission5() {
-        press("mission");
-        ASSERT_TRUE(runUntil([&] { return list<MissionScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        press("bg_1");
-        ASSERT_TRUE(shownState(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
-        ASSERT_TRUE(runUntil([&] { return list<SelectMissionLevelScroll>() != nullptr; }));
-        h->runSeconds(0.5);
-        press("bg_5");
-        ASSERT_TRUE(shownState(R::WINDOW_STATUS_WARREADY));
-        ASSERT_TRUE(runUntil([&] { return shown<WarReady>() && shown<WarReady>()->list && !MainData::isLoading; }));
-        h->runSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(openMission5());
         ASSERT_TRUE(MissionData::missions && MissionData::missions->get(5));
         MissionData::missions->get(5)->layout = kLayout;
-        press(std::string(R::UI_BG_WARREADY_INTO));
+        tap(std::string(R::UI_BG_WARREADY_INTO));
         ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
         ASSERT_TRUE(runUntil([&] { return engine() && !engine()->isPlaying() && !BattleState::heros.isEmpty(); }));
         h->runSeconds(0.3);
@@ -252,7 +229,7 @@ TEST_F(StepSyncServerTest, AFailingRecordIsFollowedByANewOneAndALostLastRecordCa
             ASSERT_TRUE(runUntil([&] { return battle() && battle()->getChildByName("SettleAccounts"); }));
             EXPECT_EQ(server->requests("result").size(), 1u);
         } else {
-            ASSERT_TRUE(shownState(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
+            ASSERT_TRUE(shown(R::WINDOW_STATUS_SELECTMISSIONLEVEL));
             ASSERT_TRUE(answered("battle_dismiss", 1));
             EXPECT_FALSE(serverPlayer().contains("battle"));
         }
