@@ -50,8 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(DamageTest, OneHitStepByStep) {
-    // Who strikes first: the hero of `duel()`, or a monster of 100 damage at (2, 4) striking a hero
-    // at (2, 2).
+    // Who strikes: the hero of `duel()` or the monster of `monsterDuel()`.
     enum class Side { hero, monster };
     using Setup = std::function<void(Character& a, Character& t)>;
     struct Case {
