@@ -10,15 +10,12 @@
 #include "engine/GlowFilter.h"
 #include "manager/R.h"
 #include "ui/UIButton.h"
+#include "ui/screens/homescreen/ArenaTabs.h"
 #include "ui/screens/homescreen/ChallengeListScroll.h"
 
 namespace {
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_CHALLENGELIST, name); }
-
-void open(int state) {
-    if (MainData::wStatus() != state) MainData::setWStatus(state);
-}
 
 std::string_view cardOf(std::string_view colour) {
     static constexpr std::array<std::string_view, 6> kCards = {R::UI_WHITE_CARD,  R::UI_GREEN_CARD,  R::UI_BLUE_CARD,
@@ -50,14 +47,7 @@ std::shared_ptr<UIButton> ChallengeList::card(std::string_view colour) const {
 void ChallengeList::onAddedToStage() {
     setY();
     MainData::isTimeDelayed = false;
-    drawUI(R::PAGE_CHALLENGELIST, item(R::PAGE_CHALLENGELIST));
-    if (auto tab = drawBtn(R::PAGE_MYCHALLENGE, item(R::PAGE_MYCHALLENGE)))
-        tab->clickHandler = [] { open(R::STATE_MYCHALLENGE); };
-    if (auto tab = drawBtn(R::PAGE_CHALLENGFORMATION, item(R::PAGE_CHALLENGFORMATION)))
-        tab->clickHandler = [] { open(R::STATE_CHALLENGESETFORMATION); };
-    drawUI(R::UI_DIVISION_BAR, item(R::UI_DIVISION_BAR));
-    if (auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK)))
-        back->clickHandler = [] { open(R::WINDOW_STATUS_HOME); };
+    ArenaTabs::draw(*this, R::PAGE_CHALLENGELIST);
     std::weak_ptr<GameObject> weak = weak_from_this();
     for (std::size_t i = 0; i < kColours.size(); ++i) {
         const std::string colour(kColours[i]);

@@ -7,15 +7,12 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
+#include "ui/screens/homescreen/ArenaTabs.h"
 #include "ui/screens/homescreen/ChallengeMyScroll.h"
 
 namespace {
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_MYCHALLENGE, name); }
-
-void open(int state) {
-    if (MainData::wStatus() != state) MainData::setWStatus(state);
-}
 
 int createLevel() {
     const auto& settings = SystemData::systemDataModel;
@@ -27,14 +24,7 @@ int createLevel() {
 void ChallengeMy::onAddedToStage() {
     setY();
     MainData::isTimeDelayed = false;
-    drawUI(R::PAGE_MYCHALLENGE, item(R::PAGE_MYCHALLENGE));
-    if (auto tab = drawBtn(R::PAGE_CHALLENGELIST, item(R::PAGE_CHALLENGELIST)))
-        tab->clickHandler = [] { open(R::STATE_CHALLENGELIST); };
-    if (auto tab = drawBtn(R::PAGE_CHALLENGFORMATION, item(R::PAGE_CHALLENGFORMATION)))
-        tab->clickHandler = [] { open(R::STATE_CHALLENGESETFORMATION); };
-    drawUI(R::UI_DIVISION_BAR, item(R::UI_DIVISION_BAR));
-    if (auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK)))
-        back->clickHandler = [] { open(R::WINDOW_STATUS_HOME); };
+    ArenaTabs::draw(*this, R::PAGE_MYCHALLENGE);
     std::weak_ptr<GameObject> weak = weak_from_this();
     if (auto refreshBtn = drawBtn(R::UI_REFURBISH, item(R::UI_REFURBISH)))
         refreshBtn->clickHandler = [weak] {
