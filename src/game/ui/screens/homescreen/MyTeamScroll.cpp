@@ -10,9 +10,7 @@
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/homescreen/MyTeam.h"
-#include "ui/screens/homescreen/ShowHeroInfo.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
 
 namespace {
 
@@ -42,16 +40,7 @@ void changeTeam(const Heroes& sent) {
 
 }  // namespace
 
-MyTeamScroll::MyTeamScroll() {
-    pageSize = 15;
-    itemHeight = 124;
-    itemSpace = 15;
-    initX = 34;
-    initY = 235;
-    // Whole rows only: the band ends above the page and capacity labels.
-    maskHeight = 526;
-    setListItemClass<MyTeamListItem>();
-}
+MyTeamScroll::MyTeamScroll() = default;
 
 std::vector<std::shared_ptr<Hero>> MyTeamScroll::setHeroData() {
     Heroes heroes;
@@ -94,16 +83,9 @@ std::shared_ptr<MyTeamScroll> MyTeamScroll::create(const std::string& itemName,
 }
 
 void MyTeamScroll::configure(std::shared_ptr<const PageLayout::Page> page) {
-    std::weak_ptr<GameObject> weak = weak_from_this();
-    auto call = [weak](void (MyTeamScroll::*step)()) {
-        return [weak, step] {
-            if (auto list = std::static_pointer_cast<MyTeamScroll>(weak.lock())) (list.get()->*step)();
-        };
-    };
+    configureTeam(std::move(page), "tx_shezhimiddle", "tx_selected", call(&MyTeamScroll::selectEnter),
+                  call(&MyTeamScroll::cancelSelect));
     auto& s = settings;
-    s.cap = kTeamCap;
-    s.dimAtCap = true;
-    s.closeWhenEmpty = false;
     s.valueOf = [](const ListRecord& record) {
         const Hero* hero = heroOf(record);
         return hero ? static_cast<double>(hero->leadership) : 0.0;
@@ -113,17 +95,10 @@ void MyTeamScroll::configure(std::shared_ptr<const PageLayout::Page> page) {
         if (hero && total + hero->leadership > UserData::userInfo.leadership) return Misc::lang("many_leadership");
         return std::nullopt;
     };
-    s.bar.page = std::move(page);
-    s.bar.confirm = "tx_shezhimiddle";
-    s.bar.cancel = std::string(R::UI_BTN_CANCEL);
     s.bar.totalLabel = "tx_lead";
-    s.bar.countLabel = "tx_selected";
     s.bar.totalText = [](double total) {
         return std::to_string(static_cast<long long>(total)) + "/" + std::to_string(UserData::userInfo.leadership);
     };
-    s.onConfirm = call(&MyTeamScroll::selectEnter);
-    s.onCancel = call(&MyTeamScroll::cancelSelect);
-    s.onHeadTap = [](const std::string& id) { ShowHeroInfo::showFromList(id); };
 }
 
 void MyTeamScroll::prevSelect() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "manager/PageLayout.h"
-#include "ui/screens/homescreen/MultiSelectScroll.h"
+#include "ui/screens/homescreen/TeamPickScroll.h"
 
 class Hero;
 
@@ -20,10 +20,8 @@ class Hero;
 // The saved team changes only on the server's answer, slot i taking the i-th hero sent, even when
 // the window has gone meanwhile; while the request is under way row taps, Cancel and a second
 // confirm do nothing. Cancel (and Back) put the picks back to the saved team.
-class MyTeamScroll : public MultiSelectScroll {
+class MyTeamScroll : public TeamPickScroll {
 public:
-    static constexpr int kTeamCap = 6;
-
     static std::shared_ptr<MyTeamScroll> create(const std::string& itemName, std::shared_ptr<engine::Sprite> windowContainer,
                                                 GameObject::Children& windowChildren,
                                                 std::shared_ptr<const PageLayout::Page> page, bool fromWarReady,

@@ -8,8 +8,6 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/screens/homescreen/ShowHeroInfo.h"
-#include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
 
 namespace {
 
@@ -33,15 +31,7 @@ std::shared_ptr<Hero> rosterHero(int id) {
 }  // namespace
 
 SelectSocietyTeamScroll::SelectSocietyTeamScroll() {
-    pageSize = 15;
-    itemHeight = 124;
-    itemSpace = 15;
-    initX = 34;
-    initY = 235;
-    // Whole rows only: the band ends above the page and capacity labels.
-    maskHeight = 526;
     isShowVolume = false;
-    setListItemClass<MyTeamListItem>();
 }
 
 std::vector<int> SelectSocietyTeamScroll::teamIds() {
@@ -85,24 +75,9 @@ std::shared_ptr<SelectSocietyTeamScroll> SelectSocietyTeamScroll::create(
 }
 
 void SelectSocietyTeamScroll::configure(std::shared_ptr<const PageLayout::Page> page) {
-    std::weak_ptr<GameObject> weak = weak_from_this();
-    auto call = [weak](void (SelectSocietyTeamScroll::*step)()) {
-        return [weak, step] {
-            if (auto list = std::static_pointer_cast<SelectSocietyTeamScroll>(weak.lock())) (list.get()->*step)();
-        };
-    };
-    auto& s = settings;
-    s.cap = kTeamCap;
-    s.dimAtCap = true;
-    s.closeWhenEmpty = false;
-    s.bar.page = std::move(page);
-    s.bar.confirm = std::string(R::UI_BG_SELECTEQUIP_ENTER);
-    s.bar.cancel = std::string(R::UI_BTN_CANCEL);
-    s.bar.totalLabel.clear();
-    s.bar.countLabel = std::string(R::UI_ICON_SELECT_NUM);
-    s.onConfirm = call(&SelectSocietyTeamScroll::selectEnter);
-    s.onCancel = call(&SelectSocietyTeamScroll::cancelSelect);
-    s.onHeadTap = [](const std::string& id) { ShowHeroInfo::showFromList(id); };
+    configureTeam(std::move(page), std::string(R::UI_BG_SELECTEQUIP_ENTER), std::string(R::UI_ICON_SELECT_NUM),
+                  call(&SelectSocietyTeamScroll::selectEnter), call(&SelectSocietyTeamScroll::cancelSelect));
+    settings.bar.totalLabel.clear();
 }
 
 void SelectSocietyTeamScroll::selectEnter() {

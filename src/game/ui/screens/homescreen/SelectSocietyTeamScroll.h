@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "manager/PageLayout.h"
-#include "ui/screens/homescreen/MultiSelectScroll.h"
+#include "ui/screens/homescreen/TeamPickScroll.h"
 #include "utils/ResetRegistry.h"
 
 class Hero;
@@ -23,10 +23,8 @@ class UserTeam;
 // The list opens with the members chosen in slot order. Confirming rewrites `team`, slot k taking
 // the k-th hero chosen, and returns to the caller; cancel puts the choice back to `team` and stays.
 // At six the unticked rows dim and refuse taps. Nothing is sent to the server.
-class SelectSocietyTeamScroll : public MultiSelectScroll {
+class SelectSocietyTeamScroll : public TeamPickScroll {
 public:
-    static constexpr int kTeamCap = 6;
-
     // The team being edited; its members are the roster's own heroes.
     static inline std::shared_ptr<UserTeam> team;
     // The arena colour of that team ("white" .. "golden"); set by the arena windows only.
