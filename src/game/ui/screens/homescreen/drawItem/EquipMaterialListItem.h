@@ -6,7 +6,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
-#include "ui/screens/homescreen/drawItem/BaseListItem.h"
+#include "ui/screens/homescreen/drawItem/ComposeListItem.h"
 
 class EquipMaterialModel;
 
@@ -16,10 +16,8 @@ class EquipMaterialModel;
 //
 // Touch names: the invisible area over the row is "bg_yes" + id only while the fragments suffice
 // (unnamed otherwise), the item picture "head" + code; the divider and the stamp answer nothing.
-class EquipMaterialListItem : public BaseListItem {
+class EquipMaterialListItem : public ComposeListItem {
 public:
-    static constexpr float kWidth = 551;
-    static constexpr float kHeight = 98;
     static constexpr std::string_view kComposablePrefix = "bg_yes";
 
     // The hit area's name for a record: "bg_yes" + id when composable, "" otherwise.
@@ -27,20 +25,10 @@ public:
 
     void drawSelf(const ListRecord& data, const std::vector<int>* recordSelects = nullptr) override;
 
-    const std::shared_ptr<engine::DisplayObject>& hitArea() const { return hitArea_; }
     const std::shared_ptr<engine::Image>& divider() const { return divider_; }
     const std::shared_ptr<engine::Image>& picture() const { return picture_; }
-    const std::shared_ptr<engine::Image>& stamp() const { return stamp_; }
-    const std::shared_ptr<engine::TextField>& nameText() const { return nameText_; }
-    const std::shared_ptr<engine::TextField>& costText() const { return costText_; }
-    const std::shared_ptr<engine::TextField>& progressText() const { return progressText_; }
 
 private:
-    std::shared_ptr<engine::DisplayObject> hitArea_;
     std::shared_ptr<engine::Image> divider_;
     std::shared_ptr<engine::Image> picture_;
-    std::shared_ptr<engine::Image> stamp_;
-    std::shared_ptr<engine::TextField> nameText_;
-    std::shared_ptr<engine::TextField> costText_;
-    std::shared_ptr<engine::TextField> progressText_;
 };

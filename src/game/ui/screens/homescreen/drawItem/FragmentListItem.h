@@ -5,7 +5,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
-#include "ui/screens/homescreen/drawItem/BaseListItem.h"
+#include "ui/screens/homescreen/drawItem/ComposeListItem.h"
 
 class FragmentModel;
 
@@ -16,24 +16,8 @@ class FragmentModel;
 // Touch names: an invisible area over the whole row and the stamp are "bg_" + id, the portrait
 // "head" + id; the divider along the foot takes no touch. The universal fragment's record draws a
 // blank row: the divider and an unnamed area that answers nothing.
-class FragmentListItem : public BaseListItem {
+class FragmentListItem : public ComposeListItem {
 public:
-    static constexpr float kWidth = 551;
-    static constexpr float kHeight = 98;
-
+    // A blank row has no stamp and no texts.
     void drawSelf(const ListRecord& data, const std::vector<int>* recordSelects = nullptr) override;
-
-    const std::shared_ptr<engine::DisplayObject>& hitArea() const { return hitArea_; }
-    // Null on a blank row.
-    const std::shared_ptr<engine::Image>& stamp() const { return stamp_; }
-    const std::shared_ptr<engine::TextField>& nameText() const { return nameText_; }
-    const std::shared_ptr<engine::TextField>& costText() const { return costText_; }
-    const std::shared_ptr<engine::TextField>& progressText() const { return progressText_; }
-
-private:
-    std::shared_ptr<engine::DisplayObject> hitArea_;
-    std::shared_ptr<engine::Image> stamp_;
-    std::shared_ptr<engine::TextField> nameText_;
-    std::shared_ptr<engine::TextField> costText_;
-    std::shared_ptr<engine::TextField> progressText_;
 };
