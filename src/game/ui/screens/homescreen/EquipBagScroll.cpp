@@ -1,17 +1,14 @@
 #include "ui/screens/homescreen/EquipBagScroll.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
-#include "Game.h"
 #include "connection/DataBridge.h"
 #include "data/EquipData.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "dataclass/EquipModel.h"
 #include "dataclass/UserEquipModel.h"
-#include "engine/Application.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
@@ -32,13 +29,8 @@ std::vector<int>& selection() {
     return SelectSwallowCaptiveScroll::selectSwallowPrisonerArr;
 }
 
-std::optional<int> idOf(std::string_view text) {
-    int value = 0;
-    const auto* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end || text.empty()) return std::nullopt;
-    return value;
-}
+// A record id or a row name: digits alone.
+std::optional<int> idOf(std::string_view text) { return ScrollPanel::numberAfter(text, ""); }
 
 const std::vector<std::shared_ptr<EquipBase>>& bag() {
     static const std::vector<std::shared_ptr<EquipBase>> none;
@@ -160,10 +152,6 @@ int saleOf(const ListRecord& record) {
     return (*piece)->sale;
 }
 
-engine::Application* runtime() {
-    return Game::game ? Game::game->app : nullptr;
-}
-
 }  // namespace
 
 const std::vector<EquipBagScroll::ModeRow>& EquipBagScroll::modes() {
@@ -229,15 +217,9 @@ void EquipBagScroll::open(std::shared_ptr<engine::Sprite> windowContainer, GameO
     }
     std::weak_ptr<GameObject> self = weak_from_this();
     EquipData::getUserEquipDatas([self] {
-        auto later = [self] {
-            auto list = std::static_pointer_cast<EquipBagScroll>(self.lock());
-            // A window that has left meanwhile gets no rows.
-            if (list && list->windowContainer_ && list->windowContainer_->stage()) list->start();
-        };
-        if (auto* app = runtime())
-            app->setTimeout(R::TIMEDELAYED, later);
-        else
-            later();
+        if (auto list = std::static_pointer_cast<EquipBagScroll>(self.lock()))
+            list->startWhileShown(R::TIMEDELAYED, list->windowContainer_,
+                                  [](ScrollPanel& l) { static_cast<EquipBagScroll&>(l).start(); });
     });
 }
 

@@ -1,9 +1,7 @@
 #include "ui/screens/homescreen/HeroMaterialJoinScroll.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "Game.h"
 #include "connection/DataBridge.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
@@ -11,7 +9,6 @@
 #include "data/UserData.h"
 #include "dataclass/EquipBuffModel.h"
 #include "dataclass/FragmentModel.h"
-#include "engine/Application.h"
 #include "engine/Sprite.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -31,17 +28,8 @@ constexpr float kListTop = 340;
 constexpr float kNewHeroX = 320, kNewHeroY = 480;
 constexpr std::string_view kNewHeroName = "FX";
 
-engine::Application* runtime() {
-    return Game::game ? Game::game->app : nullptr;
-}
-
-std::optional<int> idOf(std::string_view text) {
-    int value = 0;
-    const auto* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end || text.empty()) return std::nullopt;
-    return value;
-}
+// A record id or a row name: digits alone.
+std::optional<int> idOf(std::string_view text) { return ScrollPanel::numberAfter(text, ""); }
 
 std::vector<ListRecord> records() {
     std::vector<ListRecord> rows;
@@ -121,15 +109,9 @@ std::shared_ptr<HeroMaterialJoinScroll> HeroMaterialJoinScroll::create(const std
     list->windowChildren_ = &windowChildren;
     std::weak_ptr<GameObject> weak = list;
     MterialData::getFragmentFromServices([weak] {
-        auto later = [weak] {
-            auto self = std::static_pointer_cast<HeroMaterialJoinScroll>(weak.lock());
-            // A window that has left meanwhile gets no rows.
-            if (self && self->windowContainer_ && self->windowContainer_->stage()) self->start();
-        };
-        if (auto* app = runtime())
-            app->setTimeout(R::ADDPANELTIME, later);
-        else
-            later();
+        if (auto self = std::static_pointer_cast<HeroMaterialJoinScroll>(weak.lock()))
+            self->startWhileShown(R::ADDPANELTIME, self->windowContainer_,
+                                  [](ScrollPanel& l) { static_cast<HeroMaterialJoinScroll&>(l).start(); });
     });
     return list;
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/homescreen/ScrollPanel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -594,4 +595,26 @@ void ScrollPanel::dispose() {
     init_ScrollSprite_Y = false;
     GameObject::dispose();
     if (maskLayer) maskLayer->dispose();
+}
+
+void ScrollPanel::startWhileShown(int ms, std::shared_ptr<engine::Sprite> window,
+                                  std::function<void(ScrollPanel&)> start) {
+    std::weak_ptr<GameObject> weak = weak_from_this();
+    auto later = [weak, window = std::move(window), start = std::move(start)] {
+        auto list = std::static_pointer_cast<ScrollPanel>(weak.lock());
+        if (list && window && window->stage()) start(*list);
+    };
+    if (auto* app = runtime())
+        app->setTimeout(ms, later);
+    else
+        later();
+}
+
+std::optional<int> ScrollPanel::numberAfter(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const auto digits = name.substr(prefix.size());
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+    return value;
 }

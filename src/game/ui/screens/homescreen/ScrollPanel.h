@@ -162,6 +162,9 @@ public:
     bool isTap() const;
     // The object the touch began on, and its parent (a row container is named by its record id).
     std::shared_ptr<engine::DisplayObject> touchedObject() const;
+    // The number a touched node's name carries after `prefix` ("fight12" gives 12); none when the
+    // name has another start or anything but digits after it.
+    static std::optional<int> numberAfter(std::string_view name, std::string_view prefix);
 
     // Inertia, then snap-back, then the children.
     int update() override;
@@ -186,6 +189,10 @@ protected:
     void removeParentSprite(const std::shared_ptr<engine::Sprite>& page);
     // The container holding the current page: page turns alternate between the two.
     const std::shared_ptr<engine::Sprite>& currentPageContainer() const;
+    // For a list that builds once its data has come: `start` runs on the list `ms` later on the game's
+    // clock (at once without one), unless the list has gone or `window` has left the stage meanwhile:
+    // a window that has left gets no rows.
+    void startWhileShown(int ms, std::shared_ptr<engine::Sprite> window, std::function<void(ScrollPanel&)> start);
 
 private:
     static constexpr double min_angle = 50;

@@ -1,7 +1,6 @@
 #include "ui/screens/homescreen/SocietyListScroll.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "data/FriendData.h"
 #include "data/MainData.h"
@@ -24,15 +23,6 @@ namespace {
 constexpr int kExtraRoom = 210;
 
 void release() { MainData::isTimeDelayed = false; }
-
-std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
-    const auto digits = name.substr(prefix.size());
-    int value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
-    return value;
-}
 
 std::vector<ListRecord> records() {
     if (!UserData::societyRankData) return {};
