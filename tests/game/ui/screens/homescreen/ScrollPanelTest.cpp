@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -492,4 +493,22 @@ TEST_F(ScrollPanelTest, PageTurnStepsFinishAfterTheListIsGone) {
     list.reset();
     stage().runSeconds(0.3);
     EXPECT_FALSE(MainData::isPause);
+}
+
+TEST(ScrollPanelNames, TheNumberAfterAPrefixMustFillTheRestOfTheName) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"fight12", "fight", 12},  {"head0", "head", 0},         {"42", "", 42},
+        {"fight", "fight", {}},    {"free12", "fight", {}},      {"fight12x", "fight", {}},
+        {"fight 3", "fight", {}},  {"", "", {}},
+        {"fi", "fight", {}},       {"fight99999999999", "fight", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " after '" + c.prefix + "'");
+        EXPECT_EQ(ScrollPanel::numberAfter(c.name, c.prefix), c.number);
+    }
 }
