@@ -28,6 +28,17 @@ const bool kReset = ResetRegistry::atFresh("Drop", [] {
 
 bool isBarrier(const Character& unit) { return unit.charType == R::RACE_BARRIER; }
 
+// The battle's consumable counts, in the order both result records list them.
+void putItemCounts(engine::Json& items) {
+    items["phoenix1"] = Drop::phoenix1;
+    items["phoenix2"] = Drop::phoenix2;
+    items["phoenix3"] = Drop::phoenix3;
+    items["peento1"] = Drop::peento1;
+    items["peento2"] = Drop::peento2;
+    items["peento3"] = Drop::peento3;
+    items["sapodilla"] = Drop::sapodilla;
+}
+
 int boundOf(const engine::Json& rows, size_t i) { return engine::jint32(rows[i], "p"); }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -176,13 +187,7 @@ std::optional<Drop::DropInfo> Drop::makeDrop(const engine::Json& row, const Char
 
 engine::Json Drop::makeStatistics() {
     engine::Json s = engine::Json::object();
-    s["phoenix1"] = phoenix1;
-    s["phoenix2"] = phoenix2;
-    s["phoenix3"] = phoenix3;
-    s["peento1"] = peento1;
-    s["peento2"] = peento2;
-    s["peento3"] = peento3;
-    s["sapodilla"] = sapodilla;
+    putItemCounts(s);
     s["soul"] = expAmount + BattleState::lastBattleSoul;
     s["gold"] = BattleState::goldNum;
     s["money"] = BattleState::moneyNum;
@@ -194,13 +199,7 @@ engine::Json Drop::makeStatistics() {
 
 engine::Json Drop::dorpAmount() {
     engine::Json items = engine::Json::object();
-    items["phoenix1"] = phoenix1;
-    items["phoenix2"] = phoenix2;
-    items["phoenix3"] = phoenix3;
-    items["peento1"] = peento1;
-    items["peento2"] = peento2;
-    items["peento3"] = peento3;
-    items["sapodilla"] = sapodilla;
+    putItemCounts(items);
     items["drop"] = drop;
     items["gold"] = BattleState::goldNum;
     items["soul"] = expAmount + BattleState::lastBattleSoul;
