@@ -31,32 +31,16 @@ void BattleState::beginScreen() {
     SkillUnlockManager::clear();
     if (!fight && !Config::testFX)
         distance = UserData::currentMission ? static_cast<int>(UserData::currentMission->layout.size()) : 0;
-    bossSetp = 0;
     UserData::pathMissionData.reset();
-    actionCharacters.clear();
-    hasSyncBattle = false;
-    syncRequestFailed = false;
-    killNum = 0;
-    goldNum = 0;
-    moneyNum = 0;
-    stepNum = 0;
-    resumeAmount = 0;
-    resumeGoldAmount = 0;
+    clearStepRecords();
 }
 
 void BattleState::beginCharacterLayer() {
-    heros.clear();
-    monsters.clear();
-    barriers.clear();
-    isOver = false;
-    isWin = false;
+    clearUnits();
     Hero::dieNum = 0;
     // A prompt the last battle closed without an answer (the battle ended) must not keep this
     // battle's tombstones shut.
     Hero::hasClickSkull = false;
-    dieMonsters.clear();
-    dieBarrier.clear();
-    bossDie = false;
 }
 
 void BattleState::reset() {
@@ -76,8 +60,6 @@ void BattleState::reset() {
     raceInfoBtn.reset();
     tween.reset();
 
-    isOver = false;
-    isWin = false;
     isGoOnBattle = false;
     lastBattleSetp = 0;
     lastBattleMoney = 0;
@@ -91,19 +73,14 @@ void BattleState::reset() {
     resumeTime = 0;
     distance = 0;
     monsterCount = 0;
-    bossSetp = 0;
-    actionCharacters.clear();
-    hasSyncBattle = false;
-    syncRequestFailed = false;
+    clearStepRecords();
     actionType = std::string(R::ACTION_TYPE_NULL);
     isNextMission = false;
     missionType.clear();
     unlockHeroMissionId = 0;
 
     battleHeros = engine::Json::array();
-    heros.clear();
-    monsters.clear();
-    barriers.clear();
+    clearUnits();
 
     shake = nullptr;
     setAssetDeps = nullptr;
@@ -111,18 +88,33 @@ void BattleState::reset() {
     clearPattern = nullptr;
     setPatternTarget = nullptr;
     sendDonAction = nullptr;
+    getGoldPos = nullptr;
+    getMoneyPos = nullptr;
+    showMonsterInfo = nullptr;
+    newbieDrops = nullptr;
+    newbieBattleAction = nullptr;
+}
+
+void BattleState::clearStepRecords() {
+    bossSetp = 0;
+    actionCharacters.clear();
+    hasSyncBattle = false;
+    syncRequestFailed = false;
     killNum = 0;
     goldNum = 0;
     moneyNum = 0;
     stepNum = 0;
     resumeAmount = 0;
     resumeGoldAmount = 0;
-    getGoldPos = nullptr;
-    getMoneyPos = nullptr;
+}
+
+void BattleState::clearUnits() {
+    heros.clear();
+    monsters.clear();
+    barriers.clear();
+    isOver = false;
+    isWin = false;
     dieMonsters.clear();
     dieBarrier.clear();
     bossDie = false;
-    showMonsterInfo = nullptr;
-    newbieDrops = nullptr;
-    newbieBattleAction = nullptr;
 }

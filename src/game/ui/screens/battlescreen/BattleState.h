@@ -167,6 +167,13 @@ struct BattleState {
 
     // Everything back to its start-up value (the sign-out reset and tests).
     static void reset();
+
+private:
+    // What beginScreen and reset both zero: the boss countdown, the change records and step-sync
+    // flags, and the scoreboard's counters.
+    static void clearStepRecords();
+    // What beginCharacterLayer and reset both clear: the unit maps, the battle's end, the kills.
+    static void clearUnits();
 };
 
 inline const bool kBattleStateReset = ResetRegistry::atFresh("BattleState", &BattleState::reset);
