@@ -6,9 +6,7 @@
 #include "data/Config.h"
 #include "data/UserData.h"
 #include "engine/Juggler.h"
-#include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
-#include "manager/Assets.h"
 #include "manager/R.h"
 #include "ui/Channels.h"
 #include "ui/Misc.h"
@@ -23,7 +21,6 @@
 
 namespace {
 constexpr int kColumnStep = R::GRID_SIZE - 1;
-constexpr float kHalfCell = R::GRID_SIZE / 2.0f;
 constexpr int kStillFrames = 3;
 constexpr double kPuffSeconds = 1;
 constexpr float kPuffAlpha = 0.75f;
@@ -84,36 +81,6 @@ void Projectile::setY(int value) {
         iy = value;
         ly = value;
     }
-}
-
-engine::Sprite& Projectile::holder() {
-    if (!handleCenter) {
-        handleCenter = engine::Sprite::create();
-        handleCenter->setPosition(kHalfCell, kHalfCell);
-        container->addChild(handleCenter);
-    }
-    return *handleCenter;
-}
-
-float Projectile::scaleX() const { return handleCenter ? handleCenter->scaleX() : 1; }
-void Projectile::setScaleX(float value) { holder().setScaleX(value); }
-float Projectile::scaleY() const { return handleCenter ? handleCenter->scaleY() : 1; }
-void Projectile::setScaleY(float value) { holder().setScaleY(value); }
-float Projectile::rotation() const { return handleCenter ? handleCenter->rotation() : 0; }
-void Projectile::setRotation(float value) { holder().setRotation(value); }
-
-std::shared_ptr<engine::Image> Projectile::draw(std::string_view texture, std::string_view atlas, bool touchable,
-                                                int dx, int dy) {
-    if (texture.empty() || atlas.empty()) return nullptr;
-    const auto source = Assets::getAtlas(atlas);
-    const auto tex = source ? source->getTexture(texture) : nullptr;
-    if (!tex) return nullptr;
-    auto image = engine::Image::create(tex);
-    image->setName(std::string(texture));
-    image->setTouchable(touchable);
-    image->setPosition(-image->width() / 2 + static_cast<float>(dx), -image->height() / 2 + static_cast<float>(dy));
-    holder().addChild(image);
-    return image;
 }
 
 void Projectile::anchorImage(double heights) {

@@ -8,7 +8,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
-#include "ui/GameObject.h"
+#include "ui/CentredObject.h"
 #include "utils/Cell.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ class Character;
 //
 // Positions are whole pixels: x, y are the top-left corner of the 96-px cell box, and the pictures
 // hang on a centring sprite at its middle, about which scale and rotation turn them.
-class Projectile : public GameObject {
+class Projectile : public CentredObject {
 public:
     explicit Projectile(std::shared_ptr<Character> shooter = nullptr);
     ~Projectile() override;
@@ -92,19 +92,6 @@ public:
     // Setting a position also takes the stuck test's start point (the first non-zero value).
     void setX(int value) override;
     void setY(int value) override;
-    // On the centring sprite (1, 1, 0 before the first picture).
-    float scaleX() const override;
-    void setScaleX(float value) override;
-    float scaleY() const override;
-    void setScaleY(float value) override;
-    float rotation() const override;
-    void setRotation(float value) override;
-
-    // A picture of the atlas on the centring sprite, its middle on the pivot moved by (dx, dy);
-    // nothing for an empty name, a missing atlas or picture. The first picture makes the centring
-    // sprite at the middle of the cell box.
-    std::shared_ptr<engine::Image> draw(std::string_view texture = "", std::string_view atlas = "",
-                                        bool touchable = false, int dx = 0, int dy = 0) override;
     // Moves projectileImage so that its top edge lies `heights` picture heights above the pivot,
     // its horizontal middle on it. Nothing without a picture.
     void anchorImage(double heights);
@@ -140,7 +127,6 @@ public:
 protected:
     // The latest puff.
     std::shared_ptr<Projectile> smoke;
-    std::shared_ptr<engine::Sprite> handleCenter;
 
     // The shooter's z back to 0, when there is a shooter.
     void clearShooterZ();
@@ -157,5 +143,4 @@ private:
     void takeHitList();
     void stuckTest();
     void hitScan();
-    engine::Sprite& holder();
 };

@@ -4,10 +4,8 @@
 #include "data/MainData.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
-#include "engine/TextureAtlas.h"
 #include "engine/TouchEvent.h"
 #include "engine/Tween.h"
-#include "manager/Assets.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/screens/battlescreen/BattleState.h"
@@ -15,8 +13,6 @@
 namespace {
 // Columns are 95 points apart, one less than a cell's box.
 constexpr int kColumnStep = 95;
-// The holder sits at the middle of the cell's box.
-constexpr float kHalfCell = R::GRID_SIZE / 2.0f;
 // A double tap is a second release while the window, opened at 30 by a tap, is still open.
 // The drag zone: a dropped object outside it goes back to its cell.
 constexpr int kDragLeft = R::CHARACTER_EXCURSION;
@@ -94,36 +90,6 @@ void BattleObject::stopDrag() {
     hasDrag = false;
     resetPosition();
 }
-
-engine::Sprite& BattleObject::holder() {
-    if (!handleCenter) {
-        handleCenter = engine::Sprite::create();
-        handleCenter->setPosition(kHalfCell, kHalfCell);
-        container->addChild(handleCenter);
-    }
-    return *handleCenter;
-}
-
-std::shared_ptr<engine::Image> BattleObject::draw(std::string_view texture, std::string_view atlas, bool touchable,
-                                                  int dx, int dy) {
-    if (texture.empty() || atlas.empty()) return nullptr;
-    const auto source = Assets::getAtlas(atlas);
-    const auto tex = source ? source->getTexture(texture) : nullptr;
-    if (!tex) return nullptr;
-    auto image = engine::Image::create(tex);
-    image->setName(std::string(texture));
-    image->setTouchable(touchable);
-    image->setPosition(-image->width() / 2 + static_cast<float>(dx), -image->height() / 2 + static_cast<float>(dy));
-    holder().addChild(image);
-    return image;
-}
-
-float BattleObject::scaleX() const { return handleCenter ? handleCenter->scaleX() : 1; }
-void BattleObject::setScaleX(float value) { holder().setScaleX(value); }
-float BattleObject::scaleY() const { return handleCenter ? handleCenter->scaleY() : 1; }
-void BattleObject::setScaleY(float value) { holder().setScaleY(value); }
-float BattleObject::rotation() const { return handleCenter ? handleCenter->rotation() : 0; }
-void BattleObject::setRotation(float value) { holder().setRotation(value); }
 
 GameObject::Children* BattleObject::addChild(const std::shared_ptr<GameObject>& child) {
     if (!child || child->name.empty() || childrens.containsKey(child->name)) return nullptr;

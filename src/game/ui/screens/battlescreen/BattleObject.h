@@ -4,7 +4,7 @@
 
 #include "engine/Image.h"
 #include "engine/Sprite.h"
-#include "ui/GameObject.h"
+#include "ui/CentredObject.h"
 #include "ui/PolledTouchHandler.h"
 #include "utils/Cell.h"
 
@@ -17,7 +17,7 @@
 // The touch handler (PolledTouchHandler) runs in update, once a frame, on the frame's polled touch.
 // Besides its own gates it stays shut while the mission battle screen shows a finished battle; the
 // kinds name their touchable pictures after the object.
-class BattleObject : public GameObject, public PolledTouchHandler {
+class BattleObject : public CentredObject, public PolledTouchHandler {
 public:
     BattleObject();
 
@@ -28,7 +28,7 @@ public:
     Cell loc;
     // The centring holder at the middle of the object's 96 x 96 cell box; made by the first picture
     // drawn (or the first child, scale or turn).
-    std::shared_ptr<engine::Sprite> handleCenter;
+    using CentredObject::handleCenter;
     // Draw order among units: 1 while moving or shooting, -1 for a dead hero.
     int z = 0;
     int killNum = 0;
@@ -63,19 +63,6 @@ public:
     void onClickHandler() override {}
     void onDoubleClickHandler() override {}
 
-    // A picture of the atlas named after the texture, centred on the holder and shifted by (dx, dy);
-    // null, with no holder made, when a name is empty or the atlas lacks the texture.
-    std::shared_ptr<engine::Image> draw(std::string_view texture = "", std::string_view atlas = "",
-                                        bool touchable = false, int dx = 0, int dy = 0) override;
-
-    // Scale and turn act on the holder, about the middle of the cell.
-    float scaleX() const override;
-    void setScaleX(float value) override;
-    float scaleY() const override;
-    void setScaleY(float value) override;
-    float rotation() const override;
-    void setRotation(float value) override;
-
     // Hangs the child's container on the holder, centred on it; null for a name already held.
     Children* addChild(const std::shared_ptr<GameObject>& child) override;
     // Takes the child off the holder and forgets it, without releasing it (it may be hung elsewhere).
@@ -87,7 +74,4 @@ public:
 protected:
     // Plays the drop sound, ends the drag and applies resetPosition.
     void stopDrag() override;
-
-private:
-    engine::Sprite& holder();
 };
