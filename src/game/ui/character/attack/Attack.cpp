@@ -86,6 +86,33 @@ std::shared_ptr<Projectile> Attack::newSprite(bool withShooter) const {
     return ProjectileRoster::create(*projectileClass, withShooter ? unit : nullptr);
 }
 
+Attack::AimedSprite Attack::aimedSprite(int i, Character& target, double seconds) const {
+    AimedSprite shot;
+    const auto unit = shooter.lock();
+    shot.sprite = newSprite();
+    if (!shot.sprite) return shot;
+    const engine::Point from = FlightTiming::attackPoint(*unit);
+    shot.aim = FlightTiming::attackPoint(target);
+    shot.sprite->name = unit->name + "_" + std::to_string(i);
+    shot.sprite->setX(static_cast<int>(from.x));
+    shot.sprite->setY(static_cast<int>(from.y));
+    shot.heading = FlightTiming::heading(from, shot.aim);
+    shot.sprite->setRotation(static_cast<float>(shot.heading));
+    shot.flight = shot.sprite->tweenOf(seconds);
+    shot.sprite->animate(*shot.flight, Projectile::Channel::X, shot.aim.x)
+        .animate(*shot.flight, Projectile::Channel::Y, shot.aim.y);
+    if (type == 1) shot.sprite->onTweenCompleteArgs = result(static_cast<size_t>(i));
+    return shot;
+}
+
+void Attack::endShotOnArrival(engine::Tween& flight, Projectile& sprite) {
+    Projectile* p = &sprite;
+    flight.onComplete = [weak = weak_from_this(), p] {
+        if (auto self = weak.lock()) self->hasAttack = false;
+        p->onTweenComplete();
+    };
+}
+
 void Attack::volleyFrame(const FrameVolley::Rule& rule, FrameVolley::Counters counters, double seconds,
                          const std::vector<std::weak_ptr<Character>>& enemys, const VolleyDress& dress) {
     if (!hasAttack) return;

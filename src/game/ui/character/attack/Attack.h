@@ -80,6 +80,19 @@ protected:
     std::shared_ptr<FireModel> result(size_t i) const;
     // The shot's sprite of the row, with the shooter as its shooter; null without row or shooter.
     std::shared_ptr<Projectile> newSprite(bool withShooter = true) const;
+    // A sprite of an aimed shot, neither added nor flying: named shooter_i, placed on the shooter's
+    // attack point, turned towards the target's, with its flight there in `seconds` made; the sprite
+    // of a replayed shot carries the shooter's i-th result. No sprite without a shooter or a sprite.
+    struct AimedSprite {
+        std::shared_ptr<Projectile> sprite;
+        std::shared_ptr<engine::Tween> flight;
+        engine::Point aim;
+        double heading = 0;
+    };
+    AimedSprite aimedSprite(int i, Character& target, double seconds) const;
+    // Makes the sprite's arrival end the shot: hasAttack off, then the sprite's own arrival (only
+    // that, once the kind is gone).
+    void endShotOnArrival(engine::Tween& flight, Projectile& sprite);
 
     // Readies one sprite of a wave before it flies from `from` to `to` (both the kind's to move):
     // `localHit` says it is of the hit wave of a local shot, whose hit the kind stages.

@@ -17,17 +17,6 @@ constexpr double kRecoil = 0.3;
 
 CharacterAttack::CharacterAttack() = default;
 
-void CharacterAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void CharacterAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double CharacterAttack::getShoortTime() { return kShotTime; }
 
 void CharacterAttack::shootFX() {
@@ -47,38 +36,18 @@ void CharacterAttack::shootFX() {
 
 void CharacterAttack::trailFX(int i, const std::shared_ptr<Character>& target) {
     gCharacter = target;
-    const auto unit = shooter.lock();
     if (!target) return;
-    auto sprite = newSprite();
-    if (!sprite) return;
-    const engine::Point from = FlightTiming::attackPoint(*unit);
-    const engine::Point aim = FlightTiming::attackPoint(*target);
-    sprite->name = unit->name + "_" + std::to_string(i);
-    sprite->setX(static_cast<int>(from.x));
-    sprite->setY(static_cast<int>(from.y));
-    sprite->launch();
-    projes.push_back(aim);
-    rot = FlightTiming::heading(from, aim);
-    sprite->setRotation(static_cast<float>(rot));
-    auto flight = sprite->tweenOf(duration);
-    sprite->animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
-    if (type == 1) {
-        sprite->onTweenCompleteArgs = result(static_cast<size_t>(i));
-    } else {
-        sprite->canHit = true;
-        sprite->hasTrail = true;
+    auto shot = aimedSprite(i, *target, duration);
+    if (!shot.sprite) return;
+    shot.sprite->launch();
+    projes.push_back(shot.aim);
+    rot = shot.heading;
+    if (type != 1) {
+        shot.sprite->canHit = true;
+        shot.sprite->hasTrail = true;
     }
-    Projectile* p = sprite.get();
-    flight->onComplete = [weak = weak_from_this(), p] {
-        if (auto self = std::static_pointer_cast<CharacterAttack>(weak.lock())) self->clearAttack(*p);
-        else p->onTweenComplete();
-    };
-    sprite->start(flight);
-}
-
-void CharacterAttack::clearAttack(Projectile& sprite) {
-    hasAttack = false;
-    sprite.onTweenComplete();
+    endShotOnArrival(*shot.flight, *shot.sprite);
+    shot.sprite->start(shot.flight);
 }
 
 void CharacterAttack::update() {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The echo missiles: one sprite from the shooter at each target, all flying the first target's
 // time, followed by up to five fading echo waves (one every `frequency` frames, from update) that
 // stop as soon as the first sprite arrives. Echoes carry nothing and hit nothing; a unit that does
 // not forward its update shows none.
-class CharacterAttack : public Attack {
+class CharacterAttack : public StagedAttack {
 public:
     CharacterAttack();
 
@@ -26,18 +26,14 @@ public:
     int len = 0;
     int index = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
     std::shared_ptr<FireModel> playModel;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 0.384 s.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
     void trailFX(int i, const std::shared_ptr<Character>& target);
-    void clearAttack(Projectile& sprite);
 };

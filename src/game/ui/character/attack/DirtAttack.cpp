@@ -28,17 +28,6 @@ constexpr int kClodReach = 60;
 
 DirtAttack::DirtAttack() = default;
 
-void DirtAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void DirtAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double DirtAttack::getShoortTime() { return kShotTime * MainData::PT; }
 
 void DirtAttack::shootFX() {

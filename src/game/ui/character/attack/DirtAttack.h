@@ -2,12 +2,12 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The dirt trail: one slow invisible carrier per target (a third of the usual speed) that shows as
 // its smoke and lands the hit, while update throws small sprites of the unit's picture off every
 // carrier each `tairNum` frames. Its frame count runs on from shot to shot.
-class DirtAttack : public Attack {
+class DirtAttack : public StagedAttack {
 public:
     DirtAttack();
 
@@ -19,17 +19,14 @@ public:
     double duration = 0;
     std::weak_ptr<Character> gCharacter;
     int index = 0;
-    std::vector<std::weak_ptr<Character>> enemys;
     double cx = 0;
     double cy = 0;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 1.5 s × PT.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
 };

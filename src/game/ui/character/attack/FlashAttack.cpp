@@ -24,17 +24,6 @@ std::shared_ptr<engine::Tween> blink(const std::shared_ptr<Character>& unit, flo
 }
 }  // namespace
 
-void FlashAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void FlashAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double FlashAttack::getShoortTime() { return kShotTime * MainData::PT; }
 
 void FlashAttack::shootFX() {

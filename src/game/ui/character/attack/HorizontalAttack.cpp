@@ -27,17 +27,6 @@ double legSeconds(double pixels) { return pixels * HorizontalAttack::speedTimes 
 
 HorizontalAttack::HorizontalAttack() = default;
 
-void HorizontalAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void HorizontalAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double HorizontalAttack::getShoortTime() { return MainData::SCREENHWIDTH * speedTimes / 1000 + delayTrail * 3; }
 
 void HorizontalAttack::shootFX() {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The row run: after a 0.6-s lead-in the shooter, its rake held out, runs left along its row off
 // the stage, comes back in from the right edge to its own cell, and the rake fades. update (which
 // its unit forwards) hits each target standing in the row in front of the runner as the runner
 // passes within half a cell to its right, once per run. The shooter's cell never changes.
-class HorizontalAttack : public Attack {
+class HorizontalAttack : public StagedAttack {
 public:
     HorizontalAttack();
 
@@ -24,13 +24,10 @@ public:
     int index = 0;
     int len = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
     engine::Point startPos;
     engine::Point endPos;
     double _duration = 0;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // Stage width × 2.2 / 1000 + 0.9 s.
     double getShoortTime() override;
     void update() override;
@@ -38,7 +35,7 @@ public:
     std::shared_ptr<Projectile> rake() const { return projectile.lock(); }
 
 private:
-    void shootFX();
+    void shootFX() override;
     // The index of the target being passed, or -1.
     int getEnemyModel(const std::vector<std::shared_ptr<Character>>& targets);
     void doneAttack();

@@ -24,17 +24,6 @@ constexpr float kGlintPeak = 0.6f;
 constexpr double kGlintHalf = 0.6;
 }  // namespace
 
-void IceScrystaAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void IceScrystaAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double IceScrystaAttack::getShoortTime() { return kShotTime; }
 
 void IceScrystaAttack::shootFX() {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The ice carriers: one slow invisible carrier per target (500 px a second, every carrier timed by
 // the first target) that shows as bluish smoke and lands the hit, while update makes ice crystals
@@ -11,7 +11,7 @@
 // glints on at its last place). The shot ends when the last carrier arrives; the glint count then
 // starts again at 0, so a unit's first shot glints first on frame 5 and every later shot on frame 0.
 // Without a forwarded update the carriers still land, but no crystal glints.
-class IceScrystaAttack : public Attack {
+class IceScrystaAttack : public StagedAttack {
 public:
     static inline int frequency = 6;
 
@@ -22,12 +22,9 @@ public:
     int len = 0;
     bool isEnd = false;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
     double cx = 0;
     double cy = 0;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 0.768 s.
     double getShoortTime() override;
     void update() override;
@@ -37,5 +34,5 @@ private:
     // Where each carrier of the shot was last seen.
     std::vector<engine::Point> places_;
 
-    void shootFX();
+    void shootFX() override;
 };

@@ -32,17 +32,6 @@ void Jet::configure(const AttackSettings& given) {
              given.rateNum > 0 ? given.rateNum : rateNum);
 }
 
-void Jet::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void Jet::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double Jet::getShoortTime() { return kShotTime * MainData::PT; }
 
 void Jet::shootFX() {

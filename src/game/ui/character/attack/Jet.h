@@ -2,15 +2,15 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
 #include "ui/character/attack/FrameVolley.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The jet of puffs: the shooter shakes up and down `rateNum` times, and update sends one salvo of
 // puffs every `trailInterval` frames, `trailNum` in all, one puff per target scattered about the
 // line to it; only the last salvo carries the hits (a local puff of it scans, a replayed one applies
 // its record on arrival). Every puff flies the time of the first target, from the shooter's corner.
 // A unit that does not forward its update lands no hit.
-class Jet : public Attack {
+class Jet : public StagedAttack {
 public:
     int trailNum = 40;
     int trailInterval = 1;
@@ -21,7 +21,6 @@ public:
     int len = 0;
     int index = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
 
     static const FrameVolley::Rule kVolley;
 
@@ -29,13 +28,11 @@ public:
     void setTrail(int num, int interval, int rate);
     void configure(const AttackSettings& given) override;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // (4 / 6 + 3 × 96 / 1000) × PT.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
 };

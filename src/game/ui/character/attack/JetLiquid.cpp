@@ -23,17 +23,6 @@ constexpr double kCarrierDelay = 0.1;
 
 JetLiquid::JetLiquid() { hasAttack = false; }
 
-void JetLiquid::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void JetLiquid::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double JetLiquid::getShoortTime() { return kShotTime * MainData::PT; }
 
 void JetLiquid::shootFX() {

@@ -23,17 +23,6 @@ constexpr double kHit = 0.3;
 
 Lightning::Lightning() = default;
 
-void Lightning::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void Lightning::playAction() {
-    type = 1;
-    shootFX();
-}
-
 void Lightning::shootFX() {
     hasAttack = true;
     const auto targets = shotTargets(type == 1, enemys);

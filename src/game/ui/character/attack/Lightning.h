@@ -2,14 +2,14 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 namespace attack {
 
 // The bolt attack kind (not the burst strike sprite of the same name): a RedThunder bolt from the
 // shooter to each target, stretched in 0.2 s to the distance plus a cell and faded out in 0.3 s. A
 // local hit lands at 0.3 s, a replayed result at the end of the fade (0.5 s).
-class Lightning : public Attack {
+class Lightning : public StagedAttack {
 public:
     Lightning();
 
@@ -19,13 +19,10 @@ public:
     int index = 0;
     int len = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
 
 private:
-    void shootFX();
+    void shootFX() override;
     void doFX(int i, const std::shared_ptr<Character>& target);
     void clearAttack(Projectile& bolt);
 };

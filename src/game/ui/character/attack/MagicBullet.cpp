@@ -22,17 +22,6 @@ constexpr float kAfterimageAlpha = 0.2f;
 
 MagicBullet::MagicBullet() = default;
 
-void MagicBullet::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void MagicBullet::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double MagicBullet::getShoortTime() { return kShotTime; }
 
 void MagicBullet::shootFX() {
@@ -50,44 +39,27 @@ void MagicBullet::shootFX() {
 
 void MagicBullet::trailFX(int i, const std::shared_ptr<Character>& target, bool last) {
     gCharacter = target;
-    const auto unit = shooter.lock();
     if (!target) return;
-    auto sprite = newSprite();
+    auto shot = aimedSprite(i, *target, duration);
+    auto& sprite = shot.sprite;
     if (!sprite) return;
-    const engine::Point from = FlightTiming::attackPoint(*unit);
-    const engine::Point aim = FlightTiming::attackPoint(*target);
-    sprite->name = unit->name + "_" + std::to_string(i);
-    sprite->setX(static_cast<int>(from.x));
-    sprite->setY(static_cast<int>(from.y));
     sprite->hasTrail = true;
     sprite->trailFrequency = kTrailFrequency;
     sprite->trailDrift = kTrailDrift;
     sprite->trailEndScale = kTrailEndScale;
     sprite->channelG = kTintG;
     sprite->channelB = kTintB;
-    rotation = FlightTiming::heading(from, aim);
-    sprite->setRotation(static_cast<float>(rotation));
-    auto flight = sprite->tweenOf(duration);
-    sprite->animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
-    if (type == 1) sprite->onTweenCompleteArgs = result(static_cast<size_t>(i));
-    else delayDamager(target, duration);
-    Projectile* p = sprite.get();
+    rotation = shot.heading;
+    if (type != 1) delayDamager(target, duration);
     if (last) {
-        flight->onComplete = [weak = weak_from_this(), p] {
-            if (auto self = std::static_pointer_cast<MagicBullet>(weak.lock())) self->clearAttack(*p);
-            else p->onTweenComplete();
-        };
+        endShotOnArrival(*shot.flight, *sprite);
     } else {
-        flight->onComplete = [p] { p->onTweenComplete(); };
+        Projectile* p = sprite.get();
+        shot.flight->onComplete = [p] { p->onTweenComplete(); };
     }
     pros.push_back(sprite);
     sprite->launch();
-    sprite->start(flight);
-}
-
-void MagicBullet::clearAttack(Projectile& sprite) {
-    hasAttack = false;
-    sprite.onTweenComplete();
+    sprite->start(shot.flight);
 }
 
 void MagicBullet::update() {

@@ -2,13 +2,13 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The afterimage missiles: one sprite at each target trailing blue-green smoke, all flying the first
 // target's time; each local hit lands, computed then, as its sprite arrives (the sprites do not
 // scan). While the shot flies, update leaves a shrinking afterimage of every sprite each third
 // frame; its counter runs on from shot to shot.
-class MagicBullet : public Attack {
+class MagicBullet : public StagedAttack {
 public:
     MagicBullet();
 
@@ -25,17 +25,13 @@ public:
     int index = 0;
     int len = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 0.7 s.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
     void trailFX(int i, const std::shared_ptr<Character>& target, bool last);
-    void clearAttack(Projectile& sprite);
 };

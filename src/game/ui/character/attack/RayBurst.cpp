@@ -22,17 +22,6 @@ constexpr double kWait = 0.2;
 constexpr int kSpread = 10;
 }  // namespace
 
-void RayBurst::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void RayBurst::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double RayBurst::getShoortTime() { return kShotTime; }
 
 void RayBurst::shootFX() {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
+#include "ui/character/attack/StagedAttack.h"
 
 namespace engine {
 class ColorMatrixFilter;
@@ -13,7 +13,7 @@ class ColorMatrixFilter;
 // replayed record as that strike shows, 0.9 s). Update brightens the shot's one shared filter to
 // full white within five frames, so every strike shows fully bright. The shot ends when the last
 // strike has faded.
-class RayBurst : public Attack {
+class RayBurst : public StagedAttack {
 public:
     double duration = 1;
     std::shared_ptr<engine::ColorMatrixFilter> flashFilter;
@@ -23,15 +23,12 @@ public:
     int index = 0;
     int len = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 2 s.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
 };

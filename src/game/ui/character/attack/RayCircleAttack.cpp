@@ -16,17 +16,6 @@ const FrameVolley::Rule RayCircleAttack::kVolley{FrameVolley::HitWave::Middle, f
 
 RayCircleAttack::RayCircleAttack() = default;
 
-void RayCircleAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void RayCircleAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double RayCircleAttack::getShoortTime() { return kShotTime; }
 
 void RayCircleAttack::shootFX() {

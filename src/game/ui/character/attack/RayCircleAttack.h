@@ -2,14 +2,14 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
 #include "ui/character/attack/FrameVolley.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The ring waves: from update, one wave of growing rings every `shootRate` frames, `shootCount` in
 // all, one ring per target; the middle wave carries the hits and is never drawn (a local hit lands,
 // computed then, as that wave arrives; a replayed result on its arrival). It lands nothing for a
 // unit that does not forward its update.
-class RayCircleAttack : public Attack {
+class RayCircleAttack : public StagedAttack {
 public:
     RayCircleAttack();
 
@@ -22,14 +22,11 @@ public:
     int len = 0;
     int index = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
     double cx = 0;
     double cy = 0;
 
     static const FrameVolley::Rule kVolley;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 0.384 s.
     double getShoortTime() override;
     void update() override;
@@ -38,5 +35,5 @@ public:
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
 };

@@ -14,17 +14,6 @@ constexpr double kRecoil = 0.3;
 const FrameVolley::Rule RaySwordAttack::kVolley{FrameVolley::HitWave::Middle, false, FlightTiming::From::AttackPoint,
                                                 0.3f, 1.2f, 1, true, -0.3f};
 
-void RaySwordAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void RaySwordAttack::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double RaySwordAttack::getShoortTime() { return kShotTime; }
 
 void RaySwordAttack::shootFX() {

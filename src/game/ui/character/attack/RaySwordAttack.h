@@ -2,15 +2,15 @@
 #include <memory>
 #include <vector>
 
-#include "ui/character/attack/Attack.h"
 #include "ui/character/attack/FrameVolley.h"
+#include "ui/character/attack/StagedAttack.h"
 
 // The ray swords: from update, one volley of swords every `shootRate` frames, `shootCount` in all,
 // one sword per target, each volley smaller than the one before (1.2, 0.9, 0.6, 0.3); the second
 // volley carries the hits and is never drawn (a local hit lands, computed then, as it arrives; a
 // replayed record on its arrival). Every sword flies the first target's time from the shooter's
 // corner. A unit that does not forward its update lands no hit.
-class RaySwordAttack : public Attack {
+class RaySwordAttack : public StagedAttack {
 public:
     int shootCount = 4;
     double shootRate = 2;
@@ -20,17 +20,14 @@ public:
     int len = 0;
     int index = 0;
     std::weak_ptr<Character> gCharacter;
-    std::vector<std::weak_ptr<Character>> enemys;
 
     static const FrameVolley::Rule kVolley;
 
-    void doAction(const std::vector<std::shared_ptr<Character>>& targets) override;
-    void playAction() override;
     // 0.384 s.
     double getShoortTime() override;
     void update() override;
     bool busy() const { return hasAttack; }
 
 private:
-    void shootFX();
+    void shootFX() override;
 };

@@ -30,17 +30,6 @@ void SpiderLight::configure(const AttackSettings& given) {
     if (!given.colour.empty()) setProject(given.colour);
 }
 
-void SpiderLight::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    Attack::doAction(targets);
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void SpiderLight::playAction() {
-    Attack::playAction();
-    shootFX();
-}
-
 double SpiderLight::getShoortTime() { return kShotTime; }
 
 void SpiderLight::shootFX() {

@@ -22,17 +22,6 @@ constexpr int kDriftBound = 120;
 
 TornadoAttact::TornadoAttact() = default;
 
-void TornadoAttact::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void TornadoAttact::playAction() {
-    type = 1;
-    shootFX();
-}
-
 double TornadoAttact::getShoortTime() { return kShotTime; }
 
 void TornadoAttact::shootFX() {

@@ -25,17 +25,6 @@ constexpr int kTextSize = 32;
 constexpr std::uint32_t kGreen = 0x00FF00;
 }  // namespace
 
-void Treatment::doAction(const std::vector<std::shared_ptr<Character>>& targets) {
-    type = 2;
-    enemys.assign(targets.begin(), targets.end());
-    shootFX();
-}
-
-void Treatment::playAction() {
-    type = 1;
-    shootFX();
-}
-
 void Treatment::shootFX() {
     hasAttack = true;
     const auto unit = shooter.lock();
