@@ -7,6 +7,7 @@
 
 #include "testserver/ForbiddenWords.h"
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/ChangeOffer.h"
 
 namespace testserver {
 
@@ -17,20 +18,13 @@ using engine::Json;
 Reply changeName(HandlerContext& c) {
     const std::string name = c.request.str("name");
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
-    const Json* offer = nullptr;
-    for (const Json& row : engine::jlist(c.world.doc(), "shop"))
-        if (engine::jstr(row, "code") == "change_race") offer = &row;
-    if (!offer) return Reply::fail(ret::kWarning, "error_para");
-    Json& player = *c.player();
-    if (!player["user"].is_object()) player["user"] = Json::object();
-    Json& user = player["user"];
-    const std::int64_t price = engine::jint(*offer, "money");
-    if (engine::jint(user, "money") < price) return Reply::fail(ret::kWarning, "not_enough_money");
+    const ChangeOffer offer = changeOffer(c);
+    if (offer.refusal) return *offer.refusal;
     if (holdsForbiddenWord(name)) return Reply::fail(ret::kWarning, "forbidden_word");
     const Json* holder = c.world.playerByName(name);
-    if (holder && holder != &player) return Reply::fail(ret::kWarning, "exits_user_name");
-    user["money"] = engine::jint(user, "money") - price;
-    user["name"] = name;
+    if (holder && holder != c.player()) return Reply::fail(ret::kWarning, "exits_user_name");
+    offer.pay();
+    (*offer.user)["name"] = name;
     return Reply::ok({{"name", name}});
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/ChangeOffer.h"
 #include "testserver/TestServer.h"
 
 namespace testserver {
@@ -18,17 +19,10 @@ bool isRace(const std::string& race) { return race == "human" || race == "monste
 Reply changeRace(HandlerContext& c) {
     const std::string race = c.request.str("race");
     if (!isRace(race)) return Reply::fail(ret::kWarning, "race_empty");
-    const Json* offer = nullptr;
-    for (const Json& row : engine::jlist(c.world.doc(), "shop"))
-        if (engine::jstr(row, "code") == "change_race") offer = &row;
-    if (!offer) return Reply::fail(ret::kWarning, "error_para");
-    Json& player = *c.player();
-    if (!player["user"].is_object()) player["user"] = Json::object();
-    Json& user = player["user"];
-    const std::int64_t price = engine::jint(*offer, "money");
-    if (engine::jint(user, "money") < price) return Reply::fail(ret::kWarning, "not_enough_money");
-    user["money"] = engine::jint(user, "money") - price;
-    user["race"] = race;
+    const ChangeOffer offer = changeOffer(c);
+    if (offer.refusal) return *offer.refusal;
+    offer.pay();
+    (*offer.user)["race"] = race;
     return Reply::ok({{"race", race}});
 }
 
