@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "AnsweredWorld.h"
 #include "Game.h"
 #include "Main.h"
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
 #include "data/CharacterBaseData.h"
-#include "data/Config.h"
 #include "data/EmailData.h"
 #include "data/EquipData.h"
 #include "data/EquipMaterialData.h"
@@ -40,34 +40,6 @@
 #include "utils/TimerManager.h"
 
 namespace {
-
-struct World {
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(0, 1'700'000'000'000);
-    engine::Timers timers{*clock};
-    std::shared_ptr<engine::HttpFakeClient> http;
-
-    void fresh() {
-        ResetRegistry::fresh();
-        Config::APIUrl = "http://game.test/";
-        Config::md5_key = "fuzzkeyfuzz";
-        http = std::make_shared<engine::HttpFakeClient>();
-        HttpRequest::setClient(http);
-        HttpRequest::setTimers(&timers);
-        HttpRequest::currentScreen = [] { return std::shared_ptr<GameObject>(); };
-    }
-
-    // Answers whatever is open with the input until nothing new is asked (a bounded number of rounds).
-    void answerAll(const std::string& body) {
-        for (int round = 0; round < 8; ++round) {
-            const auto open = http->openIds();
-            if (open.empty()) break;
-            for (auto id : open) http->complete(id, body);
-            http->poll();
-        }
-        clock->advance(40'000);
-        timers.runDue();
-    }
-};
 
 // The game as the program starts it, with a scripted transport that answers everything with the input.
 void playGame(const std::string& body) {
@@ -157,12 +129,12 @@ const std::vector<std::function<void()>>& scenarios() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static World world;
+    static AnsweredWorld world;
     const std::string body(reinterpret_cast<const char*>(data), size);
     for (const auto& start : scenarios()) {
         world.fresh();
         start();
-        world.answerAll(body);
+        world.answerAll(body, 8);
     }
     playGame(body);
     ResetRegistry::fresh();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "connection/HttpRequest.h"
+#include "AnsweredWorld.h"
 #include "data/Config.h"
 #include "data/MainData.h"
 #include "data/UserData.h"
@@ -20,11 +20,7 @@
 
 namespace {
 
-struct World {
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(0, 1'700'000'000'000);
-    engine::Timers timers{*clock};
-    std::shared_ptr<engine::HttpFakeClient> http;
-
+struct World : AnsweredWorld {
     // Units are released as the battle screen releases them, which lets go of their shots' records.
     static void release() {
         for (const auto& unit : BattleState::heros.values()) unit->dispose();
@@ -33,13 +29,7 @@ struct World {
 
     void fresh(int state) {
         release();
-        ResetRegistry::fresh();
-        Config::APIUrl = "http://game.test/";
-        Config::md5_key = "fuzzkeyfuzz";
-        http = std::make_shared<engine::HttpFakeClient>();
-        HttpRequest::setClient(http);
-        HttpRequest::setTimers(&timers);
-        HttpRequest::currentScreen = [] { return std::shared_ptr<GameObject>(); };
+        AnsweredWorld::fresh();
         MainData::gStatus = state;
         UserData::userInfo.id = 1;
         UserData::currentGridRow = 0;

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "connection/HttpRequest.h"
+#include "AnsweredWorld.h"
 #include "data/ChallengeData.h"
-#include "data/Config.h"
 #include "data/FurnaceData.h"
 #include "data/SocietyData.h"
 #include "data/UserData.h"
 #include "dataclass/ChallengModel.h"
 #include "dataclass/FriendModel.h"
 #include "dataclass/PvpFightRecord.h"
-#include "engine/Clock.h"
-#include "engine/HttpFakeClient.h"
 #include "engine/Json.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
@@ -26,19 +23,10 @@
 
 namespace {
 
-struct World {
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(0, 1'700'000'000'000);
-    engine::Timers timers{*clock};
-    std::shared_ptr<engine::HttpFakeClient> http;
-
+struct World : AnsweredWorld {
+    // Besides a clean state, a small roster and the arena's and society's current picks of it.
     void fresh() {
-        ResetRegistry::fresh();
-        Config::APIUrl = "http://game.test/";
-        Config::md5_key = "fuzzkeyfuzz";
-        http = std::make_shared<engine::HttpFakeClient>();
-        HttpRequest::setClient(http);
-        HttpRequest::setTimers(&timers);
-        HttpRequest::currentScreen = [] { return std::shared_ptr<GameObject>(); };
+        AnsweredWorld::fresh();
         auto& roster = UserData::heroDatas.emplace();
         for (int id : {1, 2, 12}) {
             auto h = std::make_shared<Hero>();
@@ -49,17 +37,6 @@ struct World {
         ChallengeData::currentChalleng = std::make_shared<ChallengeMyModel>();
         SocietyData::societyChallenge->selectTeam->addMember(roster[0], 0);
         SocietyData::societyChallenge->teamArr = roster;
-    }
-
-    void answerAll(const std::string& body) {
-        for (int round = 0; round < 4; ++round) {
-            const auto open = http->openIds();
-            if (open.empty()) break;
-            for (auto id : open) http->complete(id, body);
-            http->poll();
-        }
-        clock->advance(40'000);
-        timers.runDue();
     }
 };
 
@@ -115,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& start : scenarios()) {
         world.fresh();
         start();
-        world.answerAll(body);
+        world.answerAll(body, 4);
     }
     world.fresh();
     if (auto parsed = engine::parseJson(body)) PvpFightRecord::read(*parsed, [](std::string_view) { return true; });
