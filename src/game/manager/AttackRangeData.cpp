@@ -5,15 +5,11 @@
 #include "manager/DataAssets.h"
 #include "ui/Misc.h"
 #include "utils/ResetRegistry.h"
+#include "utils/TableRows.h"
 
 namespace {
 
-int cell(const pugi::xml_node& row, const char* column) {
-    return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
-}
-
 constexpr const char* kColours[] = {"white", "green", "blue", "purple", "orange", "golden"};
-
 
 const bool kReset = ResetRegistry::atFresh("AttackRangeData", &AttackRangeData::reset);
 
@@ -26,13 +22,13 @@ void AttackRangeData::load() {
     for (const pugi::xml_node& row : doc.root().children()) {
         if (row.type() != pugi::node_element) continue;
         auto m = std::make_shared<AttackRangeModel>();
-        m->id = cell(row, "id");
+        m->id = TableRows::xmlInteger(row, "id");
         m->code = engine::xmlChildText(row, "code");
         for (const char* colour : kColours) {
             AttackRangeModel q;
             q.attacks_range = std::make_shared<std::vector<Cell>>(
                 Misc::getAttackRange(engine::xmlChildText(row, (std::string("attacks_") + colour).c_str())));
-            q.num_shots = cell(row, (std::string("num_shots_") + colour).c_str());
+            q.num_shots = TableRows::xmlInteger(row, (std::string("num_shots_") + colour).c_str());
             m->heroLevelUpDatas.push_back(std::move(q));
         }
         (*attackRange)[m->code] = m;

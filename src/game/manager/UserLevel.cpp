@@ -4,14 +4,9 @@
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
 #include "utils/ResetRegistry.h"
+#include "utils/TableRows.h"
 
 namespace {
-
-// Table cells are whole numbers; a fraction is cut and a missing or odd cell reads 0.
-int cell(const pugi::xml_node& row, const char* column) {
-    return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
-}
-
 
 const bool kReset = ResetRegistry::atFresh("UserLevel", &UserLevel::reset);
 
@@ -24,14 +19,14 @@ void UserLevel::load() {
     for (const pugi::xml_node& row : doc.root().children()) {
         if (row.type() != pugi::node_element) continue;
         auto m = std::make_shared<LevelModel>();
-        m->level = cell(row, "level");
-        m->exp = cell(row, "exp");
-        m->hero = cell(row, "hero");
-        m->prisoner = cell(row, "prisoner");
-        m->friend_ = cell(row, "friend");
-        m->energy = cell(row, "energy");
-        m->backpack = cell(row, "equip");
-        m->leadership = cell(row, "leadership");
+        m->level = TableRows::xmlInteger(row, "level");
+        m->exp = TableRows::xmlInteger(row, "exp");
+        m->hero = TableRows::xmlInteger(row, "hero");
+        m->prisoner = TableRows::xmlInteger(row, "prisoner");
+        m->friend_ = TableRows::xmlInteger(row, "friend");
+        m->energy = TableRows::xmlInteger(row, "energy");
+        m->backpack = TableRows::xmlInteger(row, "equip");
+        m->leadership = TableRows::xmlInteger(row, "leadership");
         levelInfo[m->level] = std::move(m);
         ++rows;
     }

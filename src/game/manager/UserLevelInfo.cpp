@@ -4,13 +4,9 @@
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
 #include "utils/ResetRegistry.h"
+#include "utils/TableRows.h"
 
 namespace {
-
-int cell(const pugi::xml_node& row, const char* column) {
-    return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
-}
-
 
 const bool kReset = ResetRegistry::atFresh("UserLevelInfo", &UserLevelInfo::reset);
 
@@ -23,13 +19,13 @@ void UserLevelInfo::load() {
     for (const pugi::xml_node& row : doc.root().children()) {
         if (row.type() != pugi::node_element) continue;
         auto m = std::make_shared<UserLevelModel>();
-        m->level = cell(row, "level");
-        m->white = cell(row, "white");
-        m->green = cell(row, "green");
-        m->blue = cell(row, "blue");
-        m->purple = cell(row, "purple");
-        m->orange = cell(row, "orange");
-        m->golden = cell(row, "golden");
+        m->level = TableRows::xmlInteger(row, "level");
+        m->white = TableRows::xmlInteger(row, "white");
+        m->green = TableRows::xmlInteger(row, "green");
+        m->blue = TableRows::xmlInteger(row, "blue");
+        m->purple = TableRows::xmlInteger(row, "purple");
+        m->orange = TableRows::xmlInteger(row, "orange");
+        m->golden = TableRows::xmlInteger(row, "golden");
         (*missions)[m->level] = m;
         rows_.push_back(std::move(m));
     }

@@ -72,3 +72,7 @@ double TableRows::real(const engine::Json& row, std::string_view column) { retur
 std::string TableRows::text(const engine::Json& row, std::string_view column) { return engine::jstr(row, column); }
 
 bool TableRows::flag(const engine::Json& row, std::string_view column) { return integer(row, column) == 1; }
+
+int TableRows::xmlInteger(const pugi::xml_node& row, const char* column) {
+    return static_cast<int>(engine::asInt(engine::Json(engine::xmlChildText(row, column))));
+}

@@ -31,4 +31,8 @@ struct TableRows {
     static std::string text(const engine::Json& row, std::string_view column);
     // Flag column: true when the value is 1.
     static bool flag(const engine::Json& row, std::string_view column);
+
+    // Whole-number cell of an embedded XML row (its child element `column`), read where the row is
+    // walked in place: a fraction is cut and a missing or odd cell reads 0.
+    static int xmlInteger(const pugi::xml_node& row, const char* column);
 };
