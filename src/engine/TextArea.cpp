@@ -5,6 +5,7 @@
 
 #include "engine/Stage.h"
 #include "engine/TextInput.h"
+#include "engine/TextMarkup.h"
 #include "engine/TouchEvent.h"
 #include "engine/Utf8.h"
 
@@ -28,19 +29,7 @@ std::string& processClipboard() {
 }
 
 // The pane shows plain text through a markup-reading field.
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string escaped(std::string_view text) { return escapeTextMarkup(text, "&<"); }
 
 bool blankAt(std::string_view s, std::size_t i, std::size_t& len) {
     if (s[i] == ' ' || s[i] == '\t') {

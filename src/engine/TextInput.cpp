@@ -1,6 +1,7 @@
 #include "engine/TextInput.h"
 
 #include "engine/TextArea.h"
+#include "engine/TextMarkup.h"
 #include "engine/TouchEvent.h"
 #include "engine/Utf8.h"
 
@@ -155,13 +156,7 @@ void TextInput::refresh() {
     std::string shown = password_ ? std::string(characterCount(text_), '*') : text_;
     if (!password_) shown += composition_;
     // The field reads markup; what the player typed is shown as typed.
-    std::string escaped;
-    for (char c : shown) {
-        if (c == '<') escaped += "&lt;";
-        else if (c == '&') escaped += "&amp;";
-        else escaped.push_back(c);
-    }
-    field_->setText(escaped);
+    field_->setText(escapeTextMarkup(shown, "&<"));
     const bool hasFocus = focused();
     caret_->setVisible(hasFocus && editable_);
     if (hasFocus) {

@@ -262,4 +262,22 @@ std::string stripTextMarkup(std::string_view text) {
     return parseStyledText(text, TextStyle{}).text;
 }
 
+std::string escapeTextMarkup(std::string_view text, std::string_view which) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (which.find(c) == std::string_view::npos)
+            out += c;
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace engine

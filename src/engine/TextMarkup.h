@@ -43,4 +43,8 @@ std::vector<TextSpan> parseTextMarkup(std::string_view text, const TextSpan& bas
 // The text without tags, entities decoded.
 std::string stripTextMarkup(std::string_view text);
 
+// The text with each of the characters in `which` (any of "&", "<", ">") written as its entity, so
+// that the markup reader shows them as they stand.
+std::string escapeTextMarkup(std::string_view text, std::string_view which);
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace engine;
 
 TEST(TextMarkup, StripsTagsAndDecodesEntities) {
@@ -48,4 +50,21 @@ TEST(TextMarkup, SpansCarryColourSizeAndStyle) {
     ASSERT_EQ(odd.size(), 1u);
     EXPECT_EQ(odd[0].text, "ab");
     EXPECT_EQ(odd[0].colour, 0xffffffu);
+}
+
+TEST(TextMarkup, EscapedTextReadsBackAsItStands) {
+    // Only the characters asked for are written as entities; the rest, entities included, stay.
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"<b>悟空</b> & 八戒", "&<>", "&lt;b&gt;悟空&lt;/b&gt; &amp; 八戒"},
+        {"<b>悟空</b> & 八戒", "&<", "&lt;b>悟空&lt;/b> &amp; 八戒"},
+        {"a<b>&c", "<>", "a&lt;b&gt;&c"},
+        {"&lt;", "&", "&amp;lt;"},
+        {"无标签", "&<>", "无标签"},
+        {"", "&<>", ""},
+    };
+    for (const auto& [in, which, out] : cases) EXPECT_EQ(escapeTextMarkup(in, which), out) << in << " / " << which;
+
+    // Escaping "&" and "<" is enough for the reader to show a typed text as typed.
+    for (const char* typed : {"<font color='#ff0000'>红</font>", "a &lt; b &amp; c", "<br>&#20013;", "心<3 & >"})
+        EXPECT_EQ(stripTextMarkup(escapeTextMarkup(typed, "&<")), typed) << typed;
 }

@@ -1,5 +1,6 @@
 #include "utils/StringUtil.h"
 
+#include "engine/TextMarkup.h"
 #include "engine/Utf8.h"
 
 #include "utils/HashMap.h"
@@ -104,35 +105,9 @@ bool StringUtil::isLetter(std::string_view text) {
     return true;
 }
 
-std::string StringUtil::escapeString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string StringUtil::escapeString(std::string_view text) { return engine::escapeTextMarkup(text, "<>"); }
 
-std::string StringUtil::plainText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string StringUtil::plainText(std::string_view text) { return engine::escapeTextMarkup(text, "&<>"); }
 
 std::string StringUtil::replaceFirst(std::string text, std::string_view search, std::string_view replacement) {
     if (const auto at = text.find(search); !search.empty() && at != std::string::npos)
