@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,12 +115,9 @@ std::string codeOf(const std::string& name) {
 // The pieces of equipment and evolution items a won battle dropped join the player's bag and
 // evolution-item stock; each comes back as {"code", "id", "count"} (id: the bag row, 0 for an item).
 Json keepDrops(HandlerContext& c, Json& player, const Json& drops) {
-    std::vector<std::string> items, pieces;
-    for (const Json& row : tableRows(c, "vit", "data/vit.xml")) items.push_back(engine::jtext(row, "code"));
-    for (const Json& row : tableRows(c, "equip", "data/equip.xml")) pieces.push_back(engine::jtext(row, "code"));
-    const auto listed = [](const std::vector<std::string>& codes, const std::string& code) {
-        return std::find(codes.begin(), codes.end(), code) != codes.end();
-    };
+    std::set<std::string> items, pieces;
+    for (const Json& row : tableRows(c, "vit", "data/vit.xml")) items.insert(engine::jtext(row, "code"));
+    for (const Json& row : tableRows(c, "equip", "data/equip.xml")) pieces.insert(engine::jtext(row, "code"));
     const auto rowOf = [&player](const char* list, const std::string& code) -> Json& {
         Json& rows = player[list];
         if (!rows.is_array()) rows = Json::array();
@@ -132,8 +132,8 @@ Json keepDrops(HandlerContext& c, Json& player, const Json& drops) {
     Json kept = Json::array();
     for (const Json& drop : engine::asList(drops)) {
         const std::string code = engine::jtext(drop, "code");
-        const bool item = listed(items, code);
-        if (!item && !listed(pieces, code)) continue;
+        const bool item = items.count(code) > 0;
+        if (!item && !pieces.count(code)) continue;
         Json& row = rowOf(item ? "vit" : "equip", code);
         row["count"] = engine::jint(row, "count") + 1;
         kept.push_back({{"code", code}, {"id", engine::jint(row, "id")}, {"count", 1}});
@@ -206,35 +206,44 @@ Reply battleCheck(HandlerContext& c) {
 
 // A hero's damage as the game reckons it from the tables: its base and its growth per level by its
 // quality's factor, then what each piece it wears adds (below 1 a share of that, else a flat sum).
-// A battle begun here learns no hero's damage from its records.
-std::int64_t heroDamage(HandlerContext& c, const std::string& heroId) {
-    const Json* hero = nullptr;
-    for (const Json& row : engine::jlist(*c.player(), "heroes"))
-        if (engine::jtext(row, "id") == heroId) hero = &row;
-    if (!hero) return 0;
-    double factor = 0;
-    for (const Json& row : engine::jlist(engine::jget(c.world.doc(), "settings"), "hero_level_type"))
-        if (engine::jint(row, "level_type") == engine::jint(*hero, "level_type")) factor = engine::jnum(row, "property");
-    for (const Json& row : tableRows(c, "hero", "data/hero.xml")) {
-        if (engine::jtext(row, "code") != engine::jtext(*hero, "code")) continue;
+// A battle begun here learns no hero's damage from its records. The tables are read once.
+class DamageTables {
+public:
+    explicit DamageTables(HandlerContext& c) : c_(c) {
+        for (const Json& row : engine::jlist(engine::jget(c.world.doc(), "settings"), "hero_level_type"))
+            factor_[engine::jint(row, "level_type")] = engine::jnum(row, "property");
+        for (const Json& row : tableRows(c, "hero", "data/hero.xml")) heroes_[engine::jtext(row, "code")] = row;
+        for (const Json& row : tableRows(c, "equip", "data/equip.xml"))
+            pieces_[engine::jtext(row, "code")] = engine::jnum(row, "damage");
+    }
+    std::int64_t damage(const std::string& heroId) const {
+        const Json* hero = nullptr;
+        for (const Json& row : engine::jlist(*c_.player(), "heroes"))
+            if (engine::jtext(row, "id") == heroId) hero = &row;
+        if (!hero) return 0;
+        const auto row = heroes_.find(engine::jtext(*hero, "code"));
+        if (row == heroes_.end()) return 0;
+        const auto factor = factor_.find(engine::jint(*hero, "level_type"));
         const double level = static_cast<double>(std::max<std::int64_t>(engine::jint(*hero, "level"), 1));
         // The game keeps the growth per level as a whole number.
-        const double base = std::floor(std::trunc(engine::jnum(row, "damage_base")) +
-                                       (level - 1) * std::trunc(engine::jnum(row, "level_up_damage")) * factor);
+        const double base = std::floor(std::trunc(engine::jnum(row->second, "damage_base")) +
+                                       (level - 1) * std::trunc(engine::jnum(row->second, "level_up_damage")) *
+                                           (factor == factor_.end() ? 0 : factor->second));
         double damage = base;
-        const Json pieces = tableRows(c, "equip", "data/equip.xml");
         for (int slot = 1; slot <= 6; ++slot) {
-            const std::string worn = engine::jtext(*hero, "equip_code" + std::to_string(slot));
-            for (const Json& piece : engine::asList(pieces)) {
-                if (worn.empty() || engine::jtext(piece, "code") != worn) continue;
-                const double add = engine::jnum(piece, "damage");
-                if (add > 0) damage += std::floor(add < 1 ? base * add : add);
-            }
+            const auto piece = pieces_.find(engine::jtext(*hero, "equip_code" + std::to_string(slot)));
+            if (piece != pieces_.end() && piece->second > 0)
+                damage += std::floor(piece->second < 1 ? base * piece->second : piece->second);
         }
         return static_cast<std::int64_t>(damage);
     }
-    return 0;
-}
+
+private:
+    HandlerContext& c_;
+    std::map<std::int64_t, double> factor_;
+    std::map<std::string, Json> heroes_;
+    std::map<std::string, double> pieces_;
+};
 
 Reply battleResume(HandlerContext& c) {
     const Json* battle = savedBattle(c);
@@ -244,6 +253,8 @@ Reply battleResume(HandlerContext& c) {
     for (const Json& member : engine::jlist(*c.player(), "team"))
         team.emplace_back(engine::jstr(member, "code"), engine::jstr(member, "id"));
     Json layout = Json::array(), heros = Json::array();
+    std::optional<DamageTables> tables;
+    const auto reckoned = [&]() -> const DamageTables& { return tables ? *tables : tables.emplace(c); };
     for (const auto& [name, unit] : engine::jget(*battle, "units").items()) {
         const std::string code = codeOf(name);
         std::string heroId;
@@ -253,7 +264,7 @@ Reply battleResume(HandlerContext& c) {
             heros.push_back({{"u_id", heroId},
                              {"name", name},
                              {"health", engine::jint(unit, "health")},
-                             {"damage", engine::jset(unit, "damage") ? engine::jint(unit, "damage") : heroDamage(c, heroId)},
+                             {"damage", engine::jset(unit, "damage") ? engine::jint(unit, "damage") : reckoned().damage(heroId)},
                              {"x", engine::jint(unit, "x")},
                              {"y", engine::jint(unit, "y")},
                              {"freezed_type", engine::jstr(unit, "freezed_type")},
