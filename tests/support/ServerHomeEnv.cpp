@@ -11,13 +11,17 @@
 #include "connection/URLRequestOperation.h"
 #include "data/Config.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
 #include "data/UserData.h"
+#include "dataclass/MissionModel.h"
 #include "engine/CredentialStore.h"
 #include "engine/Md5.h"
 #include "manager/R.h"
 #include "manager/UserConfigManager.h"
 #include "ui/UIButton.h"
 #include "ui/dialog/BaseDialog.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 
@@ -60,6 +64,27 @@ bool ServerHomeEnv::runUntil(const std::function<bool()>& done) { return h->stag
 
 std::shared_ptr<HomeScreen> ServerHomeEnv::home() const {
     return std::dynamic_pointer_cast<HomeScreen>(h->game()->currentScreen);
+}
+
+void ServerHomeEnv::putMission(int id, const std::vector<std::string>& layout) {
+    auto mission = std::make_shared<MissionModel>();
+    mission->id = id;
+    mission->code = id;
+    mission->parent = 1;
+    mission->map = "plain";
+    mission->layout = layout;
+    if (!MissionData::missions) MissionData::missions.emplace();
+    MissionData::missions->put(id, mission);
+}
+
+void ServerHomeEnv::enterMissionBattle(int id) {
+    UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
+    UserData::currentMissionID = id;
+    UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, id);
+    ASSERT_TRUE(UserData::currentMission);
+    BattleState::isGoOnBattle = false;
+    MainData::gStatus = R::STATE_SCREEN_BATTLE;
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<BattleScreen>(h->game()->currentScreen) != nullptr; }));
 }
 
 void ServerHomeEnv::settle() {

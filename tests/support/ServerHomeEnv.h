@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/Json.h"
@@ -42,6 +43,11 @@ protected:
     void open(int state);
     // Builds the window of the state anew by way of the hub, two frames each.
     void switchTo(int state);
+    // A one-screen normal mission of this layout in the client's mission table, under chapter 1.
+    static void putMission(int id, const std::vector<std::string>& layout);
+    // The battle of that normal mission, fresh, entered straight from the home screen; returns once
+    // the battle screen is up.
+    void enterMissionBattle(int id);
     // The window shown, when it is a W.
     template <class W>
     std::shared_ptr<W> shown() const {

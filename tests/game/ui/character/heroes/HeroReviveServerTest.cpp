@@ -44,13 +44,7 @@ protected:
         ASSERT_TRUE(runUntil([&] {
             return loaded && !MainData::isLoading && home() && !home()->getChildByName(HttpRequest::kLoadDialogName);
         }));
-        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
-        UserData::currentMissionID = 1;
-        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
-        ASSERT_TRUE(UserData::currentMission);
-        BattleState::isGoOnBattle = false;
-        MainData::gStatus = R::STATE_SCREEN_BATTLE;
-        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(enterMissionBattle(1));
         // The stage delay, then up to five columns' wait and the walk itself.
         h->runSeconds(0.5 + 5 * 0.2 + 0.8 + 0.2);
         ASSERT_FALSE(BattleState::heros.isEmpty());

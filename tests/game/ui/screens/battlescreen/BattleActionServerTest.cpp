@@ -21,7 +21,6 @@
 #include "data/MissionData.h"
 #include "data/SocietyData.h"
 #include "data/UserData.h"
-#include "dataclass/MissionModel.h"
 #include "engine/HttpClient.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
@@ -49,21 +48,8 @@ protected:
     void enterBattle() {
         Config::actionStatus = R::BATTLE_NET;
         editPlayer([](Json& player) { player["battle"] = Json{{"mission", 1}, {"mission_type", "normal"}, {"vit", 0}}; });
-        auto mission = std::make_shared<MissionModel>();
-        mission->id = 1;
-        mission->code = 1;
-        mission->parent = 1;
-        mission->map = "plain";
-        mission->layout = {"......", "......", "......"};
-        if (!MissionData::missions) MissionData::missions.emplace();
-        MissionData::missions->put(1, mission);
-        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
-        UserData::currentMissionID = 1;
-        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
-        ASSERT_TRUE(UserData::currentMission);
-        BattleState::isGoOnBattle = false;
-        MainData::gStatus = R::STATE_SCREEN_BATTLE;
-        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        putMission(1, {"......", "......", "......"});
+        ASSERT_NO_FATAL_FAILURE(enterMissionBattle(1));
         ASSERT_TRUE(runUntil([&] { return engine() && !MainData::isPlaying && !BattleState::heros.isEmpty(); }));
         h->runSeconds(0.2);
     }

@@ -45,12 +45,7 @@ protected:
             return loaded && !MainData::isLoading && home() && !home()->getChildByName(HttpRequest::kLoadDialogName);
         }));
         h->runSeconds(0.5);
-        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
-        UserData::currentMissionID = 1;
-        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
-        ASSERT_TRUE(UserData::currentMission);
-        MainData::gStatus = R::STATE_SCREEN_BATTLE;
-        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(enterMissionBattle(1));
         h->runSeconds(0.5 + 0.8 + 0.2);
         ASSERT_FALSE(BattleState::heros.isEmpty());
         ASSERT_FALSE(battle()->actionLayer()->isPlaying());

@@ -16,7 +16,6 @@
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/UserData.h"
-#include "dataclass/MissionModel.h"
 #include "engine/HttpClient.h"
 #include "manager/R.h"
 #include "support/ServerHomeEnv.h"
@@ -45,21 +44,8 @@ protected:
     void enterBattle(const std::vector<std::string>& layout) {
         if (!binding) binding = std::make_unique<testing_support::SpriteUnitBinding>(
                           std::vector<std::string>{"SonGoku", "WhiteHorse"}, std::vector<std::string>{"s"});
-        auto mission = std::make_shared<MissionModel>();
-        mission->id = 1;
-        mission->code = 1;
-        mission->parent = 1;
-        mission->map = "plain";
-        mission->layout = layout;
-        if (!MissionData::missions) MissionData::missions.emplace();
-        MissionData::missions->put(1, mission);
-        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
-        UserData::currentMissionID = 1;
-        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, 1);
-        ASSERT_TRUE(UserData::currentMission);
-        BattleState::isGoOnBattle = false;
-        MainData::gStatus = R::STATE_SCREEN_BATTLE;
-        ASSERT_TRUE(runUntil([&] { return battle() != nullptr; }));
+        putMission(1, layout);
+        ASSERT_NO_FATAL_FAILURE(enterMissionBattle(1));
         ASSERT_TRUE(runUntil([&] { return engine() && !engine()->isPlaying() && !BattleState::heros.isEmpty(); }));
         // The bar slides back into view.
         h->runSeconds(0.2);
