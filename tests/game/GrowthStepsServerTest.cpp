@@ -17,7 +17,7 @@
 #include "dataclass/BuddhaBeads.h"
 #include "dataclass/MissionModel.h"
 #include "manager/R.h"
-#include "support/ServerHomeEnv.h"
+#include "support/TutorialServerEnv.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/newbie/Evolution.h"
 #include "ui/newbie/LevelUp.h"
@@ -34,7 +34,7 @@ namespace {
 
 using engine::Json;
 
-class GrowthStepsServerTest : public testing_support::ServerHomeEnv {
+class GrowthStepsServerTest : public testing_support::TutorialServerEnv {
 protected:
     // The fixture player with every hero at level 1, so that the first upgrade is still to come.
     void signInNew(const std::function<void(Json&)>& edit = nullptr) {
@@ -51,17 +51,9 @@ protected:
         auto screen = home();
         return screen ? std::dynamic_pointer_cast<W>(screen->currentWindow) : nullptr;
     }
-    std::shared_ptr<NewbieBase> overlay() const {
-        auto screen = home();
-        return screen ? std::dynamic_pointer_cast<NewbieBase>(screen->getChildByName(NewbieBase::kName)) : nullptr;
-    }
     template <class Step>
     std::shared_ptr<Step> step() const {
         return std::dynamic_pointer_cast<Step>(overlay());
-    }
-    bool loading() const {
-        auto screen = home();
-        return MainData::loadingNum > 0 || (screen && screen->getChildByName(HttpRequest::kLoadDialogName));
     }
     // The result window of a won mission 1 with that record.
     void openResult(const std::string& record) {
@@ -75,22 +67,8 @@ protected:
         MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
         ASSERT_TRUE(runUntil([&] { return window<FightFinish>() != nullptr; }));
     }
-    // Waits until the window of the state is up with nothing loading, saves the picture, and puts a
-    // finger down and up in the middle of the hole.
     void tapSubStep(int state, const std::string& shot) {
-        SCOPED_TRACE(shot);
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            const bool ready = home() && home()->lastState == state && MainData::wStatus() == state && overlay() &&
-                               overlay()->clickRect && !loading();
-            quiet = ready ? quiet + 1 : 0;
-            return quiet >= 40;
-        })) << "window " << (home() ? home()->lastState : -1) << " state " << MainData::wStatus() << " overlay "
-            << (overlay() != nullptr) << " hole " << (overlay() && overlay()->clickRect) << " loading " << loading();
-        EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/" + shot + ".png"));
-        const engine::Rect r = *overlay()->clickRect;
-        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
-        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+        TutorialServerEnv::tapSubStep(state, "growth/newbie/" + shot + ".png");
     }
     size_t received(std::string_view action) const { return server->requests(action).size(); }
 };

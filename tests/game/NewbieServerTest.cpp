@@ -22,7 +22,7 @@
 #include "manager/UserConfigManager.h"
 #include "support/GameHarness.h"
 #include "support/LocalServer.h"
-#include "support/ServerHomeEnv.h"
+#include "support/TutorialServerEnv.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/newbie/BattleOperation.h"
@@ -52,16 +52,8 @@ using engine::Json;
 using testing_support::GameHarness;
 using testsupport::LocalServer;
 
-class NewbieServerTest : public testing_support::ServerHomeEnv {
+class NewbieServerTest : public testing_support::TutorialServerEnv {
 protected:
-    std::shared_ptr<NewbieBase> overlay() const {
-        auto screen = h ? h->currentScreen() : nullptr;
-        return screen ? std::dynamic_pointer_cast<NewbieBase>(screen->getChildByName(NewbieBase::kName)) : nullptr;
-    }
-    bool loading() const {
-        auto screen = h->currentScreen();
-        return MainData::loadingNum > 0 || (screen && screen->getChildByName(HttpRequest::kLoadDialogName));
-    }
     // Waits for the step's overlay with nothing loading, then puts a finger down in its hole and lifts it.
     template <class Step>
     void tapStep(const char* what) {
@@ -328,20 +320,7 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
     ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LevelUp>(overlay()) != nullptr; }))
         << "warehouse exp " << (UserData::userWarehouseDatas ? UserData::userWarehouseDatas->exp : -1);
     // Each sub-step once its window is up with nothing loading, a finger down and up in the hole.
-    const auto subStep = [&](int state, const std::string& shot) {
-        SCOPED_TRACE(shot);
-        int quiet = 0;
-        ASSERT_TRUE(runUntil([&] {
-            const bool ready = home() && home()->lastState == state && MainData::wStatus() == state && overlay() &&
-                               overlay()->clickRect && !loading();
-            quiet = ready ? quiet + 1 : 0;
-            return quiet >= 40;
-        }));
-        EXPECT_TRUE(h->stage().saveScreenshot("newbie/" + shot + ".png"));
-        const engine::Rect r = *overlay()->clickRect;
-        h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
-        h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
-    };
+    const auto subStep = [&](int state, const std::string& shot) { tapSubStep(state, "newbie/" + shot + ".png"); };
     subStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_after_battle_1_result");
     subStep(R::WINDOW_STATUS_UpGrade, "step11_after_battle_2_hero_head");
     subStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step11_after_battle_3_first_row");
