@@ -77,7 +77,8 @@ protected:
         tap(button);
         ASSERT_TRUE(runUntil([&] { return server->requests("hero_equip").size() > before; })) << button;
         ASSERT_TRUE(runUntil([&] { return !MainData::isTimeDelayed && MainData::loadingNum == 0; })) << button;
-        h->runFrames(2);
+        // The window takes taps again only once it has shown the answer.
+        ASSERT_NO_FATAL_FAILURE(waitForWindow(UserData::selectUpgradeHeroId)) << button;
     }
     static std::shared_ptr<Hero> rosterHero(int id) {
         if (!UserData::heroDatas) return nullptr;
