@@ -25,13 +25,13 @@
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/LocalAction.h"
-#include "ui/screens/homescreen/FightFinish.h"
+#include "ui/screens/homescreen/missions/FightFinish.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/StartChain.h"
 #include "ui/UIButton.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
-#include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "ui/newbie/NewbieBase.h"
 #include "ui/newbie/NewbieEquip.h"
 #include "ui/screens/battlescreen/BattleState.h"
-#include "ui/screens/homescreen/FightFinish.h"
-#include "ui/screens/homescreen/HeroEquip.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/missions/FightFinish.h"
+#include "ui/screens/homescreen/heroes/HeroEquip.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/heroes/UpGrade.h"
 
 namespace {
 

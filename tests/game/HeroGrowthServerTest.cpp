@@ -21,8 +21,8 @@
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/SelectSwallowCaptiveScroll.h"
-#include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/heroes/SelectSwallowCaptiveScroll.h"
+#include "ui/screens/homescreen/heroes/UpGrade.h"
 
 namespace {
 

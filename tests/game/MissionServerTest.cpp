@@ -21,8 +21,8 @@
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "support/ServerHomeEnv.h"
 #include "ui/dialog/BaseDialog.h"
 #include "ui/screens/GameScreen.h"
-#include "ui/screens/homescreen/AwardFriendShipEffect.h"
+#include "ui/screens/homescreen/shop/AwardFriendShipEffect.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/PrisonersCampScroll.h"
-#include "ui/screens/homescreen/SaleCaptive.h"
+#include "ui/screens/homescreen/shop/PrisonersCampScroll.h"
+#include "ui/screens/homescreen/shop/SaleCaptive.h"
 
 namespace {
 

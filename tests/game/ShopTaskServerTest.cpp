@@ -24,8 +24,8 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/TaskNewbie.h"
-#include "ui/screens/homescreen/TaskScroll.h"
+#include "ui/screens/homescreen/shop/TaskNewbie.h"
+#include "ui/screens/homescreen/shop/TaskScroll.h"
 
 namespace {
 

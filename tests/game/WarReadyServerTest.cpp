@@ -23,10 +23,10 @@
 #include "ui/equip/EquipBase.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
-#include "ui/screens/homescreen/WarReady.h"
-#include "ui/screens/homescreen/WarReadyScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
+#include "ui/screens/homescreen/missions/WarReadyScroll.h"
 
 namespace {
 

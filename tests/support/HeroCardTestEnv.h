@@ -5,7 +5,7 @@
 
 #include "support/HomeTestEnv.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/screens/homescreen/ShowHeroInfo.h"
+#include "ui/screens/homescreen/heroes/ShowHeroInfo.h"
 
 namespace testing_support {
 

@@ -8,9 +8,9 @@
 #include "manager/R.h"
 #include "support/ServerHomeEnv.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
-#include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
 
 namespace testing_support {
 

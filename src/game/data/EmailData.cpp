@@ -20,7 +20,7 @@
 #include "ui/equip/EquipBase.h"
 #include "ui/equip/EquipFactory.h"
 #include "ui/screens/homescreen/Home.h"
-#include "ui/screens/homescreen/MailBoxScroll.h"
+#include "ui/screens/homescreen/friends/MailBoxScroll.h"
 #include "utils/StringUtil.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data/MissionData.h"
 #include "connection/URLRequestOperation.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/Misc.h"
 #include "data/MainData.h"

@@ -83,7 +83,7 @@
 #include "ui/ElixirConst.h"
 #include "ui/equip/EquipBase.h"
 #include "ui/equip/EquipFactory.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "utils/EquipType.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "manager/R.h"
 #include "support/BattleTestEnv.h"
 #include "ui/screens/battlescreen/BattleState.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "support/UiTestEnv.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "utils/EquipType.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Game.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
 
 void BatttleEnter::init() {
     std::weak_ptr<GameObject> self = weak_from_this();

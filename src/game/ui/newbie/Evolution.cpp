@@ -7,7 +7,7 @@
 #include "dataclass/BuddhaBeads.h"
 #include "manager/R.h"
 #include "ui/newbie/Arrow.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 
 namespace {
 constexpr engine::Rect kTab{130, 173, 130, 48};

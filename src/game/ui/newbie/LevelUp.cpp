@@ -5,8 +5,8 @@
 #include "manager/R.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/newbie/Arrow.h"
-#include "ui/screens/homescreen/FightFinish.h"
-#include "ui/screens/homescreen/UpGrade.h"
+#include "ui/screens/homescreen/missions/FightFinish.h"
+#include "ui/screens/homescreen/heroes/UpGrade.h"
 
 namespace {
 constexpr engine::Rect kResultUpgrade{30, 880, 130, 50};

@@ -4,7 +4,7 @@
 #include "engine/TouchEvent.h"
 #include "manager/R.h"
 #include "ui/newbie/Arrow.h"
-#include "ui/screens/homescreen/HeroEquip.h"
+#include "ui/screens/homescreen/heroes/HeroEquip.h"
 
 namespace {
 constexpr engine::Rect kHeroHead{52, 290, 192, 192};

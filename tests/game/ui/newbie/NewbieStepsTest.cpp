@@ -26,9 +26,9 @@
 #include "ui/newbie/NewbieTeam.h"
 #include "ui/newbie/TeamConfirm.h"
 #include "ui/newbie/TeamSelect.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/MyTeamScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/heroes/MyTeamScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "ui/screens/homescreen/WindowRegistry.h"
 

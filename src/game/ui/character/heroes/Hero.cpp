@@ -26,7 +26,7 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/RedLine.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
-#include "ui/screens/homescreen/ShowHeroInfo.h"
+#include "ui/screens/homescreen/heroes/ShowHeroInfo.h"
 #include "ui/task/TaskCheck.h"
 #include "utils/EquipType.h"
 #include "utils/PendingRequest.h"

@@ -3,7 +3,7 @@
 #include "data/MainData.h"
 #include "manager/R.h"
 #include "ui/screens/battlescreen/BattleState.h"
-#include "ui/screens/homescreen/ShowMonsterInfo.h"
+#include "ui/screens/homescreen/equipment/ShowMonsterInfo.h"
 
 namespace {
 constexpr float kBarLeft = -39;

@@ -38,10 +38,10 @@
 #include "ui/screens/battlescreen/Scoreboard.h"
 #include "ui/screens/battlescreen/SettleAccounts.h"
 #include "ui/screens/homescreen/BaseWindow.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/RaceGrams.h"
+#include "ui/screens/homescreen/heroes/RaceGrams.h"
 #include "utils/ResetRegistry.h"
 
 namespace {

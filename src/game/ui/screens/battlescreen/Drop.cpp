@@ -14,7 +14,7 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "manager/UserLevel.h"
 #include "dataclass/LevelModel.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/vit/VitFactory.h"
 #include "utils/ResetRegistry.h"
 #include "utils/Rnd.h"

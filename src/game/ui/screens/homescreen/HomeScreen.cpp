@@ -23,7 +23,7 @@
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
 #include "ui/screens/homescreen/BaseWindow.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/ScrollPanel.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/WindowRegistry.h"

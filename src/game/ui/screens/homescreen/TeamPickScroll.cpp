@@ -1,7 +1,7 @@
 #include "ui/screens/homescreen/TeamPickScroll.h"
 
 #include "manager/R.h"
-#include "ui/screens/homescreen/ShowHeroInfo.h"
+#include "ui/screens/homescreen/heroes/ShowHeroInfo.h"
 #include "ui/screens/homescreen/drawItem/MyTeamListItem.h"
 
 TeamPickScroll::TeamPickScroll() {

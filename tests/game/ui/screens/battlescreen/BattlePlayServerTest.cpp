@@ -23,8 +23,8 @@
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/LocalAction.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
-#include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
 
 namespace {
 

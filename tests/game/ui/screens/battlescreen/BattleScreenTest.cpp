@@ -29,10 +29,10 @@
 #include "ui/screens/battlescreen/ParticleLayer.h"
 #include "ui/screens/battlescreen/RedLine.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
-#include "ui/screens/homescreen/HeroEvolution.h"
+#include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/ShowUserInfo.h"
-#include "ui/screens/homescreen/RaceGrams.h"
+#include "ui/screens/homescreen/heroes/RaceGrams.h"
 
 namespace {
 

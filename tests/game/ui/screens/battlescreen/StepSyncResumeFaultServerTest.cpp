@@ -23,7 +23,7 @@
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/HomeScreen.h"
-#include "ui/screens/homescreen/MissionScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
 #include "ui/screens/homescreen/BaseWindow.h"
 
 namespace {

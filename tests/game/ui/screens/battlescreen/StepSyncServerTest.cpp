@@ -29,10 +29,10 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/SettleAccounts.h"
-#include "ui/screens/homescreen/FightFinish.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
-#include "ui/screens/homescreen/WarReady.h"
+#include "ui/screens/homescreen/missions/FightFinish.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
 
 namespace {
 

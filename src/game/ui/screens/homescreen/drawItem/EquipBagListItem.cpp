@@ -10,7 +10,7 @@
 #include "ui/Misc.h"
 #include "ui/ParticleBox.h"
 #include "ui/equip/EquipBase.h"
-#include "ui/screens/homescreen/HeroEquip.h"
+#include "ui/screens/homescreen/heroes/HeroEquip.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Image.h"
 #include "engine/TextField.h"
-#include "ui/screens/homescreen/EquipBagScroll.h"
+#include "ui/screens/homescreen/equipment/EquipBagScroll.h"
 #include "ui/screens/homescreen/drawItem/CharacterBaseListItem.h"
 
 // A row of the equipment bag: one kind of the bag (an EquipBase: its count is shown) or one piece (a

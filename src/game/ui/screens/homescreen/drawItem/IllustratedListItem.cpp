@@ -14,10 +14,10 @@
 #include "ui/ParticleBox.h"
 #include "ui/character/Character.h"
 #include "ui/character/heroes/Hero.h"
-#include "ui/screens/homescreen/IllustratedScroll.h"
-#include "ui/screens/homescreen/IllustratedWindow.h"
-#include "ui/screens/homescreen/MonsterIllustrated.h"
-#include "ui/screens/homescreen/OtherIllustrated.h"
+#include "ui/screens/homescreen/equipment/IllustratedScroll.h"
+#include "ui/screens/homescreen/equipment/IllustratedWindow.h"
+#include "ui/screens/homescreen/equipment/MonsterIllustrated.h"
+#include "ui/screens/homescreen/equipment/OtherIllustrated.h"
 
 namespace {
 

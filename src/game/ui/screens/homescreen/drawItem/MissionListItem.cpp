@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
-#include "ui/screens/homescreen/MissionScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/Juggler.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
-#include "ui/screens/homescreen/MissionScroll.h"
-#include "ui/screens/homescreen/SelectMissionLevel.h"
-#include "ui/screens/homescreen/SelectMissionLevelScroll.h"
+#include "ui/screens/homescreen/missions/MissionScroll.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevel.h"
+#include "ui/screens/homescreen/missions/SelectMissionLevelScroll.h"
 #include "utils/StringUtil.h"
 
 namespace {

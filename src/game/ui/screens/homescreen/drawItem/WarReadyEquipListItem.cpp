@@ -7,8 +7,8 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/equip/EquipBase.h"
-#include "ui/screens/homescreen/WarReady.h"
-#include "ui/screens/homescreen/WarReadyScroll.h"
+#include "ui/screens/homescreen/missions/WarReady.h"
+#include "ui/screens/homescreen/missions/WarReadyScroll.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "ui/screens/homescreen/TaskDaily.h"
-
-#include "manager/R.h"
-
-TaskDaily::TaskDaily() : TaskWindow(R::STATE_ASSIGNMENTDAILYREWARD, layoutInfo) {}

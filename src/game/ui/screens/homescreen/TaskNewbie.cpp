@@ -1,5 +1,0 @@
-#include "ui/screens/homescreen/TaskNewbie.h"
-
-#include "manager/R.h"
-
-TaskNewbie::TaskNewbie() : TaskWindow(R::WINDOW_STATUS_ASSIGNMENTREWARD, layoutInfo) {}
