@@ -16,8 +16,8 @@ class Monster;
 //
 // Making a unit runs, in order: its class's constructor (ground, defaults), the picture name, the
 // row of its table, the drawing, then bind: the sounds the row sets, its hold marker, the plain
-// sprite and the attack kind with its shooter, sprite class and settings. A kind that is not
-// registered yet is left unbound: the unit then fires its plain sprite if it has one, else nothing.
+// sprite and the attack kind with its shooter, sprite class and settings. A kind name that the
+// registry does not hold is left unbound: the unit then fires its plain sprite if it has one, else nothing.
 // Making a unit touches no battle layer, so missions may build units outside a battle.
 class UnitRoster {
 public:

@@ -2,7 +2,7 @@
 #include <string>
 
 // A captive's record. The player data keeps a list of them (UserData::userPrisonerDatas), which
-// the sign-in reset empties; nothing fills it yet.
+// the sign-in reset empties; the game never fills it (captives are held as warehouse records).
 struct PrisonerBase {
     std::string code;
     int exp = 0;

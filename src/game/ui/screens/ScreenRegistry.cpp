@@ -19,7 +19,7 @@ struct Row {
 };
 
 // One row per screen class: the create-player, home, battle, effects test, sign-in and replay
-// screens join here as they are written. The loading state keeps its bare screen.
+// screens. The loading state keeps its bare screen.
 const Row kScreens[] = {
     {R::STATE_SCREEN_WELCOME, [] { return std::shared_ptr<GameScreen>(WelcomeScreen::create()); }},
     {R::STATE_SCREEN_HOME, [] { return std::static_pointer_cast<GameScreen>(std::make_shared<HomeScreen>()); }},

@@ -4,8 +4,8 @@
 
 class GameScreen;
 
-// The screen of each screen state. A state without a screen of its own (the loading state, and every
-// screen not built yet) gets a bare GameScreen. Screens are listed in ScreenRegistry.cpp; tests may
+// The screen of each screen state. A state without a screen class of its own (the loading state, and
+// state 1, which no screen uses) gets a bare GameScreen. Screens are listed in ScreenRegistry.cpp; tests may
 // put a factory in place of a listed one.
 class ScreenRegistry {
 public:

@@ -9,7 +9,7 @@ class BaseWindow;
 // whose window class is not written yet opens an UnbuiltWindow (the home frame with a back button)
 // and is listed under "Windows not built yet" in README.md. Adding a window: include its header in
 // WindowRegistry.cpp, put `make<Class>` into its row, and take its line out of README.md; the registry
-// test then opens it for the fixture player and saves its screenshot under screenshots/windows/.
+// test then opens it for the fixture player and saves its screenshot under build/<kind>/screenshots/windows/.
 class WindowRegistry {
 public:
     using Factory = std::function<std::shared_ptr<BaseWindow>()>;

@@ -117,7 +117,7 @@ TEST_F(WindowRegistryTest, AWindowNotBuiltYetLeadsBackToTheHub) {
 }
 
 // Every built window opens with the signed-in player's data and is saved for a person to look at:
-// build/<kind>/screenshots/windows/<state>-<Class>.png, copied to the repository's screenshots/windows/.
+// build/<kind>/screenshots/windows/<state>-<Class>.png.
 // A built window that does not open fails here; the states not built yet are README's list.
 TEST_F(WindowRegistryPlayerTest, EveryBuiltWindowOpensWithThePlayersData) {
     ASSERT_GT(UserData::team.length(), 0);

@@ -6,7 +6,7 @@
 #include "utils/ResetRegistry.h"
 
 // A page of its own for choosing equipment (window state 20): its title, list ground, page bar and
-// price box, an OK button that does nothing yet and a back button home. Nothing leads here.
+// price box, an OK button with no action and a back button home. Nothing leads here.
 class SelectEquip : public BaseWindow {
 public:
     // The items of page "选择装备".
