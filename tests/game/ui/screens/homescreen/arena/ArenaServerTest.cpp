@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Game.h"
 #include "data/ChallengeData.h"
 #include "data/SocietyData.h"
@@ -14,6 +17,7 @@
 #include "dataclass/ChallengeMyModel.h"
 #include "manager/R.h"
 #include "support/LocalServer.h"
+#include "support/PvpReplayWatch.h"
 #include "support/ServerHomeEnv.h"
 #include "support/TestStage.h"
 #include "ui/character/heroes/Hero.h"
@@ -171,8 +175,12 @@ TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheR
     EXPECT_EQ(engine::jstr(engine::jget(engine::jget(serverPlayer(), "arena_teams"), "attack"), "white"),
               R"([{"id":2,"code":"WhiteHorse","x":0,"y":0}])");
 
-    // The fight is replayed to its win overlay, which a tap leaves for the arena list.
-    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    // The fight is replayed as the server fought it, WhiteHorse against WhiteHorse and Pigsy, turn by
+    // turn to its win overlay, which a tap leaves for the arena list.
+    const auto seen = testing_support::PvpReplayWatch(*h).watch("pvp/arena-mid-round.png", 2, "pvp/arena-end.png");
+    testing_support::PvpReplayWatch::expectFaithful(seen);
+    EXPECT_EQ(seen.felled, (std::set<std::string>{"WhiteHorse2_8", "Pigsy3_8"}));
+    ASSERT_TRUE(overlayShown());
     EXPECT_TRUE(SocietyData::isSocietyFight);
     h->runSeconds(1.5);
     const auto tappedAt = h->stage().clock().nowMs();
@@ -201,7 +209,10 @@ TEST_F(ArenaServerTest, ALostAttackIsReplayedToItsLossAndCountedOnTheAttackedAre
     const int attacksBefore = ChallengeData::currentChalleng->total;
     EXPECT_EQ(ChallengeData::winner, 101);
 
-    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    const auto seen = testing_support::PvpReplayWatch(*h).watch();
+    testing_support::PvpReplayWatch::expectFaithful(seen);
+    EXPECT_EQ(seen.felled, (std::set<std::string>{"WhiteHorse0_0"}));
+    ASSERT_TRUE(overlayShown());
     EXPECT_FALSE(SocietyData::isSocietyFight);
     // Left alone, the overlay goes to the arena list by itself.
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));
