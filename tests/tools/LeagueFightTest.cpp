@@ -52,17 +52,19 @@ TEST(LeagueFight, EveryExchangeIsATurnOnFreeCellsAndEveryLoserFalls) {
         // A healer's shot heals: healers win without felling anybody themselves, or lose healing.
         {"healers in front of a striker", {{{2, 0}}, 1}, {{{1, 0}, {3, 0}}, 2}, "defender", "TangMonk"},
         {"healers beaten", {{{2, 0}, {3, 0}}, 3}, {{{1, 0}, {3, 0}}, 1}, "", "TangMonk"},
+        // A sweeper's rake reaches only the row in front of it: it fells nobody either.
+        {"sweepers in front of a striker", {{{2, 0}}, 1}, {{{1, 0}, {3, 0}, {4, 1}}, 2}, "defender", "Pigsy"},
     };
-    const std::set<std::string> healers{"TangMonk"};
+    const std::set<std::string> healers{"TangMonk"}, sweepers{"Pigsy"};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         testserver::World world;
         if (*k.fixedWinner) world.doc()["league"] = {{"fight_winner", k.fixedWinner}};
         auto defence = team(k.defence, 200, k.defenceCode);
-        // A healing side still holds one hero that strikes.
-        if (std::string(k.defenceCode) == "TangMonk") defence.front().hero["code"] = "WhiteHorse";
+        // A side of healers or sweepers still holds one hero that strikes.
+        if (std::string(k.defenceCode) != "WhiteHorse") defence.front().hero["code"] = "WhiteHorse";
         const auto fight = testserver::league::resolve(world, kAttacker, team(k.attack, 100, "WhiteHorse"), kDefender,
-                                                       defence, healers);
+                                                       defence, healers, sweepers);
         const Json& answer = fight.answer;
 
         // Every unit by its name, standing on its starting cell.
@@ -109,7 +111,8 @@ TEST(LeagueFight, EveryExchangeIsATurnOnFreeCellsAndEveryLoserFalls) {
                         at[unit] = to;
                     } else if (code == "AT" && action[2] == 1) {
                         EXPECT_TRUE(felled.insert(unit).second) << unit << " felled twice";
-                        EXPECT_NE(actor.rfind("TangMonk", 0), 0u) << actor << ", a healer, fells " << unit;
+                        for (const char* weak : {"TangMonk", "Pigsy"})
+                            EXPECT_NE(actor.rfind(weak, 0), 0u) << actor << " fells " << unit;
                     }
                 }
             }

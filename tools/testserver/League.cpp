@@ -161,7 +161,8 @@ Json hold(const Unit& u) { return Json::array({"", entry(u, Json::array({"HD", u
 }  // namespace
 
 Fight resolve(const World& world, const Json& attacker, const std::vector<TeamEntry>& attackTeam,
-              const Json& defender, const std::vector<TeamEntry>& defenceTeam, const std::set<std::string>& healers) {
+              const Json& defender, const std::vector<TeamEntry>& defenceTeam, const std::set<std::string>& healers,
+              const std::set<std::string>& sweepers) {
     std::vector<Unit> attack = unitsOf(attackTeam, true);
     std::vector<Unit> defence = unitsOf(defenceTeam, false);
     Json attackRows = Json::array(), defenceRows = Json::array();
@@ -181,9 +182,11 @@ Fight resolve(const World& world, const Json& attacker, const std::vector<TeamEn
     } else {
         // A healer's shot heals whom it reaches: it never fells, and as a loser it heals itself.
         const auto heals = [&healers](const Unit& u) { return healers.count(engine::jstr(u.row, "code")) > 0; };
+        // A sweeper's shot reaches only the row in front of it, which the sides never come to.
+        const auto sweeps = [&sweepers](const Unit& u) { return sweepers.count(engine::jstr(u.row, "code")) > 0; };
         std::vector<const Unit*> strikers;
         for (const Unit& u : winners)
-            if (!heals(u)) strikers.push_back(&u);
+            if (!heals(u) && !sweeps(u)) strikers.push_back(&u);
         if (strikers.empty())
             for (const Unit& u : winners) strikers.push_back(&u);
         Unit& target = winners.front();

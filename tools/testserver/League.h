@@ -21,7 +21,8 @@
 // the game's round counter counts them: the first moves every attacker one row forward ("MF",
 // which scrolls the view), later ones open with a hold hop ("HD") of an attacker on its own cell.
 // In its turn the loser's hero hits once without felling anybody (a healer, one of `healers`,
-// heals its next comrade instead), and a winner's hero that is no healer fells it. Attackers start
+// heals its next comrade instead), and a winner's hero that is neither a healer nor a sweeper (one
+// of `sweepers`, whose shot reaches only the row in front of it) fells it. Attackers start
 // on their formation rows 0 to 3, defenders on rows 8 down to 5 (formation row y on row 8 - y):
 // the top row of the view, under the scoreboard, stays free. `items` is never empty: a side
 // without heroes gives one hold hop.
@@ -64,7 +65,7 @@ struct Fight {
 };
 Fight resolve(const World& world, const engine::Json& attacker, const std::vector<TeamEntry>& attackTeam,
               const engine::Json& defender, const std::vector<TeamEntry>& defenceTeam,
-              const std::set<std::string>& healers = {});
+              const std::set<std::string>& healers = {}, const std::set<std::string>& sweepers = {});
 // Puts the outcome (master_addscore, slave_addscore, slave) into a resolved fight.
 void setOutcome(Fight& fight, const engine::Json& outcome);
 

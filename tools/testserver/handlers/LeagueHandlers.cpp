@@ -78,6 +78,10 @@ const Json& settings(HandlerContext& c, std::string_view group) {
 
 std::int64_t now(HandlerContext& c) { return lg::now(c.world); }
 
+// The hero kinds whose rake sweeps only the row in front of them, which the fights never bring an
+// enemy to: they fell nobody either.
+const std::set<std::string> kSweepers = {"Pigsy"};
+
 // The hero kinds whose shot heals (the hero table's type "doctor"): they fell nobody in a fight.
 std::set<std::string> healers(HandlerContext& c) {
     std::set<std::string> codes;
@@ -277,7 +281,7 @@ Reply challengeFight(HandlerContext& c) {
     if (engine::jint(user, "gold") < fee) return Reply::fail(ret::kWarning, "not_enough_gold");
 
     lg::Fight fight = lg::resolve(c.world, player, *team, *owner, lg::storedTeam(*owner, engine::jstr(*arena, "team")),
-                                  healers(c));
+                                  healers(c), kSweepers);
     addTo(user, "pvp", -1);
     addTo(user, "gold", -fee);
     addTo((*owner)["user"], "gold", fee);
@@ -507,7 +511,8 @@ Reply societyFight(HandlerContext& c) {
     if (!team) return Reply::fail(ret::kWarning, "team_is_empty");
 
     lg::Fight fight = lg::resolve(c.world, player, *team, *target,
-                                  lg::storedTeam(*target, engine::jstr((*target)["user"], "society_team")), healers(c));
+                                  lg::storedTeam(*target, engine::jstr((*target)["user"], "society_team")), healers(c),
+                                  kSweepers);
     addTo(player["user"], "pvp", -1);
     Json& winner = fight.attackerWins ? player : *target;
     Json& loser = fight.attackerWins ? *target : player;
