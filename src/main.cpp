@@ -10,8 +10,11 @@
 #include "engine/Log.h"
 #include "engine/SoundNull.h"
 #include "manager/SoundManager.h"
+#include "utils/Rnd.h"
 
 int main(int argc, char** argv) {
+    // Every run draws its own names and rolls; tests keep the default seed and its fixed sequence.
+    Rnd::seedPerRun();
     std::vector<std::string> rest;
     engine::AppSettings settings = engine::AppSettings::fromArgs(argc, argv, &rest);
     std::vector<std::string> problems;

@@ -217,9 +217,12 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
     // Pooled experience in the warehouse, on both sides, so that the result raises the first upgrade
     // (mission 1's kills seldom drop any).
     const int account = static_cast<int>(UserData::userInfo.id);
+    // The first win's equipment prize would raise the equipment step first, whose overlay then
+    // keeps the upgrade step out: this battle leads into the upgrade with the prize's goods alone.
     server->editWorld([account](testserver::World& w) {
         for (Json& p : w.doc()["players"])
             if (engine::jint(p["user"], "id") == account) p["warehouse"]["exp"] = 500;
+        w.doc()["first_wins"]["normal"]["1"].erase("drop");
     });
     ASSERT_TRUE(UserData::userWarehouseDatas);
     UserData::userWarehouseDatas->exp = 500;

@@ -178,3 +178,28 @@ TEST_F(BattleSyncHandlers, AWinRaisesTheProgressOfItsOwnMissionType) {
         EXPECT_EQ(engine::jint(max, "elite"), k.elite);
     }
 }
+
+// The fixture's star gold is set for every star count: four and five stars pay at least what
+// three stars pay.
+TEST_F(BattleSyncHandlers, MoreStarsNeverPayLessGold) {
+    struct Case {
+        int revives;
+        std::int64_t stars;
+    };
+    std::int64_t threeStarGold = 0;
+    // Mission 5 has 12 rows: 6 revives keep three stars, 4 keep four, none keeps all five.
+    for (const Case& k : {Case{6, 3}, Case{4, 4}, Case{0, 5}}) {
+        SCOPED_TRACE(k.stars);
+        ASSERT_EQ(start().ret(), 0);
+        const auto gold = [&] { return engine::jint(engine::jget(engine::jlist(server.world(), "players")[0], "user"), "gold"); };
+        const std::int64_t before = gold();
+        const std::string data = R"({"hero_resume":)" + std::to_string(k.revives) + R"(,"step":1})";
+        const Answer result = pve("result", {{"battle_id", "5"}, {"winner", "1"}, {"data", data}});
+        ASSERT_EQ(result.ret(), 0) << result.body;
+        ASSERT_EQ(engine::jint(engine::jget(result.json, "gameover"), "star_count"), k.stars);
+        const std::int64_t paid = gold() - before;
+        if (k.stars == 3) threeStarGold = paid;
+        else EXPECT_GE(paid, threeStarGold);
+    }
+    EXPECT_GT(threeStarGold, 0);
+}

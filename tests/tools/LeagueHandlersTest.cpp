@@ -214,7 +214,7 @@ TEST_F(LeagueHandlers, AnArenaFightTakesAnAttemptAndTheFee) {
     EXPECT_EQ(engine::jint(attacker[0], "health_max"), 110);
     const Json& defender = engine::jget(lost.json, "defender");
     ASSERT_EQ(defender.size(), 2u);
-    EXPECT_EQ(engine::jint(defender[0], "y"), 9);  // the defence stands at the top of the view
+    EXPECT_EQ(engine::jint(defender[0], "y"), 8);  // the top row of the view, under the scoreboard, stays free
     EXPECT_FALSE(engine::jget(lost.json, "items").empty());
     EXPECT_EQ(userField(1, "pvp"), 4);
     EXPECT_EQ(userField(1, "gold"), 30000);

@@ -102,7 +102,13 @@ struct Unit {
     std::string name;
     int health = 0;
     int damage = 0;
+    // Where the unit stands now; the name keeps the starting cell.
+    int x = 0;
+    int y = 0;
 };
+
+// Defenders stand on rows 8 down to 5: the top row of the view lies under the scoreboard.
+constexpr int kDefenceTopRow = 8;
 
 std::vector<Unit> unitsOf(const std::vector<TeamEntry>& team, bool attacking) {
     std::vector<Unit> units;
@@ -112,17 +118,17 @@ std::vector<Unit> unitsOf(const std::vector<TeamEntry>& team, bool attacking) {
         Unit u;
         u.health = 100 * quality + 10 * level;
         u.damage = 20 * quality + 2 * level;
-        const int x = e.x;
-        const int y = attacking ? e.y : 9 - e.y;
+        u.x = e.x;
+        u.y = attacking ? e.y : kDefenceTopRow - e.y;
         u.row = Json{{"code", engine::jstr(e.hero, "code")},
                      {"level", level},
                      {"level_type", quality},
                      {"health_max", u.health},
                      {"id", engine::jint(e.hero, "id")},
                      {"u_id", engine::jstr(e.hero, "u_id")},
-                     {"x", x},
-                     {"y", y}};
-        u.name = engine::jstr(e.hero, "code") + std::to_string(x) + "_" + std::to_string(y);
+                     {"x", u.x},
+                     {"y", u.y}};
+        u.name = engine::jstr(e.hero, "code") + std::to_string(u.x) + "_" + std::to_string(u.y);
         units.push_back(std::move(u));
     }
     return units;
@@ -134,14 +140,35 @@ int power(const std::vector<Unit>& units) {
     return sum;
 }
 
-Json actor(const Unit& u) { return Json::array({u.name, engine::jint(u.row, "x"), engine::jint(u.row, "y")}); }
+Json actor(const Unit& u) { return Json::array({u.name, u.x, u.y}); }
+
+Json entry(const Unit& u, Json action) { return Json::array({Json::array({u.name}), std::move(action)}); }
+
+// The step that opens the first turn: every attacker one row forward, which scrolls the view. Row 4
+// lies between the sides, so no advance meets a defender, and all advance together.
+Json advance(std::vector<Unit>& attack) {
+    Json step = Json::array({""});
+    for (Unit& u : attack) {
+        ++u.y;
+        step.push_back(entry(u, Json::array({"MF", u.x, u.y})));
+    }
+    return step;
+}
+
+// The step that opens a later turn: the unit hops on its own cell, so nobody steps onto another's.
+Json hold(const Unit& u) { return Json::array({"", entry(u, Json::array({"HD", u.x, u.y}))}); }
 
 }  // namespace
 
 Fight resolve(const World& world, const Json& attacker, const std::vector<TeamEntry>& attackTeam,
-              const Json& defender, const std::vector<TeamEntry>& defenceTeam) {
+              const Json& defender, const std::vector<TeamEntry>& defenceTeam, const std::set<std::string>& healers,
+              const std::set<std::string>& sweepers) {
     std::vector<Unit> attack = unitsOf(attackTeam, true);
     std::vector<Unit> defence = unitsOf(defenceTeam, false);
+    Json attackRows = Json::array(), defenceRows = Json::array();
+    for (const Unit& u : attack) attackRows.push_back(u.row);
+    for (const Unit& u : defence) defenceRows.push_back(u.row);
+
     const std::string fixed = engine::jstr(engine::jget(world.doc(), "league"), "fight_winner");
     Fight fight;
     fight.attackerWins = fixed == "attacker" ? true : fixed == "defender" ? false : power(attack) > power(defence);
@@ -151,26 +178,38 @@ Fight resolve(const World& world, const Json& attacker, const std::vector<TeamEn
     Json items = Json::array();
     if (losers.empty() || winners.empty()) {
         const Unit& u = winners.empty() ? losers.front() : winners.front();
-        items.push_back(Json::array({"", Json::array({Json::array({u.name}),
-                                                      Json::array({"HD", engine::jint(u.row, "x"), engine::jint(u.row, "y")})})}));
-    }
-    if (!winners.empty()) {
+        items.push_back(hold(u));
+    } else {
+        // A healer's shot heals whom it reaches: it never fells, and as a loser it heals itself.
+        const auto heals = [&healers](const Unit& u) { return healers.count(engine::jstr(u.row, "code")) > 0; };
+        // A sweeper's shot reaches only the row in front of it, which the sides never come to.
+        const auto sweeps = [&sweepers](const Unit& u) { return sweepers.count(engine::jstr(u.row, "code")) > 0; };
+        std::vector<const Unit*> strikers;
+        for (const Unit& u : winners)
+            if (!heals(u) && !sweeps(u)) strikers.push_back(&u);
+        if (strikers.empty())
+            for (const Unit& u : winners) strikers.push_back(&u);
         Unit& target = winners.front();
+        // One turn a loser's hero: it acts once without felling anybody, then a winner's hero fells
+        // it. The attacker acting in the turn opens it, so the opener is never a fallen unit.
         for (std::size_t i = 0; i < losers.size(); ++i) {
-            // The loser's hero hits once without felling anybody; then a winner's hero fells it.
-            const int hit = std::max(0, std::min(losers[i].damage, target.health - 1));
-            target.health -= hit;
-            items.push_back(Json::array({actor(losers[i]), Json::array({Json::array({target.name}),
-                                                                        Json::array({"AT", hit, 0})})}));
-            const Unit& striker = winners[i % winners.size()];
-            items.push_back(Json::array({actor(striker), Json::array({Json::array({losers[i].name}),
-                                                                      Json::array({"AT", losers[i].health, 1})})}));
+            const Unit& striker = *strikers[i % strikers.size()];
+            if (i == 0) items.push_back(advance(attack));
+            else items.push_back(hold(fight.attackerWins ? striker : losers[i]));
+            if (heals(losers[i])) {
+                // The next comrade still standing; its own cell when it is the last (the game shows
+                // no shot at the healer itself).
+                const Unit& healed = i + 1 < losers.size() ? losers[i + 1] : losers[i];
+                items.push_back(Json::array({actor(losers[i]), entry(healed, Json::array({"HL", losers[i].damage}))}));
+            } else {
+                const int hit = std::max(0, std::min(losers[i].damage, target.health - 1));
+                target.health -= hit;
+                items.push_back(Json::array({actor(losers[i]), entry(target, Json::array({"AT", hit, 0}))}));
+            }
+            items.push_back(Json::array({actor(striker), entry(losers[i], Json::array({"AT", losers[i].health, 1}))}));
         }
     }
 
-    Json attackRows = Json::array(), defenceRows = Json::array();
-    for (const Unit& u : attack) attackRows.push_back(u.row);
-    for (const Unit& u : defence) defenceRows.push_back(u.row);
     const Json& winner = fight.attackerWins ? attacker : defender;
     fight.answer = Json{{"attacker", attackRows},
                         {"defender", defenceRows},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,17 @@
 // A fight is resolved from both teams alone, so the same teams always give the same fight: each
 // side's power is the sum over its heroes of 100 x quality + 10 x level (health) and 20 x quality
 // + 2 x level (attack); the stronger side wins, a tie goes to the defender, and the world's
-// `league.fight_winner` ("attacker" or "defender") overrides that for tests. The loser's heroes
-// each hit once and the winner's heroes fell them one per step, so `items` is never empty: a
-// defender without heroes gives one hold hop of the attacker.
+// `league.fight_winner` ("attacker" or "defender") overrides that for tests.
+//
+// The replay is one turn per hero of the losing side, each opened by a step without a trigger, so
+// the game's round counter counts them: the first moves every attacker one row forward ("MF",
+// which scrolls the view), later ones open with a hold hop ("HD") of an attacker on its own cell.
+// In its turn the loser's hero hits once without felling anybody (a healer, one of `healers`,
+// heals its next comrade instead), and a winner's hero that is neither a healer nor a sweeper (one
+// of `sweepers`, whose shot reaches only the row in front of it) fells it. Attackers start
+// on their formation rows 0 to 3, defenders on rows 8 down to 5 (formation row y on row 8 - y):
+// the top row of the view, under the scoreboard, stays free. `items` is never empty: a side
+// without heroes gives one hold hop.
 
 namespace testserver::league {
 
@@ -55,7 +64,8 @@ struct Fight {
     bool attackerWins = false;
 };
 Fight resolve(const World& world, const engine::Json& attacker, const std::vector<TeamEntry>& attackTeam,
-              const engine::Json& defender, const std::vector<TeamEntry>& defenceTeam);
+              const engine::Json& defender, const std::vector<TeamEntry>& defenceTeam,
+              const std::set<std::string>& healers = {}, const std::set<std::string>& sweepers = {});
 // Puts the outcome (master_addscore, slave_addscore, slave) into a resolved fight.
 void setOutcome(Fight& fight, const engine::Json& outcome);
 

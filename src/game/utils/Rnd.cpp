@@ -1,11 +1,12 @@
 #include "utils/Rnd.h"
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
 namespace {
 std::mt19937_64& engine() {
-    static std::mt19937_64 e{0x5eed5eedULL};
+    static std::mt19937_64 e{Rnd::kDefaultSeed};
     return e;
 }
 }  // namespace
@@ -25,3 +26,11 @@ double Rnd::floating(double min, double max) {
 int Rnd::integer(double min, double max) { return static_cast<int>(std::floor(floating(min, max))); }
 
 void Rnd::seed(std::uint64_t value) { engine().seed(value); }
+
+void Rnd::seedPerRun() {
+    // random_device may be deterministic on some platforms; the clock keeps runs apart even then.
+    std::random_device device;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const std::uint64_t entropy = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    seed(entropy ^ (ticks * 0x9e3779b97f4a7c15ULL));
+}

@@ -168,7 +168,7 @@ TEST_F(LeagueServerTest, AnArenaRound) {
     ASSERT_EQ(record->attacker.size(), 1u);
     EXPECT_EQ(record->attacker[0].name, "WhiteHorse4_1");
     ASSERT_EQ(record->defender.size(), 2u);
-    EXPECT_EQ(record->defender[0].name, "WhiteHorse2_9");
+    EXPECT_EQ(record->defender[0].name, "WhiteHorse2_8");
     EXPECT_EQ(record->defender_name, "青云剑客");
     EXPECT_FALSE(record->items.empty());
     EXPECT_TRUE(record->isWinner(UserData::userInfo.id));

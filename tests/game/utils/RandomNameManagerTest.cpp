@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
@@ -74,4 +76,28 @@ TEST_F(RandomNameManagerTest, TheEmbeddedNamesMakeNamesTheCreatePlayerScreenAcce
         const int units = StringUtil::strlen(name);
         EXPECT_TRUE(units >= 4 && units <= 14) << name;
     }
+}
+
+// The program seeds once per run: two start-ups propose different names, while the default seed,
+// which the tests keep, draws the same names every time.
+TEST_F(RandomNameManagerTest, EachRunProposesItsOwnNamesAndTheDefaultSeedRepeats) {
+    const auto doc = DataAssets::xml(DataAssets::RandomName);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    RandomNameManager::init(doc.root());
+    const auto firstNames = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3; ++i) names.push_back(RandomNameManager::getName());
+        return names;
+    };
+    Rnd::seedPerRun();
+    const auto run1 = firstNames();
+    Rnd::seedPerRun();
+    const auto run2 = firstNames();
+    EXPECT_NE(run1, run2);
+
+    Rnd::seed(Rnd::kDefaultSeed);
+    const auto fixed = firstNames();
+    Rnd::seed(Rnd::kDefaultSeed);
+    EXPECT_EQ(firstNames(), fixed);
+    Rnd::seed(Rnd::kDefaultSeed);
 }

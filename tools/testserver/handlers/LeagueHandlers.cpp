@@ -31,10 +31,13 @@
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/League.h"
+#include "testserver/handlers/DataTables.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace testserver {
@@ -74,6 +77,19 @@ const Json& settings(HandlerContext& c, std::string_view group) {
 }
 
 std::int64_t now(HandlerContext& c) { return lg::now(c.world); }
+
+// The hero kinds whose rake sweeps only the row in front of them, which the fights never bring an
+// enemy to: they fell nobody either.
+const std::set<std::string> kSweepers = {"Pigsy"};
+
+// The hero kinds whose shot heals (the hero table's type "doctor"): they fell nobody in a fight.
+std::set<std::string> healers(HandlerContext& c) {
+    std::set<std::string> codes;
+    const Json rows = tableRows(c, "hero", "data/hero.xml");
+    for (const Json& row : engine::asList(rows))
+        if (engine::jtext(row, "type") == "doctor") codes.insert(engine::jtext(row, "code"));
+    return codes;
+}
 
 // Every player prepared and every undated arena dated; then the signed-in player.
 Json& begin(HandlerContext& c) {
@@ -264,7 +280,8 @@ Reply challengeFight(HandlerContext& c) {
     const std::int64_t fee = engine::jint(*arena, "pay");
     if (engine::jint(user, "gold") < fee) return Reply::fail(ret::kWarning, "not_enough_gold");
 
-    lg::Fight fight = lg::resolve(c.world, player, *team, *owner, lg::storedTeam(*owner, engine::jstr(*arena, "team")));
+    lg::Fight fight = lg::resolve(c.world, player, *team, *owner, lg::storedTeam(*owner, engine::jstr(*arena, "team")),
+                                  healers(c), kSweepers);
     addTo(user, "pvp", -1);
     addTo(user, "gold", -fee);
     addTo((*owner)["user"], "gold", fee);
@@ -494,7 +511,8 @@ Reply societyFight(HandlerContext& c) {
     if (!team) return Reply::fail(ret::kWarning, "team_is_empty");
 
     lg::Fight fight = lg::resolve(c.world, player, *team, *target,
-                                  lg::storedTeam(*target, engine::jstr((*target)["user"], "society_team")));
+                                  lg::storedTeam(*target, engine::jstr((*target)["user"], "society_team")), healers(c),
+                                  kSweepers);
     addTo(player["user"], "pvp", -1);
     Json& winner = fight.attackerWins ? player : *target;
     Json& loser = fight.attackerWins ? *target : player;

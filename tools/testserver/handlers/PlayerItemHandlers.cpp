@@ -9,6 +9,10 @@
 //                "stars":  {"normal": "1:3,2:2,", "elite": "", "hero": ""},
 //                "counts": {"normal": "1:1,", "elite": "", "hero": ""}}
 //   "battle":   the unfinished battle saved for the player, if any
+//
+// The world's "first_wins": {"normal": {"1": {"sapodilla": 3, "drop": [{"code": "Leather"}]}}} adds a
+// prize to the first win of a mission: its goods (warehouse kinds) are kept in the warehouse and
+// answered in the result's items, its drops are kept and answered as the battle's own drops.
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/BattleSync.h"
@@ -54,6 +58,25 @@ Reply texts(HandlerContext& c, std::string_view member) {
 Reply stars(HandlerContext& c) { return texts(c, "stars"); }
 Reply counts(HandlerContext& c) { return texts(c, "counts"); }
 
+// The world's prize of a mission's first win joins the battle's statistics, so that the settlement
+// answers it with the battle's own goods and drops; the goods are kept in the warehouse here.
+void addFirstWinPrize(HandlerContext& c, Json& player, const std::string& key, std::int64_t mission, Json& statistics) {
+    const Json& prize = engine::jget(engine::jget(engine::jget(c.world.doc(), "first_wins"), key), std::to_string(mission));
+    if (!prize.is_object()) return;
+    Json& warehouse = player["warehouse"];
+    if (!warehouse.is_object()) warehouse = Json::object();
+    for (const auto& [kind, value] : prize.items()) {
+        if (kind == "drop") {
+            Json& drops = statistics["drop"];
+            if (!drops.is_array()) drops = Json::array();
+            for (const Json& drop : engine::asList(value)) drops.push_back(drop);
+        } else if (value.is_number_integer() && value.get<std::int64_t>() > 0) {
+            statistics[kind] = engine::jint(statistics, kind) + value.get<std::int64_t>();
+            warehouse[kind] = engine::jint(warehouse, kind) + value.get<std::int64_t>();
+        }
+    }
+}
+
 // A won battle clears its mission: the progress of its type rises to it. The saved battle ends either way;
 // a win of a saved battle is settled and answered with its gameover record.
 Reply battleResult(HandlerContext& c) {
@@ -70,11 +93,14 @@ Reply battleResult(HandlerContext& c) {
     // The progress of the saved battle's type (normal without one); activity missions have none.
     const std::string type = battle.is_object() ? engine::jstr(battle, "mission_type") : "normal";
     const std::string key = type == "elite" || type == "hero" ? type : "normal";
-    if (type != "activity" && engine::jint(max, key) < mission) max[key] = mission;
+    const bool firstWin = type != "activity" && engine::jint(max, key) < mission;
+    if (firstWin) max[key] = mission;
     completeTask(player, "newbie_battle");
     if (!battle.is_object() || engine::jint(battle, "mission") != mission) return Reply::ok();
-    auto statistics = engine::parseJson(c.request.str("data"));
-    return Reply::ok({{"gameover", settleWin(c, battle, statistics ? *statistics : Json::object())}});
+    auto parsed = engine::parseJson(c.request.str("data"));
+    Json statistics = parsed && parsed->is_object() ? *parsed : Json::object();
+    if (firstWin) addFirstWinPrize(c, player, key, mission, statistics);
+    return Reply::ok({{"gameover", settleWin(c, battle, statistics)}});
 }
 
 // The player leaves a battle: the saved one is dropped, whatever mission it was.

@@ -53,7 +53,9 @@ void CollectAttack::shootFX(const std::vector<std::shared_ptr<Character>>& targe
         auto sprite = newSprite();
         if (!sprite) break;
         sprite->canHit = false;
-        sprite->name += "_" + std::to_string(index);
+        // Named after the shooter, not the picture: two shooters of one kind fire at once in a fight
+        // of equal colours, and the particle layer takes one sprite of a name only.
+        sprite->name = unit->name + "_" + std::to_string(index);
         sprite->setX(unit->x());
         sprite->setY(unit->y());
         sprite->trailDrift = kTrailDrift;

@@ -120,7 +120,9 @@ void LocalAction::setActionType(int command) {
 void LocalAction::setupCommand() {
     if (gMoveType != 0) {
         action_status = STATUS_HERO_MOVE;
-        if (!isSavaTeam) uploadTeam();
+        // A resumed battle stands rows ahead of the formation's own rows: uploading it would move
+        // every later battle's heroes up by as much.
+        if (!isSavaTeam && !BattleState::isGoOnBattle) uploadTeam();
         setStepGoOn();
     }
     disAction = false;

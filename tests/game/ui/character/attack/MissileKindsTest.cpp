@@ -127,8 +127,8 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
     auto b = monster("Wolf", 3, 4);
     kind->doAction({a, b});
     EXPECT_DOUBLE_EQ(kind->timer, 0.5);
-    const auto s0 = sprite("horseshoe_0");
-    const auto s1 = sprite("horseshoe_1");
+    const auto s0 = sprite(horse->name + "_0");
+    const auto s1 = sprite(horse->name + "_1");
     ASSERT_TRUE(s0 && s1);
     EXPECT_EQ(s0->x(), horse->x());
     // The launch at 0.7 s arms them; they leave 0.1 s later.
@@ -152,6 +152,25 @@ TEST_F(MissileKindsTest, CollectAttackGathersThenFlies) {
     kind->playAction();
     runSeconds(1.5);
     EXPECT_EQ(a->health, before - kReplayDamage);
+}
+
+// Two shooters of one kind replaying at once (equal colours make that common in PvP): each keeps its
+// own sprites, so both of the server's hits land.
+TEST_F(MissileKindsTest, CollectAttackTwoShootersOfOneKindBothLand) {
+    auto left = hero("WhiteHorse", 1, 1);
+    auto right = hero("WhiteHorse", 4, 1);
+    auto leftKind = bind<CollectAttack>(left, "Horseshoe");
+    auto rightKind = bind<CollectAttack>(right, "Horseshoe");
+    auto a = monster("Snake", 1, 5);
+    auto b = monster("Wolf", 4, 5);
+    results(left, {a});
+    results(right, {b});
+    leftKind->playAction();
+    rightKind->playAction();
+    EXPECT_TRUE(sprite(left->name + "_0") && sprite(right->name + "_0"));
+    runSeconds(2);
+    EXPECT_EQ(a->health, 100 - kReplayDamage);
+    EXPECT_EQ(b->health, 100 - kReplayDamage);
 }
 
 // Every kind with an empty target list, a replay without results and a replay whose only result

@@ -37,6 +37,7 @@ protected:
 TEST_F(StepSyncRunWorldServerTest, TheFighterResumesTheLeftBattleAndPlaysOn) {
     server->reset(std::string("run"));
     const engine::Json saved = savedBattle();
+    const engine::Json fighterBefore = serverPlayer(kFighter);
     ASSERT_TRUE(saved.is_object());
     ASSERT_NO_FATAL_FAILURE(signIn("fighter", "fighter123"));
     ASSERT_TRUE(waitDialog("selectDialog"));
@@ -63,6 +64,8 @@ TEST_F(StepSyncRunWorldServerTest, TheFighterResumesTheLeftBattleAndPlaysOn) {
     EXPECT_EQ(engine::jint(savedBattle(), "action_id"), engine::jint(saved, "action_id") + 1);
     EXPECT_EQ(engine::jint(savedBattle(), "step"), engine::jint(saved, "step") + 1);
     EXPECT_TRUE(server->requests("battle_dismiss").empty());
+    // Its heroes stand rows ahead of their formation: the team stays as the server keeps it.
+    EXPECT_TRUE(server->requests("set_team2").empty());
 
     // Played on to its end, the result closes it on the server.
     for (int i = 0; i < 40 && !BattleState::isOver; ++i)
@@ -70,4 +73,17 @@ TEST_F(StepSyncRunWorldServerTest, TheFighterResumesTheLeftBattleAndPlaysOn) {
     ASSERT_TRUE(BattleState::isOver);
     ASSERT_TRUE(runUntil([&] { return !server->requests("result").empty() && MainData::loadingNum == 0; }));
     EXPECT_FALSE(serverPlayer(kFighter).contains("battle"));
+    EXPECT_TRUE(server->requests("set_team2").empty());
+    EXPECT_EQ(engine::jget(serverPlayer(kFighter), "team"), engine::jget(fighterBefore, "team"));
+
+    // The next fresh battle brings the heroes on stage on their formation's rows, in the drag zone.
+    ASSERT_NO_FATAL_FAILURE(signIn("fighter", "fighter123"));
+    ASSERT_NO_FATAL_FAILURE(enterMissionBattle(1));
+    ASSERT_TRUE(runUntil([&] { return engine() && !engine()->isPlaying() && !BattleState::heros.isEmpty(); }));
+    EXPECT_FALSE(BattleState::isGoOnBattle);
+    for (const auto& [key, hero] : BattleState::heros.index()) {
+        const int row = hero->locY() - UserData::currentGridRow;
+        EXPECT_TRUE(row >= 0 && row <= 2) << hero->name << " on row " << row;
+        EXPECT_EQ(hero->y(), (9 - row) * R::GRID_SIZE) << hero->name;
+    }
 }

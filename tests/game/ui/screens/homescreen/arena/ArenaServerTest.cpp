@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Game.h"
 #include "data/ChallengeData.h"
 #include "data/SocietyData.h"
@@ -14,6 +17,7 @@
 #include "dataclass/ChallengeMyModel.h"
 #include "manager/R.h"
 #include "support/LocalServer.h"
+#include "support/PvpReplayWatch.h"
 #include "support/ServerHomeEnv.h"
 #include "support/TestStage.h"
 #include "ui/character/heroes/Hero.h"
@@ -61,9 +65,9 @@ protected:
         stage.release(to);
         h->runSeconds(0.6);
     }
-    // From the arena list: the first white arena's details, the attack window, WhiteHorse picked,
-    // OK and the fee confirmed; returns once the fight has been asked for.
-    void attackTheFirstWhiteArena() {
+    // From the arena list: the first white arena's details, the attack window, the heroes picked
+    // (WhiteHorse unless told), OK and the fee confirmed; returns once the fight has been asked for.
+    void attackTheFirstWhiteArena(std::initializer_list<int> ids = {2}) {
         tapWhenShown("bg_1");
         settle(R::STATE_CHALLENGINFO);
         ASSERT_TRUE(ChallengeData::currentChalleng);
@@ -73,7 +77,7 @@ protected:
 
         tapWhenShown(std::string(R::UI_SOCIETY_TEAM_MEMBER));
         settle(R::STATE_SELECTSOCIETYTEAM);
-        tapWhenShown("bg_2", 0.3);
+        for (int id : ids) tapWhenShown("bg_" + std::to_string(id), 0.3);
         tapWhenShown(std::string(R::UI_BG_SELECTEQUIP_ENTER), 0.3);
         settle(R::STATE_CHALLENGEFIGHT);
         tap(std::string(R::UI_OK));
@@ -163,16 +167,22 @@ TEST_F(ArenaServerTest, AnArenaIsAttackedFromTheListAndTheOutcomeIsAppliedOnTheR
     open(R::STATE_CHALLENGELIST);
     ASSERT_TRUE(answered("get_fight_challenge", 1));
     ASSERT_TRUE(answered("challenge_list", 1));
-    ASSERT_NO_FATAL_FAILURE(attackTheFirstWhiteArena());
+    // Pigsy beside WhiteHorse: its rake reaches only the row in front of it, so the server has
+    // WhiteHorse fell both defenders.
+    ASSERT_NO_FATAL_FAILURE(attackTheFirstWhiteArena({2, 4}));
     ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
     EXPECT_FALSE(SocietyData::checkFightStatus);
     EXPECT_EQ(ChallengeData::winner, testsupport::LocalServer::kPlayerId);
     EXPECT_EQ(UserData::userInfo.gold(), engine::jint(serverUser(), "gold"));
     EXPECT_EQ(engine::jstr(engine::jget(engine::jget(serverPlayer(), "arena_teams"), "attack"), "white"),
-              R"([{"id":2,"code":"WhiteHorse","x":0,"y":0}])");
+              R"([{"id":2,"code":"WhiteHorse","x":0,"y":0},{"id":4,"code":"Pigsy","x":1,"y":0}])");
 
-    // The fight is replayed to its win overlay, which a tap leaves for the arena list.
-    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    // The fight is replayed as the server fought it, WhiteHorse against WhiteHorse and Pigsy, turn by
+    // turn to its win overlay, which a tap leaves for the arena list.
+    const auto seen = testing_support::PvpReplayWatch(*h).watch("pvp/arena-mid-round.png", 2, "pvp/arena-end.png");
+    testing_support::PvpReplayWatch::expectFaithful(seen);
+    EXPECT_EQ(seen.felled, (std::set<std::string>{"WhiteHorse2_8", "Pigsy3_8"}));
+    ASSERT_TRUE(overlayShown());
     EXPECT_TRUE(SocietyData::isSocietyFight);
     h->runSeconds(1.5);
     const auto tappedAt = h->stage().clock().nowMs();
@@ -201,7 +211,10 @@ TEST_F(ArenaServerTest, ALostAttackIsReplayedToItsLossAndCountedOnTheAttackedAre
     const int attacksBefore = ChallengeData::currentChalleng->total;
     EXPECT_EQ(ChallengeData::winner, 101);
 
-    ASSERT_TRUE(runUntil([&] { return overlayShown(); }));
+    const auto seen = testing_support::PvpReplayWatch(*h).watch();
+    testing_support::PvpReplayWatch::expectFaithful(seen);
+    EXPECT_EQ(seen.felled, (std::set<std::string>{"WhiteHorse0_0"}));
+    ASSERT_TRUE(overlayShown());
     EXPECT_FALSE(SocietyData::isSocietyFight);
     // Left alone, the overlay goes to the arena list by itself.
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_HOME && home(); }));

@@ -21,6 +21,7 @@
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/LocalServer.h"
+#include "support/PvpReplayWatch.h"
 #include "support/ServerHomeEnv.h"
 #include "ui/Misc.h"
 #include "ui/character/heroes/Hero.h"
@@ -121,7 +122,9 @@ TEST_F(SocietyServerTest, JoinSaveTheTeamFightARankedMemberAndSeeTheServersScore
     EXPECT_TRUE(SocietyData::checkFightStatus);
     EXPECT_EQ(SocietyData::winner, kMe);
 
-    // The fight is replayed to its win overlay, which a tap leaves for the ranking.
+    // The fight is replayed as the server fought it to its win overlay, which a tap leaves for the
+    // ranking.
+    testing_support::PvpReplayWatch::expectFaithful(testing_support::PvpReplayWatch(*h).watch());
     ASSERT_TRUE(waitForOverlay());
     EXPECT_TRUE(SocietyData::isSocietyFight);
     EXPECT_TRUE(SocietyData::checkFightStatus);
@@ -160,6 +163,7 @@ TEST_F(SocietyServerTest, ALostFightIsReplayedToItsLossAndTheRankingCreditsNothi
     ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
     EXPECT_EQ(SocietyData::winner, 102);
 
+    testing_support::PvpReplayWatch::expectFaithful(testing_support::PvpReplayWatch(*h).watch());
     ASSERT_TRUE(waitForOverlay());
     EXPECT_FALSE(SocietyData::isSocietyFight);
     EXPECT_FALSE(UserData::pathMissionData.has_value());
