@@ -1018,7 +1018,7 @@ void Character::charge(const std::vector<std::shared_ptr<Character>>& targets) {
     std::vector<std::weak_ptr<Character>> aimed(targets.begin(), targets.end());
     run->onComplete = [weak = std::weak_ptr<GameObject>(weak_from_this()), aimed, swing] {
         auto self = std::static_pointer_cast<Character>(weak.lock());
-        // A bull killed on its run swings at nobody.
+        // A bull killed on its run swings at nobody: the blow would come from a unit already gone.
         if (!self || self->die) return;
         std::vector<std::shared_ptr<Character>> list;
         for (const auto& t : aimed)
