@@ -13,6 +13,7 @@
 #include "data/EquipData.h"
 #include "data/MainData.h"
 #include "data/MissionData.h"
+#include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/ShopBuyModel.h"
@@ -1637,7 +1638,9 @@ int Misc::compareRechargeMoney(const ShopBuyModel& a, const ShopBuyModel& b) {
 
 int Misc::prisonerMax() {
     const auto& w = UserData::userWarehouseDatas;
-    if (!w) return 0;
+    // A prize, a task reward or a battle result may make the record before any load: only the loaded
+    // warehouse is counted.
+    if (!PrisonerData::isLoaderUserWarehouse || !w) return 0;
     const std::int64_t held = std::int64_t{w->sapodilla} + w->peento1 + w->peento2 + w->peento3 + w->phoenix1 +
                               w->phoenix2 + w->phoenix3 + 1;
     return static_cast<int>(std::clamp<std::int64_t>(held, INT_MIN, INT_MAX));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/ShopData.h"
+#include "data/TaskData.h"
 #include "data/UserData.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "support/RequestTestEnv.h"
@@ -97,4 +99,19 @@ TEST_F(PrisonerDataTest, AnAnswerWithoutCountsChangesNothing) {
     EXPECT_FALSE(PrisonerData::isLoaderUserWarehouse);
     EXPECT_FALSE(PrisonerData::userWarehouseListArr);
     EXPECT_FALSE(UserData::userWarehouseDatas);
+}
+
+TEST_F(PrisonerDataTest, ARecordMadeBeforeTheWarehouseIsLoadedTakesNoPlace) {
+    // A task reward makes the record before any load.
+    TaskData::applyReward("peento1:5");
+    ASSERT_TRUE(UserData::userWarehouseDatas);
+    EXPECT_EQ(UserData::userWarehouseDatas->peento1, 5);
+    EXPECT_EQ(Misc::prisonerMax(), 0);
+    UserData::userInfo.prisoner_max = 3;
+    bool ran = false;
+    ShopData::prisonerContent([&] { ran = true; });
+    EXPECT_TRUE(ran) << "a warehouse not loaded is never full";
+
+    load(R"({"exp":10,"peento1":5})");
+    EXPECT_EQ(Misc::prisonerMax(), 6);
 }

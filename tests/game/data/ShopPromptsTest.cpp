@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/MainData.h"
+#include "data/PrisonerData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
 #include "dataclass/ShopBuyModel.h"
@@ -69,7 +70,9 @@ protected:
         for (int i = 0; i < rentedLeft; ++i) add(2);
         for (int i = 0; i < rentedUsedUp; ++i) add(0);
     }
+    // The loaded warehouse holding that many goods.
     void goods(int pieces, int exp = 300) {
+        PrisonerData::isLoaderUserWarehouse = true;
         UserData::userWarehouseDatas = std::make_shared<UserWarehouseModel>();
         UserData::userWarehouseDatas->exp = exp;
         UserData::userWarehouseDatas->peento1 = pieces;

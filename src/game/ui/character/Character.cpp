@@ -27,6 +27,7 @@
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/SkillAttackManager.h"
+#include "ui/character/ShotFlight.h"
 #include "ui/character/UnitRow.h"
 #include "ui/character/attack/Attack.h"
 #include "ui/character/attack/Sabrecut.h"
@@ -834,32 +835,12 @@ bool bossAt(const Character& boss, const Cell& cell) {
     return (cell.x == boss.locX() || cell.x == boss.locX() + 1) && (cell.y == boss.locY() || cell.y == boss.locY() - 1);
 }
 
-// Local sprites fly 2000 px a second, replayed ones 1000, both after a tenth of a second.
-constexpr double kLocalSpeed = 2000;
-constexpr double kReplaySpeed = 1000;
-constexpr double kLaunchDelay = 0.1;
 constexpr double kHypnosisFlight = 0.4;
-constexpr double kFirePulse = 0.2;
 
 template <class Map>
 void appendUnits(std::vector<std::shared_ptr<Character>>& out, const Map& roster) {
     for (const auto& [key, unit] : roster.index())
         if (unit) out.push_back(unit);
-}
-
-void flyTo(Projectile& sprite, const Character& from, Character& to, double speed) {
-    const engine::Point start{static_cast<float>(from.x()), static_cast<float>(from.y())};
-    const engine::Point aim{static_cast<float>(to.attackPosX()), static_cast<float>(to.attackPosY())};
-    const double d = Misc::distance(start, engine::Point{static_cast<float>(to.x()), static_cast<float>(to.y())});
-    sprite.setX(from.x());
-    sprite.setY(from.y());
-    sprite.targetPoint = aim;
-    sprite.setRotation(static_cast<float>(std::atan2(aim.y - start.y, aim.x - start.x) + std::numbers::pi / 2));
-    auto flight = sprite.tweenOf(d / speed * MainData::PT);
-    flight->setDelay(kLaunchDelay);
-    sprite.animate(*flight, Projectile::Channel::X, aim.x).animate(*flight, Projectile::Channel::Y, aim.y);
-    sprite.launch();
-    sprite.start(flight);
 }
 
 }  // namespace
@@ -956,7 +937,7 @@ void Character::fire() {
             sprite->canHit = true;
             sprite->hasTrail = true;
             sprite->name = name + "_pro" + std::to_string(i);
-            flyTo(*sprite, *this, *hits[i], kLocalSpeed);
+            ShotFlight::flyTo(*sprite, *this, *hits[i], ShotFlight::kLocalSpeed, ShotFlight::positionOf(*this));
         }
     }
     if (!shooterSound.empty() && !(skillShot && hits.empty())) fireSound = Misc::playSound(shooterSound);
@@ -987,35 +968,7 @@ void Character::skillFire(const std::shared_ptr<Character>& target) {
 }
 
 void Character::playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay) {
-    if (delay > 0) {
-        if (auto* clock = BattleScreen::frameClock()) {
-            clock->delayCall([weak = std::weak_ptr<GameObject>(weak_from_this()), models] {
-                if (auto self = std::static_pointer_cast<Character>(weak.lock())) self->playFire(models, 0);
-            }, delay);
-            return;
-        }
-    }
-    z = 1;
-    fireObject = models;
-    if (auto first = getProjectile()) {
-        for (size_t i = 0; i < models.size(); ++i) {
-            const auto& model = models[i];
-            if (!model || !model->character) continue;
-            if (i == 0) Misc::doFireFX(handleCenter ? handleCenter : container, kFirePulse);
-            auto sprite = i == 0 ? first : getProjectile();
-            if (!sprite) break;
-            sprite->canHit = false;
-            sprite->name = name + "_pro" + std::to_string(i);
-            sprite->onTweenCompleteArgs = model;
-            flyTo(*sprite, *this, *model->character, kReplaySpeed);
-            if (auto flight = sprite->tween.lock()) {
-                Projectile* shot = sprite.get();
-                flight->onComplete = [shot] { shot->onTweenComplete(); };
-            }
-        }
-    }
-    if (!shooterSound.empty()) fireSound = Misc::playSound(shooterSound);
-    addProjectileFX();
+    ShotFlight::replay(*this, models, delay, {ShotFlight::positionOf(*this), "_pro", true, &fireSound});
 }
 
 void Character::addProjectileFX(const std::vector<std::shared_ptr<Character>>& targets) {
@@ -1065,7 +1018,7 @@ void Character::charge(const std::vector<std::shared_ptr<Character>>& targets) {
     std::vector<std::weak_ptr<Character>> aimed(targets.begin(), targets.end());
     run->onComplete = [weak = std::weak_ptr<GameObject>(weak_from_this()), aimed, swing] {
         auto self = std::static_pointer_cast<Character>(weak.lock());
-        // A bull killed on its run swings at nobody.
+        // A bull killed on its run swings at nobody: the blow would come from a unit already gone.
         if (!self || self->die) return;
         std::vector<std::shared_ptr<Character>> list;
         for (const auto& t : aimed)

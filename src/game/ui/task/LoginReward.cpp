@@ -149,23 +149,30 @@ void LoginReward::click(const std::string& cardName) {
     amount = prize->amount;
     removeCover(index);
     std::weak_ptr<GameObject> self = weak_from_this();
-    DataBridge::get_login_lottery(engine::Json{{"code", kind}, {"value", amount}}, [self](const URLRequestOperation& answer) {
-        auto overlay = std::static_pointer_cast<LoginReward>(self.lock());
-        if (overlay && !overlay->isReleased()) overlay->takeSuccess(answer);
-    });
+    // The prize goes by value: the server has paid it even when the player has left the hub and
+    // taken the overlay with it.
+    DataBridge::get_login_lottery(engine::Json{{"code", kind}, {"value", amount}},
+                                  [self, won = *prize](const URLRequestOperation& answer) {
+                                      applyPrize(won);
+                                      auto overlay = std::static_pointer_cast<LoginReward>(self.lock());
+                                      if (overlay && !overlay->isReleased()) overlay->takeSuccess(answer);
+                                  });
+}
+
+void LoginReward::applyPrize(const Prize& prize) {
+    const int value = std::atoi(prize.amount.c_str());
+    if (prize.kind == "gold") {
+        UserData::userInfo.setGold(UserData::userInfo.gold() + value);
+    } else if (prize.kind == "money") {
+        UserData::userInfo.setMoney(UserData::userInfo.money() + value);
+    } else if (prize.kind == "peento1" && UserData::userWarehouseDatas) {
+        UserData::userWarehouseDatas->peento1 += value;
+    }
+    UserData::userInfo.login_lottery = "";
 }
 
 void LoginReward::takeSuccess(const URLRequestOperation&) {
     for (int i = 0; i < kCards; ++i) removeCover(i);
-    const int value = std::atoi(amount.c_str());
-    if (kind == "gold") {
-        UserData::userInfo.setGold(UserData::userInfo.gold() + value);
-    } else if (kind == "money") {
-        UserData::userInfo.setMoney(UserData::userInfo.money() + value);
-    } else if (kind == "peento1" && UserData::userWarehouseDatas) {
-        UserData::userWarehouseDatas->peento1 += value;
-    }
-    UserData::userInfo.login_lottery = "";
     Misc::showHint("领取成功", nullptr, {}, 0, kHintTop);
     if (!Game::game || !Game::game->app) {
         die = true;

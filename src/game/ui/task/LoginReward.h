@@ -12,9 +12,10 @@ class URLRequestOperation;
 
 // The daily login card pick, an overlay node "loginReward" of the hub. The offer (login_lottery of
 // the account record) is six "kind:amount;" pieces, piece i under card i; the player picks one card,
-// its cover comes off and its prize is asked for; on success all six show, the prize is applied, the
-// offer is cleared and the overlay ends 2.5 s later. A refusal keeps the offer and accepts no second
-// pick. A card whose piece is empty or lacks its ":" takes no pick.
+// its cover comes off and its prize is asked for. A success applies the prize and clears the offer,
+// once, whether or not the overlay is still shown; while it is, all six prizes show and it ends
+// 2.5 s later. A refusal keeps the offer and accepts no second pick. A card whose piece is empty or
+// lacks its ":" takes no pick.
 class LoginReward : public GameObject {
 public:
     static constexpr std::string_view kName = "loginReward";
@@ -45,8 +46,10 @@ public:
 
     // A tap on the hot spot of that name ("card0" .. "card5").
     void click(const std::string& cardName);
-    // The prize's answer.
+    // The prize's answer, while the overlay is shown: every cover off, the hint, the close.
     void takeSuccess(const URLRequestOperation& answer);
+    // The prize on the account and the warehouse, and the offer cleared.
+    static void applyPrize(const Prize& prize);
 
 private:
     void build();

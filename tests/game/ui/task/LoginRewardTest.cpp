@@ -161,6 +161,40 @@ TEST_F(LoginRewardTest, GoldAndMoneyGoToTheAccount) {
     }
 }
 
+TEST_F(LoginRewardTest, AnAnswerAfterTheHubWasLeftThroughTheBottomBarStillPaysOnce) {
+    struct Case {
+        const char* card;
+        int gold, money, peento1;
+    };
+    for (const Case& c : {Case{"card0", 1100, 20, 2}, Case{"card1", 1000, 25, 2}, Case{"card2", 1000, 20, 3}}) {
+        SCOPED_TRACE(c.card);
+        UserData::userInfo.login_lottery = kOffer;
+        UserData::userInfo.setGold(1000);
+        UserData::userInfo.setMoney(20);
+        UserData::userWarehouseDatas->peento1 = 2;
+        ASSERT_TRUE(reward(openHub()));
+        ASSERT_TRUE(stage().tapOn(c.card));
+        const auto* pick = lastPick();
+        ASSERT_TRUE(pick);
+        const auto asked = pick->id;
+        // While the pick is under way only the bar's buttons that go straight in answer.
+        ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTON_BATTLE)));
+        seconds(1);
+        ASSERT_NE(MainData::wStatus(), R::WINDOW_STATUS_HOME);
+        ASSERT_FALSE(stage().find(std::string(LoginReward::kName))) << "the overlay went with the hub";
+        http().complete(asked, R"({"ret":0})");
+        frames(2);
+        EXPECT_EQ(UserData::userInfo.gold(), c.gold);
+        EXPECT_EQ(UserData::userInfo.money(), c.money);
+        EXPECT_EQ(UserData::userWarehouseDatas->peento1, c.peento1);
+        EXPECT_EQ(UserData::userInfo.login_lottery, "");
+        EXPECT_FALSE(shows("领取成功")) << "the hint belongs to the overlay";
+        seconds(3);
+        EXPECT_EQ(UserData::userInfo.gold(), c.gold) << "paid once";
+        EXPECT_EQ(reward(openHub()), nullptr) << "the offer is gone on the next visit";
+    }
+}
+
 TEST_F(LoginRewardTest, ARefusalKeepsTheOfferAndTakesNoSecondPick) {
     UserData::userInfo.login_lottery = kOffer;
     auto hub = openHub();

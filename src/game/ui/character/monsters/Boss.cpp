@@ -1,6 +1,7 @@
 #include "ui/character/monsters/Boss.h"
 
 #include "manager/R.h"
+#include "ui/character/ShotFlight.h"
 #include "utils/StringUtil.h"
 
 namespace {
@@ -31,4 +32,9 @@ void Boss::showHealth() {
     const float drawn = width();
     drawHealthBars(R::CHARACTER_HEALTHMETERRED_BIG, R::CHARACTER_HEALTHMETERGREEN_BIG, R::ATLAS_CHARACTER_BIG,
                    kBarLeft - drawn / 4, kBarTop);
+}
+
+void Boss::playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay) {
+    const engine::Point middle{static_cast<float>(attackPosX()), static_cast<float>(attackPosY())};
+    ShotFlight::replay(*this, models, delay, {middle, "_", false, nullptr});
 }

@@ -21,4 +21,7 @@ public:
     void create(std::string_view instanceName) override;
     // Big bars, 12 px high, their top edge 122 px below the middle of the boss's own cell.
     void showHealth() override;
+    // The replayed shot leaves from the middle of the block, its sprites named the boss's name, "_"
+    // and the index; the boss is not raised and the shot sound's channel is not kept.
+    void playFire(const std::vector<std::shared_ptr<FireModel>>& models, double delay = 0) override;
 };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "connection/HttpRequest.h"
@@ -20,6 +22,8 @@
 #include "support/BattleTestEnv.h"
 #include "support/TestStage.h"
 #include "ui/Misc.h"
+#include "ui/character/UnitRoster.h"
+#include "ui/projectiles/Projectile.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/Bubble.h"
@@ -269,6 +273,29 @@ TEST_F(BattleActionTest, ABlackWhiteTriggerJumpsToItsCellAndShootsAtNobody) {
     EXPECT_EQ(cellOf(A), (Cell{2, 1}));
     runSeconds(0.07);
     EXPECT_EQ(cellOf(A), (Cell{1, 1}));
+}
+
+TEST_F(BattleActionTest, ABossReplaysItsShotsFromTheMiddleOfItsBlockAndStaysInItsPlace) {
+    openFight(Json::array());
+    const auto boss = place(UnitRoster::makeMonster(*UnitRoster::monster("ApricotFairy")), 1, 5);
+    ASSERT_EQ(boss->name, "ApricotFairy1_5");
+    auto layer = std::dynamic_pointer_cast<BattleAction>(battleScreen()->actionLayer());
+    layer->playAction(parse(R"([[["ApricotFairy1_5",1,5],[["TangMonk2_8"],["AT",10,0]],[["Pigsy3_8"],["AT",10,0]]]])"));
+    runFrames(1);
+    const engine::Point middle{static_cast<float>(boss->x() + 48), static_cast<float>(boss->y() + 48)};
+    for (const auto& [sprite, target] : {std::pair{"ApricotFairy1_5_0", C}, std::pair{"ApricotFairy1_5_1", D}}) {
+        SCOPED_TRACE(sprite);
+        auto shot = std::dynamic_pointer_cast<Projectile>(particleLayer()->getChildByName(sprite));
+        ASSERT_TRUE(shot);
+        // Still waiting for its tenth of a second: where it starts.
+        EXPECT_EQ(shot->x(), middle.x);
+        EXPECT_EQ(shot->y(), middle.y);
+        const auto aimed = unit(target);
+        const double turn = std::atan2(aimed->attackPosY() - middle.y, aimed->attackPosX() - middle.x) + std::numbers::pi / 2;
+        EXPECT_NEAR(shot->rotation(), turn, 1e-4);
+    }
+    EXPECT_FALSE(particleLayer()->getChildByName("ApricotFairy1_5_pro0")) << "the plain unit's names are not the boss's";
+    EXPECT_EQ(boss->z, 0) << "a boss is not raised above the others while it fires";
 }
 
 // ---------------------------------------------------------------- pickups and the side heal

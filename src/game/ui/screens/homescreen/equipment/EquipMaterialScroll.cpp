@@ -136,6 +136,8 @@ void EquipMaterialScroll::compose(int id) {
 void EquipMaterialScroll::applyComposition(const engine::Json& answer, const Record& record) {
     if (!record) return;
     UserInfo& info = UserData::userInfo;
+    // The gold was checked before the request; the floor only keeps a balance spent elsewhere in
+    // the meantime from showing below 0.
     info.setGold(std::max(0, info.gold() - record->cost));
     TaskCheck::newbie_compose_equip();
     if (auto& bag = UserData::userEquip) {

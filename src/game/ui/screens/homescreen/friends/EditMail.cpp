@@ -79,6 +79,7 @@ void EditMail::goHome() { MainData::setWStatus(MainData::wLastStatus); }
 void EditMail::send() {
     if (MainData::isTimeDelayed) return;
     const std::string typed = input_ ? input_->text() : "";
+    // Tabs and line breaks alone are as blank as spaces: such a mail would arrive empty.
     const std::string text = StringUtil::trimWhiteSpace(typed);
     if (text.empty()) return Misc::showConfirmationDialog(Misc::lang("email_content_not_null"));
     if (ForbiddenWord::containsWord(text))

@@ -141,6 +141,8 @@ int FurnaceListItem::estimate() const {
     planned.elixir_code = recipe->elixir_code;
     planned.elixir_count = crtElixirNum;
     planned.slave.assign(FurnaceCreate::slaveArr.size(), 0);
+    // Slaves that save more minutes than the brewing takes would give a time below 0, which no
+    // clock can show: the estimate is then 0.
     return std::max(0, FurnaceData::getElixirTotalTime(planned));
 }
 

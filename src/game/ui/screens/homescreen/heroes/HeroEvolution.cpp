@@ -752,8 +752,10 @@ void HeroEvolution::goRun() {
                 break;
             }
     if (!mission) {
-        // Without its mission the run would start some other battle: it does not start at all.
+        // Without its mission the run would start some other battle, and a special drop would be
+        // charged for an item that battle cannot drop: it does not start at all, and says why.
         DebugManager::console().writeln("no activity mission of code " + std::to_string(code));
+        Misc::showHint(Misc::lang("activity_mission_missing"));
         return;
     }
     UserData::currentMission = mission;

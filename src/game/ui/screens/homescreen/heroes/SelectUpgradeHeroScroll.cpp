@@ -63,19 +63,19 @@ std::shared_ptr<SelectUpgradeHeroScroll> SelectUpgradeHeroScroll::create(const s
     list->whichWindow = whichWindow;
     list->goBack_ = std::move(goBack);
     list->setTopContainer(windowContainer);
-    const bool loaded = UserData::heroDatas && !UserData::heroDatas->empty();
-    if (loaded) list->upgradeHeroArr = listFor(MainData::wLastStatus);
-    if (MainData::wLastStatus == R::WINDOW_STATUS_HEROEVOLUTION) {
-        const bool anyAtCap = std::any_of(list->upgradeHeroArr.begin(), list->upgradeHeroArr.end(),
-                                          [](const auto& h) { return h->level == UpGradeRules::levelMax(*h); });
-        if (!anyAtCap) Misc::showHint(Misc::lang("hero_evolution_enough"));
-    }
-    if (!loaded) {
+    // No hero at all: the empty-list text says it all, so no evolution hint joins it.
+    if (!UserData::heroDatas || UserData::heroDatas->empty()) {
         list->name = listName;
         list->addScrollSprite();
         list->addExplain();
         windowChildren.put(listName, std::static_pointer_cast<GameObject>(list));
         return list;
+    }
+    list->upgradeHeroArr = listFor(MainData::wLastStatus);
+    if (MainData::wLastStatus == R::WINDOW_STATUS_HEROEVOLUTION) {
+        const bool anyAtCap = std::any_of(list->upgradeHeroArr.begin(), list->upgradeHeroArr.end(),
+                                          [](const auto& h) { return h->level == UpGradeRules::levelMax(*h); });
+        if (!anyAtCap) Misc::showHint(Misc::lang("hero_evolution_enough"));
     }
     if (list->upgradeHeroArr.empty()) {
         // Only rented heroes: no rows and no word either.

@@ -428,6 +428,8 @@ void UpGrade::upgradeClick() {
 }
 
 void UpGrade::upgradeOneClick() {
+    // The grey button is inert: no check answers a tap on it.
+    if (!isCanClickUpone) return;
     if (!checkUpgrade()) return;
     if (shared().empty()) {
         Misc::showHint(Misc::lang("then_select_once_prisoner"));
@@ -437,7 +439,6 @@ void UpGrade::upgradeOneClick() {
         Misc::showHint(Misc::lang(R::NOT_ENOUGH_GOLD));
         return;
     }
-    if (!isCanClickUpone) return;
     const auto pool = std::find_if(swallowPrisonerArr.begin(), swallowPrisonerArr.end(),
                                    [](const UpGradeRules::Row& r) { return r->code == ExpConst::EXP; });
     if (pool == swallowPrisonerArr.end()) {

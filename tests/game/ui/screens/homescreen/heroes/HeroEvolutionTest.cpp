@@ -663,3 +663,33 @@ TEST_F(HeroEvolutionTest, WithoutItsTreasureMissionNoRunStarts) {
     EXPECT_EQ(HeroEvolution::vitCode, "");
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEVOLUTION);
 }
+
+TEST_F(HeroEvolutionTest, WithoutItsTreasureMissionEitherDropSaysWhyAndChangesNothing) {
+    addHero(5, 30, 1);
+    bool loaded = false;
+    MissionData::getActivityMissionInfo([&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+    for (const auto& key : MissionData::activityMissions->keys())
+        if (const auto m = MissionData::activityMissions->get(key); m && m->code == 10) MissionData::activityMissions->remove(key);
+    UserData::userInfo.setMoney(500);
+    for (const char* drop : {"specially", "normalDrop"}) {
+        SCOPED_TRACE(drop);
+        const auto mission = UserData::currentMission;
+        const int id = UserData::currentMissionID, type = UserData::currentSelectType, price = HeroEvolution::missionMoney;
+        auto w = open(5);
+        tap("vitBtn0");
+        tapDialog("getTreasureDialog", drop);
+        frames(2);
+        EXPECT_TRUE(shows(lang("activity_mission_missing")));
+        EXPECT_FALSE(dialog("selectDialog")) << "no price for a battle that cannot be found";
+        EXPECT_EQ(window(), w);
+        EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HEROEVOLUTION);
+        EXPECT_EQ(UserData::currentMission, mission);
+        EXPECT_EQ(UserData::currentMissionID, id);
+        EXPECT_EQ(UserData::currentSelectType, type);
+        EXPECT_EQ(HeroEvolution::missionMoney, price);
+        EXPECT_EQ(HeroEvolution::vitCode, "");
+        EXPECT_EQ(UserData::userInfo.money(), 500);
+        seconds(2);
+    }
+}

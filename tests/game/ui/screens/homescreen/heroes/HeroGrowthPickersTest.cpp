@@ -177,6 +177,18 @@ TEST_F(HeroGrowthPickersTest, EmptyListsAndTheEvolutionHint) {
     EXPECT_FALSE(shows(lang("hero_evolution_enough")));
 }
 
+TEST_F(HeroGrowthPickersTest, WithNoHeroAtAllTheEvolutionPickerShowsTheEmptyListTextAlone) {
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "an empty roster" : "no roster");
+        if (!loaded) UserData::heroDatas.reset();
+        auto w = openPicker(R::WINDOW_STATUS_HEROEVOLUTION, SelectUpgradeHero::kForEvolution);
+        ASSERT_TRUE(w && w->list);
+        EXPECT_TRUE(shows(lang("not__hero")));
+        EXPECT_FALSE(shows(lang("hero_evolution_enough")));
+        seconds(2);
+    }
+}
+
 TEST_F(HeroGrowthPickersTest, APickReturnsToTheCallerAndAHeroThatMustEvolveIsRefusedForLevelUp) {
     addHero(1, 10, 1);
     addHero(3, 30, 1, -1, 0, 1);

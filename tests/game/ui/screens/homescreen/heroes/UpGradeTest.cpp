@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +220,43 @@ TEST_F(UpGradeTest, TheOneLevelButtonIsGreyAndInertUnlessThePoolFeedsAlone) {
     tap("tx_upmax");
     ASSERT_EQ(upgrades(), 1u);
     EXPECT_EQ(lastUpgrade().at("ids"), "sapodilla:2");
+}
+
+TEST_F(UpGradeTest, TheGreyOneLevelButtonAnswersNoTapWhateverElseWouldRefuse) {
+    struct Case {
+        const char* what;
+        int gold;
+        // What turns the window into a state that another check refuses, after it was built.
+        std::function<void(UpGrade&)> spoil;
+    };
+    const Case cases[] = {
+        {"gold short", 0, [](UpGrade&) {}},
+        {"no hero", 5000, [](UpGrade& w) { w.upgradeHero.reset(); }},
+        {"a golden hero at its cap", 5000,
+         [](UpGrade& w) {
+             w.upgradeHero->level_type = 6;
+             w.upgradeHero->level = 100;
+         }},
+        {"a white hero at its cap", 5000, [](UpGrade& w) { w.upgradeHero->level = 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData::heroDatas->clear();
+        addHero(5, 1, 0);
+        UserData::userInfo.setGold(c.gold);
+        // Two sapodillas feed, not the pool alone: the button is grey.
+        auto w = open(5, R"({"sapodilla":2})");
+        ASSERT_TRUE(w && w->isClick);
+        ASSERT_FALSE(w->isCanClickUpone);
+        c.spoil(*w);
+        tap("tx_upone");
+        EXPECT_EQ(upgrades(), 0u);
+        for (const char* hint : {"select_hero", "hero_is_levelhighest", "then_select_once_prisoner", "not_enough_gold",
+                                 "not_enough_upgrade"})
+            EXPECT_FALSE(shows(lang(hint))) << hint;
+        EXPECT_EQ(dialog(), "");
+        seconds(2);
+    }
 }
 
 TEST_F(UpGradeTest, EveryRefusalHasItsMessage) {
