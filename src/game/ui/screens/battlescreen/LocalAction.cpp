@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
@@ -390,13 +391,13 @@ bool LocalAction::shotBreak(const Character& shooter, const Cell& t) {
         }
         if (bx < std::min(s.x, t.x) || bx > std::max(s.x, t.x) || by < std::min(s.y, t.y) || by > std::max(s.y, t.y))
             return;
-        const double k = static_cast<double>(t.y - s.y) / static_cast<double>(t.x - s.x);
-        const double b = s.y - k * s.x;
-        const double xr = (by - b) / k;
-        const double yr = bx * k + b;
-        const double dx = std::abs(xr - bx), dy = std::abs(yr - by);
-        if (dx <= 0.5 || dy <= 0.5) blocked = true;
-        else if (dx == 1 || dy == 1) nearMisses_.push_back({bx, by});
+        // The blocker's distances from the line along a row and along a column are |n| / |dY| and
+        // |n| / |dX|: compared in whole numbers, halves and ones come out exact.
+        const std::int64_t dX = std::abs(std::int64_t{t.x} - s.x), dY = std::abs(std::int64_t{t.y} - s.y);
+        const std::int64_t n = std::abs((std::int64_t{bx} - s.x) * (std::int64_t{t.y} - s.y) -
+                                        (std::int64_t{by} - s.y) * (std::int64_t{t.x} - s.x));
+        if (2 * n <= dY || 2 * n <= dX) blocked = true;
+        else if (n == dY || n == dX) nearMisses_.push_back({bx, by});
     };
     for (const auto& [key, unit] : BattleState::barriers.index())
         if (unit) test(*unit);
