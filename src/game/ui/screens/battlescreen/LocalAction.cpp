@@ -185,8 +185,6 @@ void LocalAction::schedule(int status, double seconds) {
 }
 
 int LocalAction::update() {
-    // The battle is over: its last record goes out as soon as nothing is in flight.
-    if (BattleState::isOver && !requestOver) readySyncData();
     switch (action_status) {
     case STATUS_HERO_MOVE: heroMove(); break;
     case STATUS_MONSTER_MOVE: monsterMove(); break;
@@ -198,6 +196,9 @@ int LocalAction::update() {
         break;
     default: break;
     }
+    // The battle is over: its last record, with what the phase just did, goes out as soon as
+    // nothing is in flight.
+    if (BattleState::isOver && !requestOver) readySyncData();
     return GameObject::update();
 }
 
