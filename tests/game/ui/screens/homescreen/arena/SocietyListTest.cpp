@@ -323,6 +323,24 @@ TEST_F(SocietyListTest, ACountdownThatRanOutWhileAwayIsReadyOnReturn) {
     EXPECT_EQ(sent("society_rank").size(), 1u);
 }
 
+TEST_F(SocietyListTest, WithoutARankingHeldTheRenewalWaitsForTheNewRankingsTime) {
+    // A ranking time long past, from before a new sign-in that dropped the ranking.
+    SocietyData::societyCreateTime = SystemData::serverTime - 3'600'000;
+    SocietyData::refurbishTime = 0;
+    SocietyData::isCanRefresh = false;
+    UserData::societyRankData.reset();
+    open();
+    EXPECT_FALSE(window->refurbishReady());
+    EXPECT_FALSE(SocietyData::isCanRefresh);
+    ASSERT_EQ(sent("society_rank").size(), 1u) << "the list's own loading asks for the ranking";
+    answer("society_rank", R"({"ret":0,"item":{"time":)" + std::to_string(SystemData::serverTime / 1000) +
+                               R"(,"item":[{"id":7,"name":"牛魔王","society_rank":1,"society_pre_rank":3,"society_score":99}]}})");
+    EXPECT_TRUE(window->refurbishGrey());
+    EXPECT_FALSE(window->refurbishReady());
+    tap(std::string(R::UI_BG_BIG));
+    EXPECT_EQ(sent("society_rank").size(), 1u) << "no renewal before the ranking's time has passed";
+}
+
 TEST_F(SocietyListTest, AWonSocietyFightIsCreditedOnceAndOnlyForASocietyFight) {
     SocietyData::pvp_id = 7;
     SocietyData::winner = kMe;
