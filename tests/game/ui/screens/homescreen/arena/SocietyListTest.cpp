@@ -142,7 +142,10 @@ TEST_F(SocietyListTest, RowsShowTrendsRelationsAndWhoMayBeFought) {
         EXPECT_EQ(rowHas(t.id, R::UI_SOCIETY_STONE_GREEN_ARROW.data()), std::string(t.arrow) == R::UI_SOCIETY_STONE_GREEN_ARROW);
         EXPECT_EQ(rowHas(t.id, R::UI_SOCIETY_STONE_RED_ARROW.data()), std::string(t.arrow) == R::UI_SOCIETY_STONE_RED_ARROW);
     }
-    EXPECT_TRUE(has(rowTexts(11), "排名:0"));
+    // The rank stands bare, 0 included.
+    EXPECT_TRUE(has(rowTexts(7), "3"));
+    EXPECT_TRUE(has(rowTexts(11), "0"));
+    EXPECT_FALSE(has(rowTexts(7), "排名:3"));
     // Ranked neither now nor before: the cue text, no arrow, no trend.
     EXPECT_TRUE(has(rowTexts(10), LangManager::lang("not_on_rank")));
     EXPECT_FALSE(has(rowTexts(10), "--"));
