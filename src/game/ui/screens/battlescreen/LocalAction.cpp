@@ -126,7 +126,7 @@ void LocalAction::setupCommand() {
     }
     disAction = false;
     if (BattleState::clearPattern) BattleState::clearPattern();
-    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->removeDialog();
+    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->clear();
 }
 
 void LocalAction::doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) {

@@ -378,6 +378,33 @@ TEST_F(LocalActionTest, ADragStepSkipsTheHeroMoveAndCountsOnlyOnceStepsAreCounte
     EXPECT_EQ(engine->stepID + engine->syncStepAmount, 2);
 }
 
+TEST_F(LocalActionTest, EveryCommandDragsIncludedClearsTheWholeBubbleLayer) {
+    const struct {
+        const char* name;
+        std::string_view button;
+    } cases[] = {{"left", R::UI_ACTION_LEFT}, {"hold", R::UI_ACTION_HOLD}, {"a drag", ""}};
+    auto tang = hero("TangMonk", 2, 1);
+    auto layer = BattleState::dialogLayer.lock();
+    ASSERT_TRUE(layer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A bubble still fading out and the one shown.
+        auto fading = std::make_shared<Bubble>(tang);
+        fading->name = "fading";
+        layer->addChild(fading);
+        layer->addDialogBubble(tang, "wait");
+        ASSERT_EQ(layer->childrens.size(), 2);
+        if (c.button.empty())
+            engine->doDragAction(tang, tang->loc, "");
+        else
+            ASSERT_TRUE(tapCommand(c.button));
+        EXPECT_EQ(layer->childrens.size(), 0);
+        EXPECT_EQ(layer->container->numChildren(), 0);
+        ASSERT_TRUE(runStep(engine));
+        runSeconds(0.2);
+    }
+}
+
 // ---------------------------------------------------------------- grid queries
 
 TEST_F(LocalActionTest, TheQueriesFindLivingHeroesMonstersWithTheBossBlockAndBarriers) {
