@@ -328,12 +328,19 @@ std::string FightFinish::headingText(const MissionModel& mission, std::string_vi
     return mission.name + "(" + std::string(kind) + ")之";
 }
 
+namespace {
+
+// A level above the player-level table counts as its top row.
+int withinTable(int level) { return UserLevel::playLevelMax > 0 ? std::min(level, UserLevel::playLevelMax) : level; }
+
+}  // namespace
+
 int FightFinish::barWidth() {
     auto& info = UserData::userInfo;
     const int below = std::max(info.level() - 1, 1);
     const auto lower = UserLevel::getLevelInfo(below);
     if (lower) info.currentLevelExp = lower->exp;
-    const int level = UserLevel::playLevelMax > 0 ? std::min(info.level(), UserLevel::playLevelMax) : info.level();
+    const int level = withinTable(info.level());
     const auto upper = UserLevel::getLevelInfo(level);
     if (!lower || !upper) return 0;
     const double span = static_cast<double>(upper->exp) - info.currentLevelExp;
@@ -580,7 +587,8 @@ void FightFinish::playResult() {
     info.setGold(info.gold() + gold + bonus);
     info.setMoney(info.money() + number(items, "money"));
     info.setCurrentExp(info.currentExp() + exp);
-    const int level = number(items, "level");
+    const int level = withinTable(number(items, "level"));
+    if (level != number(items, "level")) items["level"] = level;
     if (level > info.level()) {
         showLevelUpInfo(level);
         return;
@@ -596,7 +604,10 @@ void FightFinish::showLevelUpInfo(int newLevel) {
         if (b) b->setVisible(false);
     auto& info = UserData::userInfo;
     const int oldLevel = info.level();
-    info.setLevel(newLevel);
+    // The capacities still step from the level held before the battle.
+    const int reached = withinTable(newLevel);
+    info.setLevel(reached);
+    if (reached != newLevel && UserData::pathMissionData) itemsOf(*UserData::pathMissionData)["level"] = reached;
     setBarLenth();
 
     levelInfoContan = engine::Sprite::create();
@@ -621,12 +632,11 @@ void FightFinish::showLevelUpInfo(int newLevel) {
     later(3.0, [weakTitle = std::weak_ptr<engine::Image>(title)](FightFinish&) {
         if (auto t = weakTitle.lock()) t->setVisible(false);
     });
-    later(kLevelTaskDelay, [newLevel](FightFinish&) { TaskCheck::userLevel(newLevel); });
+    later(kLevelTaskDelay, [reached](FightFinish&) { TaskCheck::userLevel(reached); });
 
     // Each capacity keeps what was bought on top of the table, and a jump of several levels keeps
     // every step from the level held before the battle.
     const auto before = UserLevel::getLevelInfo(oldLevel);
-    const int reached = UserLevel::playLevelMax > 0 ? std::min(newLevel, UserLevel::playLevelMax) : newLevel;
     const auto after = UserLevel::getLevelInfo(reached);
     levelRows.clear();
     const int energy = info.energy(), hero = info.hero_max, prisoner = info.prisoner_max, lead = info.leadership,

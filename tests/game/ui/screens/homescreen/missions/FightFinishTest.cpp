@@ -427,6 +427,33 @@ TEST_F(FightFinishTest, OneLevelUpStepsFromTheRowBelowAndARecordWithoutALevelKee
     }
 }
 
+TEST_F(FightFinishTest, ALevelAboveTheTableIsLoweredToItsTopRow) {
+    const int top = UserLevel::playLevelMax;
+    ASSERT_GT(top, 2);
+    const auto below = UserLevel::getLevelInfo(top - 1);
+    const auto last = UserLevel::getLevelInfo(top);
+    ASSERT_TRUE(below && last);
+    const std::string above = std::to_string(top + 3);
+    // A level-up past the table: the panel steps from the level held before, to the top row.
+    UserData::userInfo.setLevel(top - 1);
+    UserData::userInfo.hero_max = below->hero;
+    auto w = openResult(R"({"winner":1,"star_count":1,"items":{"exp":10,"level":)" + above + "}}");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->levelInfoContan);
+    EXPECT_EQ(UserData::userInfo.level(), top);
+    EXPECT_EQ(engine::jint(engine::jget(*UserData::pathMissionData, "items"), "level"), top);
+    EXPECT_EQ(UserData::userInfo.hero_max, last->hero);
+    seconds(2.1);
+    EXPECT_EQ(MainData::taskCode, "player_level_" + std::to_string(top));
+    closeHome();
+    // At the top row already, a record above the table is no level-up.
+    UserData::userInfo.setLevel(top);
+    auto plain = openResult(R"({"winner":1,"star_count":1,"items":{"exp":10,"level":)" + above + "}}");
+    EXPECT_FALSE(plain->levelInfoContan);
+    EXPECT_EQ(UserData::userInfo.level(), top);
+    EXPECT_EQ(engine::jint(engine::jget(*UserData::pathMissionData, "items"), "level"), top);
+}
+
 TEST_F(FightFinishTest, ALostBattleWithoutARecordShowsZerosAndTheBuyAndRentButtons) {
     BattleState::isWin = false;
     auto w = openResult("");
