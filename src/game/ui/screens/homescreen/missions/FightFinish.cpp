@@ -896,19 +896,22 @@ std::shared_ptr<StartChain> FightFinish::startSteps() {
         if (auto w = self.lock()) w->showBottomMenu();
     }));
     steps.push_back({"start", nullptr, [self](const Ends& ends) {
-                         if (auto w = self.lock(); w && !w->isReleased())
-                             w->war();
-                         else
-                             ends.end();
+                         auto w = self.lock();
+                         if (!w || w->isReleased() || !w->war()) ends.end();
                      }});
-    return StartChain::create(std::move(steps), [self] {
-        auto w = self.lock();
-        return w && !w->isReleased();
-    });
+    // The checks leave the re-entry latch alone: only the start takes it.
+    return StartChain::create(
+        std::move(steps),
+        [self] {
+            auto w = self.lock();
+            return w && !w->isReleased();
+        },
+        StartChain::Latch::Left);
 }
 
-void FightFinish::war() {
-    // The chain holds the re-entry latch from here to the answer.
+bool FightFinish::war() {
+    // The latch is held from here to the answer.
+    if (MainData::isTimeDelayed) return false;
     MainData::isTimeDelayed = true;
     Misc::addInfoDialog(Misc::lang("battle_initing"));
     const std::string& type = UserData::currentMissionType;
@@ -930,6 +933,7 @@ void FightFinish::war() {
         w->startPending_ = false;
         w->localData(engine::jstr(answer.data(), "msg"));
     });
+    return true;
 }
 
 void FightFinish::localData(const std::string& msg) {

@@ -774,6 +774,50 @@ TEST_F(FightFinishTest, LeavingReleasesTheWindowAndItsClock) {
 
 }  // namespace
 
+TEST_F(FightFinishTest, TheChecksRunWhateverTheLatchSaysAndOnlyTheStartTakesIt) {
+    auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
+    seconds(0.1);
+    // Clear at the press: an offer comes up with the latch still clear.
+    UserData::userInfo.hero_max = 0;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    ASSERT_TRUE(home()->getChildByName("showExpandDialog"));
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    closeDialogs();
+    // Held elsewhere at the press: the checks' dialogs still show, and the start sends nothing.
+    MainData::isTimeDelayed = true;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    auto offer = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("showExpandDialog"));
+    ASSERT_TRUE(offer && !offer->isClosed());
+    closeDialogs();
+    UserData::userInfo.hero_max = 30;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    EXPECT_TRUE(requestsFor(http(), "start").empty());
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    // Released: the start takes the latch as it sends.
+    MainData::isTimeDelayed = false;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    EXPECT_EQ(requestsFor(http(), "start").size(), 1u);
+    EXPECT_TRUE(MainData::isTimeDelayed);
+}
+
+TEST_F(FightFinishTest, TheCaptiveCheckCountsTheWarehouseRecordEvenBeforeItsLoadAndAnAbsentOneAsEmpty) {
+    PrisonerData::isLoaderUserWarehouse = false;
+    UserData::userWarehouseDatas->peento1 = 60;
+    auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
+    seconds(0.1);
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    auto limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
+    ASSERT_TRUE(limit && !limit->isClosed());
+    EXPECT_TRUE(requestsFor(http(), "start").empty());
+    closeDialogs();
+    MainData::isTimeDelayed = false;
+    UserData::userWarehouseDatas.reset();
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
+    EXPECT_TRUE(!limit || limit->isClosed());
+    EXPECT_EQ(requestsFor(http(), "start").size(), 1u);
+}
+
 TEST_F(FightFinishTest, AgainStopsAtAFullCampOrPrisonAndTheirOffersLeadOn) {
     struct Case {
         const char* name;
