@@ -1,8 +1,10 @@
 #include "ui/screens/homescreen/missions/FightFinish.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "Game.h"
 #include "connection/DataBridge.h"
@@ -217,12 +219,10 @@ void wonHero(FightFinish& w, engine::Json& items) {
     const size_t colon = text.find(':');
     const std::string idText = colon == std::string::npos ? "" : text.substr(0, colon);
     const std::string code = colon == std::string::npos ? "" : text.substr(colon + 1);
+    // The id must be a whole number and nothing else ("12abc" is a malformed answer, not 12).
     int id = 0;
-    try {
-        id = idText.empty() ? 0 : std::stoi(idText);
-    } catch (...) {
-        id = 0;
-    }
+    const auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    const bool whole = !idText.empty() && ec == std::errc() && end == idText.data() + idText.size();
     std::shared_ptr<Hero> prototype;
     if (UserData::pubDatas)
         for (const auto& p : *UserData::pubDatas)
@@ -230,14 +230,14 @@ void wonHero(FightFinish& w, engine::Json& items) {
                 prototype = p;
                 break;
             }
-    if (id <= 0 || !prototype) {
+    if (!whole || !prototype) {
         w.skipped.push_back("hero:" + text);
         note("unknown hero " + text);
         return;
     }
     auto hero = prototype->clone();
     hero->id = id;
-    hero->u_id = std::to_string(id);
+    hero->u_id = idText;
     hero->use_count = -1;
     HeroData::clubAddHero(hero);
     Misc::characterLight(w.shared_from_this(), hero, FightFinish::kHeroX, FightFinish::kHeroY);

@@ -427,6 +427,37 @@ TEST_F(FightFinishTest, OneLevelUpStepsFromTheRowBelowAndARecordWithoutALevelKee
     }
 }
 
+TEST_F(FightFinishTest, AWonHeroTakesAnyWholeNumberAsItsIdAndSkipsAnIdThatIsNone) {
+    const struct {
+        const char* hero;
+        bool joins;
+        int id;
+    } cases[] = {
+        {"0:Pigsy", true, 0},      {"-4:Pigsy", true, -4}, {"007:Pigsy", true, 7},
+        {"12abc:Pigsy", false, 0}, {"abc:Pigsy", false, 0}, {":Pigsy", false, 0},
+        {"1.5:Pigsy", false, 0},   {"99999999999:Pigsy", false, 0}, {"5:Nobody", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hero);
+        UserData::heroDatas.emplace();
+        auto w = openResult(std::string(R"({"winner":1,"star_count":1,"items":{"level":9,"hero":")") + c.hero + R"("}})");
+        ASSERT_TRUE(w);
+        std::shared_ptr<Hero> won;
+        for (const auto& h : *UserData::heroDatas)
+            if (h->code == "Pigsy") won = h;
+        EXPECT_EQ(won != nullptr, c.joins);
+        if (won) {
+            EXPECT_EQ(won->id, c.id);
+            // The id text as it came.
+            EXPECT_EQ(won->u_id, std::string(c.hero).substr(0, std::string(c.hero).find(':')));
+            EXPECT_TRUE(w->skipped.empty());
+        } else {
+            EXPECT_EQ(w->skipped, (std::vector<std::string>{std::string("hero:") + c.hero}));
+        }
+        closeHome();
+    }
+}
+
 TEST_F(FightFinishTest, ALevelAboveTheTableIsLoweredToItsTopRow) {
     const int top = UserLevel::playLevelMax;
     ASSERT_GT(top, 2);
