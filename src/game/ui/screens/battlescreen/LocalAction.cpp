@@ -444,6 +444,8 @@ void LocalAction::monsterMove() {
     bool moved = false;
     Cell target;
     for (const auto& [key, unit] : BattleState::monsters.index()) {
+        // A monster killed this step may stay in the roster until the next frame: moving it would
+        // write a dead unit's move into the step record.
         if (!unit || isBoss(*unit) || unit->charType == R::RACE_BARRIER || unit->hasLock || unit->die) continue;
         if (!getMonsterMovePos(*unit, target)) continue;
         unit->setInitPos();
