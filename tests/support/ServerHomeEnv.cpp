@@ -41,6 +41,7 @@ void ServerHomeEnv::signIn() { signIn(LocalServer::kUserName, LocalServer::kPass
 void ServerHomeEnv::signIn(const char* name, const char* password) {
     h.reset();
     h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
+    if (signInTimeouts) HttpRequest::client()->setTimeouts(*signInTimeouts);
     UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
     ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
     int id = 0;

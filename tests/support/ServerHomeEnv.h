@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
 
+#include "engine/HttpClient.h"
 #include "engine/Json.h"
 
 #include "support/GameHarness.h"
@@ -81,6 +83,9 @@ protected:
 
     // The game clock when the sign-in request went out.
     std::int64_t signedInAt = 0;
+    // The client time-outs of the next sign-ins' games, from their first request on; the client's
+    // own when unset.
+    std::optional<engine::HttpTimeouts> signInTimeouts;
 
     std::unique_ptr<testsupport::LocalServer> server;
     std::unique_ptr<GameHarness> h;

@@ -230,8 +230,7 @@ void DataBridge::getMissionLevel(const Obj& obj1, const Obj& obj2, Callback call
 void DataBridge::checkBattle(Callback call) {
     Json p = with("battle_check", "pve");
     p["code"] = 0;
-    // Asked in the background as the home screen opens: no loading dialog holds the player.
-    HttpRequest::send(Command::Battle, std::move(p), std::move(call), "GET", false, false);
+    get(Command::Battle, std::move(p), std::move(call));
 }
 
 void DataBridge::getBattleInfo(const engine::Json& code, Callback call) {

@@ -426,7 +426,8 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
         const auto levelType = field(3);
         if (!id || !level || !levelType) continue;
         const auto prototype = HeroData::pubHeros.get(code);
-        if (!prototype) break;
+        // A rented prize stacking onto a hero held needs no prototype; one to be made does.
+        if (!prototype && *use == -1) break;
         if (!UserData::heroDatas) UserData::heroDatas.emplace();
         std::shared_ptr<Hero> hero;
         if (*use == -1) {
@@ -447,6 +448,7 @@ ShopData::Prizes ShopData::analysisLottery(const std::string& prizes) {
             if (hero) {
                 hero->use_count = clampInt(std::int64_t{hero->use_count} + *use);
             } else {
+                if (!prototype) break;
                 hero = prizeHero(*prototype, clampInt(*id), clampInt(*level), clampInt(*levelType), clampInt(*use),
                                  "r_" + std::to_string(*id), placed);
                 HeroData::clubAddHero(hero);

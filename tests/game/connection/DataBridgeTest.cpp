@@ -268,6 +268,9 @@ TEST_F(DataBridgeTest, OnlyRequestsWithACallbackAreCountedAndNeverTheStepReport)
     EXPECT_FALSE(MainData::isLoading);
     DataBridge::getHeroClub(cb());
     EXPECT_EQ(MainData::loadingNum, 1);
+    // The battle check with its callback is counted like the rest.
+    DataBridge::checkBattle(cb());
+    EXPECT_EQ(MainData::loadingNum, 2);
 }
 
 TEST_F(DataBridgeTest, XmlPathSendsPlainValuesWithThePlainToken) {

@@ -138,6 +138,24 @@ TEST_F(ShopLotteryTest, RentedPrizesStackOnlyOntoRentedHeroes) {
     EXPECT_EQ(rosterHero(2)->level, 4);
 }
 
+TEST_F(ShopLotteryTest, ARentedPrizeFoundInTheRosterNeedsNoPrototype) {
+    // A rented hero whose kind the hero table no longer lists.
+    const auto gone = held("r_30", "TangMonk", 2, 1, 1);
+    gone->code = "Vanished";
+    gone->characterTexture = "WhiteHorse";
+    auto tokens = draw("31:Vanished:2:1:3,0:Peento1:1:1:0");
+    ASSERT_EQ(tokens.size(), 2u) << "the reading goes on";
+    EXPECT_EQ(gone->use_count, 4);
+    EXPECT_EQ(UserData::heroDatas->size(), 1u);
+    EXPECT_EQ(pictures(*tokens[0]), (std::vector<std::string>{"bg_equipstonebox", "WhiteHorse", "tx_zuyong"}));
+    EXPECT_EQ(UserData::userWarehouseDatas->peento1, 1);
+    // A hero to be made still needs one: another level of that kind ends the reading.
+    tokens = draw("32:Vanished:3:1:3,0:Peento1:1:1:0");
+    EXPECT_TRUE(tokens.empty());
+    EXPECT_EQ(UserData::heroDatas->size(), 1u);
+    EXPECT_EQ(UserData::userWarehouseDatas->peento1, 1);
+}
+
 TEST_F(ShopLotteryTest, DamagedListsKeepWhatCameBefore) {
     struct Case {
         const char* what;

@@ -947,8 +947,11 @@ void Character::fire() {
 void Character::skillFire(const std::shared_ptr<Character>& target) {
     if (!target) return;
     auto self = std::static_pointer_cast<Character>(shared_from_this());
-    // The hold plays the whip itself as it throws.
-    if ((buff && buff->buff_freezer > 0) || (equipBuff && equipBuff->freezer > 0)) holdCharacter(target);
+    // The shot cracks the whip even when no marker is thrown; a throw cracks it again.
+    if ((buff && buff->buff_freezer > 0) || (equipBuff && equipBuff->freezer > 0)) {
+        Misc::playSound(R::MP3_HIT_WHIP2);
+        holdCharacter(target);
+    }
     if (buff && buff->buff_hypnotize > 0) {
         auto carrier = std::make_shared<Transparent>(self);
         carrier->name = name + "_t_" + target->name;

@@ -150,6 +150,45 @@ TEST_F(CharacterHoldTest, BaseHold) {
     }
 }
 
+// A freezer's skill shot cracks the whip itself, whether a marker is thrown or not; a thrown marker
+// cracks it a second time.
+TEST_F(CharacterHoldTest, TheSkillShotPlaysTheWhipAndAThrownMarkerPlaysItAgain) {
+    struct Case {
+        const char* name;
+        const char* marker;
+        const char* treasure;
+        bool markerOnTheCell;
+        int whips;
+    };
+    const Case cases[] = {
+        {"a holder's marker thrown", "Icecake", "", false, 2},
+        {"a holder's throw refused: a marker already flies to that cell", "Icecake", "", true, 1},
+        {"a freezer without a marker or a treasure", "", "", false, 1},
+        {"a treasure that throws a rope", "", "Rope", false, 2},
+        {"a treasure that only holds", "", "Bell", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUnits();
+        SkillUnlockManager::clear();
+        auto monk = hero("TangMonk", 2, 0);
+        monk->holdMarker = c.marker;
+        monk->buff->buff_freezer = 2;
+        if (*c.treasure) wear(*monk, c.treasure);
+        auto snake = monster("Snake", 2, 3);
+        if (c.markerOnTheCell) {
+            auto other = hero("SonGoku", 3, 0);
+            other->holdMarker = "Icecake";
+            other->buff->buff_freezer = 2;
+            ASSERT_DOUBLE_EQ(other->holdCharacter(snake), 0.5);
+        }
+        const int before = played("hit_whip2");
+        monk->skillFire(snake);
+        EXPECT_EQ(played("hit_whip2") - before, c.whips);
+        runSeconds(kArrival + 0.4);
+    }
+}
+
 // A resumed hold kind attaches its marker at once, named by the marker's picture, and the hold is
 // named by the kind word; the marker names are accepted too, other words attach nothing.
 TEST_F(CharacterHoldTest, ResumeKinds) {

@@ -142,7 +142,7 @@ void BattleAction::command(std::string_view type) {
 void BattleAction::touchMovement() {
     if (auto line = BattleState::redLine.lock()) line->setVisible(false);
     if (auto line = BattleState::belowLine.lock()) line->setVisible(false);
-    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->removeDialog();
+    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->clear();
     setStepGoOn();
     ++BattleState::stepNum;
     sendDonAction(BattleState::actionType, nullptr, "", Cell{});

@@ -168,13 +168,14 @@ void BattleScreen::buildLayers() {
         BattleState::moneyNum = BattleState::lastBattleMoney;
         // Already zeroed by the construction: the revives used before count in resumeTime.
         BattleState::resumeAmount = BattleState::lastBattleHeroResume;
-        if (characters_) characters_->setCharacterPro();
         if (BattleState::stepNum > 0) action_->setStepGoOn();
     }
     // Built after a resumed battle's counts are back, so that it shows them from the start.
     scoreboard_ = std::make_shared<Scoreboard>();
     addChild(scoreboard_);
     BattleState::scoreboard = scoreboard_;
+    // The kills are recounted into the board, whose bar starts at 1 % when it is built.
+    if (BattleState::isGoOnBattle && characters_) characters_->setCharacterPro();
 
     dialog_ = std::make_shared<DialogueLayer>();
     addChild(dialog_);

@@ -26,6 +26,7 @@
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/Scoreboard.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 #include "utils/Rnd.h"
 
@@ -205,7 +206,9 @@ void CharacterLayer::setCharacterPro() {
     }
     monsterCount = total;
     BattleState::monsterCount = total;
-    BattleState::killNum = total - standing;
+    // Through the board, so that its kill bar shows the recount from the start.
+    if (auto board = BattleState::scoreboard.lock()) board->setKillNum(total - standing);
+    else BattleState::killNum = total - standing;
 }
 
 std::optional<std::pair<double, int>> CharacterLayer::scaling(const Monster& unit) {

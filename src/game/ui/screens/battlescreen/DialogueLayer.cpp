@@ -72,6 +72,11 @@ void DialogueLayer::removeDialog() {
     if (current_) fadeOut(current_);
 }
 
+void DialogueLayer::clear() {
+    stopTweens();
+    GameScreen::clear();
+}
+
 void DialogueLayer::fadeOut(const std::shared_ptr<Bubble>& bubble) {
     auto* clock = BattleScreen::frameClock();
     const auto leave = [self = std::weak_ptr<GameObject>(weak_from_this()), weak = std::weak_ptr<Bubble>(bubble)] {

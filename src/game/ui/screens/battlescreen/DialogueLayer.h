@@ -30,6 +30,9 @@ public:
     // Fades the bubble shown out at once. Once it has gone, a further call fades the same bubble
     // again, and its removal, refused, changes nothing.
     void removeDialog();
+    // Takes every bubble off at once, the shown one and those still fading, and stops the shown
+    // one's timers.
+    void clear() override;
 
     // The bubble shown last (it may have left the layer already).
     const std::shared_ptr<Bubble>& current() const { return current_; }

@@ -127,9 +127,12 @@ std::optional<Drop::DropInfo> Drop::rollWithKey(const Character& attacker, const
     const engine::Json* rows = tableOf(*mission, boss);
     if (!rows || rows->empty()) return std::nullopt;
     if (boss) {
-        engine::Json row = (*rows)[static_cast<size_t>(bossRow(*rows, key))];
-        // A special-drop run: the activity boss drops the hunted evolution item.
-        if (UserData::currentMissionType == R::MISSION_TYPE_ACTIVITY && !HeroEvolution::vitCode.empty() && row.is_object())
+        const int won = bossRow(*rows, key);
+        engine::Json row = (*rows)[static_cast<size_t>(won)];
+        // A special-drop run: the winning row drops the hunted evolution item; row 0, taken when no
+        // row wins, drops as it stands.
+        if (won > 0 && UserData::currentMissionType == R::MISSION_TYPE_ACTIVITY && !HeroEvolution::vitCode.empty() &&
+            row.is_object())
             row["code"] = HeroEvolution::vitCode;
         return makeDrop(row, attacker, target);
     }

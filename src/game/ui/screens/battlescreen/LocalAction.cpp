@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
@@ -127,7 +128,7 @@ void LocalAction::setupCommand() {
     }
     disAction = false;
     if (BattleState::clearPattern) BattleState::clearPattern();
-    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->removeDialog();
+    if (auto bubbles = BattleState::dialogLayer.lock()) bubbles->clear();
 }
 
 void LocalAction::doDragAction(const std::shared_ptr<Hero>& hero, const Cell& cell, const std::string& swapped) {
@@ -186,8 +187,6 @@ void LocalAction::schedule(int status, double seconds) {
 }
 
 int LocalAction::update() {
-    // The battle is over: its last record goes out as soon as nothing is in flight.
-    if (BattleState::isOver && !requestOver) readySyncData();
     switch (action_status) {
     case STATUS_HERO_MOVE: heroMove(); break;
     case STATUS_MONSTER_MOVE: monsterMove(); break;
@@ -199,6 +198,9 @@ int LocalAction::update() {
         break;
     default: break;
     }
+    // The battle is over: its last record, with what the phase just did, goes out as soon as
+    // nothing is in flight.
+    if (BattleState::isOver && !requestOver) readySyncData();
     return GameObject::update();
 }
 
@@ -392,13 +394,13 @@ bool LocalAction::shotBreak(const Character& shooter, const Cell& t) {
         }
         if (bx < std::min(s.x, t.x) || bx > std::max(s.x, t.x) || by < std::min(s.y, t.y) || by > std::max(s.y, t.y))
             return;
-        const double k = static_cast<double>(t.y - s.y) / static_cast<double>(t.x - s.x);
-        const double b = s.y - k * s.x;
-        const double xr = (by - b) / k;
-        const double yr = bx * k + b;
-        const double dx = std::abs(xr - bx), dy = std::abs(yr - by);
-        if (dx <= 0.5 || dy <= 0.5) blocked = true;
-        else if (dx == 1 || dy == 1) nearMisses_.push_back({bx, by});
+        // The blocker's distances from the line along a row and along a column are |n| / |dY| and
+        // |n| / |dX|: compared in whole numbers, halves and ones come out exact.
+        const std::int64_t dX = std::abs(std::int64_t{t.x} - s.x), dY = std::abs(std::int64_t{t.y} - s.y);
+        const std::int64_t n = std::abs((std::int64_t{bx} - s.x) * (std::int64_t{t.y} - s.y) -
+                                        (std::int64_t{by} - s.y) * (std::int64_t{t.x} - s.x));
+        if (2 * n <= dY || 2 * n <= dX) blocked = true;
+        else if (n == dY || n == dX) nearMisses_.push_back({bx, by});
     };
     for (const auto& [key, unit] : BattleState::barriers.index())
         if (unit) test(*unit);
@@ -444,6 +446,8 @@ void LocalAction::monsterMove() {
     bool moved = false;
     Cell target;
     for (const auto& [key, unit] : BattleState::monsters.index()) {
+        // A monster killed this step may stay in the roster until the next frame: moving it would
+        // write a dead unit's move into the step record.
         if (!unit || isBoss(*unit) || unit->charType == R::RACE_BARRIER || unit->hasLock || unit->die) continue;
         if (!getMonsterMovePos(*unit, target)) continue;
         unit->setInitPos();

@@ -2,16 +2,20 @@
 
 #include "data/MainData.h"
 
-std::shared_ptr<StartChain> StartChain::create(std::vector<Step> steps, std::function<bool()> alive) {
-    return std::make_shared<StartChain>(std::move(steps), std::move(alive));
+std::shared_ptr<StartChain> StartChain::create(std::vector<Step> steps, std::function<bool()> alive, Latch latch) {
+    return std::make_shared<StartChain>(std::move(steps), std::move(alive), latch);
 }
 
-StartChain::StartChain(std::vector<Step> steps, std::function<bool()> alive)
-    : steps_(std::move(steps)), alive_(std::move(alive)) {}
+StartChain::StartChain(std::vector<Step> steps, std::function<bool()> alive, Latch latch)
+    : steps_(std::move(steps)), alive_(std::move(alive)), latch_(latch) {}
+
+void StartChain::setLatch(bool held) const {
+    if (latch_ == Latch::Held) MainData::isTimeDelayed = held;
+}
 
 bool StartChain::start() {
-    if (MainData::isTimeDelayed) return false;
-    MainData::isTimeDelayed = true;
+    if (latch_ == Latch::Held && MainData::isTimeDelayed) return false;
+    setLatch(true);
     ++run_;
     runFrom(0);
     return true;
@@ -27,37 +31,38 @@ void StartChain::runFrom(size_t index) {
         return;
     }
     acting_.clear();
-    MainData::isTimeDelayed = false;
+    setLatch(false);
 }
 
 StartChain::Ends StartChain::endsOf(size_t index) {
     std::weak_ptr<StartChain> weak = weak_from_this();
     const std::uint64_t run = run_;
+    const bool held = latch_ == Latch::Held;
     // Each run's ends answer once: a dialog that calls back twice cannot run the chain twice.
     auto spent = std::make_shared<bool>(false);
     Ends ends;
-    ends.goOn = [weak, run, index, spent] {
+    ends.goOn = [weak, run, index, spent, held] {
         if (*spent) return;
         *spent = true;
         auto self = weak.lock();
         if (!self) {
-            MainData::isTimeDelayed = false;
+            if (held) MainData::isTimeDelayed = false;
             return;
         }
         // A newer run holds the latch now; an old offer's success leaves it alone.
         if (self->run_ != run) return;
         if (self->alive_ && !self->alive_()) {
             self->acting_.clear();
-            MainData::isTimeDelayed = false;
+            self->setLatch(false);
             return;
         }
-        MainData::isTimeDelayed = true;
+        self->setLatch(true);
         self->runFrom(index + 1);
     };
-    ends.end = [weak, run, spent] {
+    ends.end = [weak, run, spent, held] {
         if (*spent) return;
         *spent = true;
-        MainData::isTimeDelayed = false;
+        if (held) MainData::isTimeDelayed = false;
         if (auto self = weak.lock(); self && self->run_ == run) self->acting_.clear();
     };
     return ends;

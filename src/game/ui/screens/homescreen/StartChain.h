@@ -19,8 +19,12 @@
 // Each end answers once. A goOn that arrives after the chain or its owner has gone (`alive` false)
 // releases the latch instead of going on, so no latch stays taken by a chain nobody runs; one of an
 // earlier run does nothing, since a newer run holds the latch.
+//
+// A chain made with Latch::Left never tests, takes, retakes or releases the latch: its steps and
+// their offers run whatever the latch says, and its last step takes the latch itself when it sends.
 class StartChain : public std::enable_shared_from_this<StartChain> {
 public:
+    enum class Latch { Held, Left };
     using Callback = std::function<void()>;
     struct Ends {
         Callback goOn;
@@ -32,22 +36,25 @@ public:
         std::function<void(const Ends&)> act;
     };
 
-    static std::shared_ptr<StartChain> create(std::vector<Step> steps, std::function<bool()> alive = nullptr);
+    static std::shared_ptr<StartChain> create(std::vector<Step> steps, std::function<bool()> alive = nullptr,
+                                              Latch latch = Latch::Held);
 
-    // False, with nothing done, while the latch is held.
+    // False, with nothing done, while the latch is held (never for Latch::Left).
     bool start();
     // The step acting now; "" when the chain is idle.
     const std::string& acting() const { return acting_; }
     const std::vector<Step>& steps() const { return steps_; }
 
-    StartChain(std::vector<Step> steps, std::function<bool()> alive);
+    StartChain(std::vector<Step> steps, std::function<bool()> alive, Latch latch = Latch::Held);
 
 private:
     void runFrom(size_t index);
     Ends endsOf(size_t index);
+    void setLatch(bool held) const;
 
     std::vector<Step> steps_;
     std::function<bool()> alive_;
+    Latch latch_;
     std::uint64_t run_ = 0;
     std::string acting_;
 };

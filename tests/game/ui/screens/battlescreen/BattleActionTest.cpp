@@ -618,6 +618,30 @@ TEST_F(BattleCommandTest, ADragGoesWithItsCellsAndCountsAStepOnlyAfterTheFirstCo
     EXPECT_EQ(BattleState::stepNum, 2);
 }
 
+TEST_F(BattleCommandTest, AButtonCommandClearsTheWholeBubbleLayerAndADragFadesTheBubbleShown) {
+    auto bubbles = BattleState::dialogLayer.lock();
+    ASSERT_TRUE(bubbles);
+    const auto fading = [&] {
+        auto bubble = std::make_shared<Bubble>(hero);
+        bubble->name = "fading";
+        bubbles->addChild(bubble);
+    };
+    fading();
+    bubbles->addDialogBubble(hero, "wait");
+    ASSERT_TRUE(tapCommand(R::UI_ACTION_HOLD));
+    EXPECT_EQ(bubbles->childrens.size(), 0);
+    EXPECT_EQ(bubbles->container->numChildren(), 0);
+    answer(keyed(Json{{"items", Json::array()}}));
+    runSeconds(0.7);
+
+    fading();
+    bubbles->addDialogBubble(hero, "wait");
+    layer->doDragAction(hero, hero->loc, "");
+    EXPECT_EQ(bubbles->childrens.size(), 2) << "the drag only fades the bubble shown";
+    runSeconds(DialogueLayer::kFadeSeconds + 0.05);
+    EXPECT_EQ(bubbles->childrens.size(), 1);
+}
+
 TEST_F(BattleCommandTest, AdvanceThatAHeroCannotMakeDoesNothing) {
     hero->hasLock = true;
     UserData::currentGridRow = hero->locY() - 1;

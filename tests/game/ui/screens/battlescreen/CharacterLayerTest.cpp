@@ -25,6 +25,7 @@
 #include "ui/screens/battlescreen/ActionObject.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
+#include "ui/screens/battlescreen/Scoreboard.h"
 #include "ui/screens/battlescreen/SkillUnlockManager.h"
 
 namespace {
@@ -322,6 +323,12 @@ TEST_F(CharacterLayerTest, AResumedBattleRecountsItsKillsFromTheLayout) {
     openBattleScreen();
     EXPECT_EQ(BattleState::monsterCount, 10);
     EXPECT_EQ(BattleState::killNum, 7);
+    // The kill bar starts from the recount.
+    auto board = BattleState::scoreboard.lock();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->progress(), 70);
+    runFrames(1);
+    EXPECT_EQ(board->progress(), 70);
 }
 
 TEST_F(CharacterLayerTest, AFightPlacesBothSidesFromItsAnswerAndSkipsCodesWithoutAPrototype) {

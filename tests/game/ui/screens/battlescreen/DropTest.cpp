@@ -196,8 +196,9 @@ TEST_F(DropTest, ASpecialDropRunsActivityBossDropsTheHuntedItem) {
     HeroEvolution::vitCode = "Bodhi";
     UserData::currentMissionType = std::string(R::MISSION_TYPE_ACTIVITY);
     EXPECT_EQ(Drop::rollWithKey(*attacker, *boss, 10)->asset, "Bodhi");
-    EXPECT_EQ(Drop::rollWithKey(*attacker, *boss, 90)->asset, "Bodhi");
-    EXPECT_EQ(Drop::drop, Json::array({Json{{"code", "Bodhi"}}, Json{{"code", "Bodhi"}}}));
+    // A key that no row wins takes row 0 as it stands: only a winning row is hunted.
+    EXPECT_EQ(Drop::rollWithKey(*attacker, *boss, 90)->asset, "Eyebrow");
+    EXPECT_EQ(Drop::drop, Json::array({Json{{"code", "Bodhi"}}, Json{{"code", "Eyebrow"}}}));
     // The row keeps its own code; a normal mission's boss is not hunted.
     EXPECT_EQ(engine::jstr(mission->drops[0]["value"][1], "code"), "soul");
     UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);

@@ -378,6 +378,33 @@ TEST_F(LocalActionTest, ADragStepSkipsTheHeroMoveAndCountsOnlyOnceStepsAreCounte
     EXPECT_EQ(engine->stepID + engine->syncStepAmount, 2);
 }
 
+TEST_F(LocalActionTest, EveryCommandDragsIncludedClearsTheWholeBubbleLayer) {
+    const struct {
+        const char* name;
+        std::string_view button;
+    } cases[] = {{"left", R::UI_ACTION_LEFT}, {"hold", R::UI_ACTION_HOLD}, {"a drag", ""}};
+    auto tang = hero("TangMonk", 2, 1);
+    auto layer = BattleState::dialogLayer.lock();
+    ASSERT_TRUE(layer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A bubble still fading out and the one shown.
+        auto fading = std::make_shared<Bubble>(tang);
+        fading->name = "fading";
+        layer->addChild(fading);
+        layer->addDialogBubble(tang, "wait");
+        ASSERT_EQ(layer->childrens.size(), 2);
+        if (c.button.empty())
+            engine->doDragAction(tang, tang->loc, "");
+        else
+            ASSERT_TRUE(tapCommand(c.button));
+        EXPECT_EQ(layer->childrens.size(), 0);
+        EXPECT_EQ(layer->container->numChildren(), 0);
+        ASSERT_TRUE(runStep(engine));
+        runSeconds(0.2);
+    }
+}
+
 // ---------------------------------------------------------------- grid queries
 
 TEST_F(LocalActionTest, TheQueriesFindLivingHeroesMonstersWithTheBossBlockAndBarriers) {
@@ -418,6 +445,9 @@ TEST_F(LocalActionTest, LineOfFireAcrossBarriers) {
         {"(1, 3) by (1, 2)", {0, 0}, {1, 3}, {{1, 2}}, true},
         {"(1, 3) past (1, 1)", {0, 0}, {1, 3}, {{1, 1}}, false},
         {"(1, 3) past (0, 2)", {0, 0}, {1, 3}, {{0, 2}}, false},
+        // Across three columns the crossing distances are halves and ones that floating point misses.
+        {"(1, 7) to (4, 3) by (2, 5)", {1, 7}, {4, 3}, {{2, 5}}, true},
+        {"(1, 2) to (4, 0) by near misses (1, 1) and (2, 2)", {1, 2}, {4, 0}, {{1, 1}, {2, 2}}, true},
     };
     for (const auto& c : cases) {
         clearUnits();
@@ -429,6 +459,82 @@ TEST_F(LocalActionTest, LineOfFireAcrossBarriers) {
         archer->charType = std::string(R::CHAEER_ASSASSIN);
         EXPECT_FALSE(engine->shotBreak(*archer, c.to)) << c.name << ": an assassin is never blocked";
     }
+}
+
+namespace {
+
+// An exact fraction over the small numbers of the grid.
+struct Ratio {
+    long long n = 0, d = 1;
+    Ratio(long long num = 0, long long den = 1) : n(num), d(den) {
+        if (d < 0) n = -n, d = -d;
+    }
+    friend Ratio operator+(Ratio a, Ratio b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
+    friend Ratio operator-(Ratio a, Ratio b) { return {a.n * b.d - b.n * a.d, a.d * b.d}; }
+    friend Ratio operator*(Ratio a, Ratio b) { return {a.n * b.n, a.d * b.d}; }
+    friend Ratio operator/(Ratio a, Ratio b) { return {a.n * b.d, a.d * b.n}; }
+    Ratio abs() const { return {n < 0 ? -n : n, d}; }
+    bool atMost(Ratio o) const { return n * o.d <= o.n * d; }
+    bool is(Ratio o) const { return n * o.d == o.n * d; }
+};
+
+std::string cellText(Cell c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+
+enum class Crossing { Clear, NearMiss, Blocks };
+
+// One blocker inside the rectangle of a slanted line, taken from the line's slope and intercept
+// in exact arithmetic.
+Crossing crossing(Cell s, Cell t, Cell b) {
+    const Ratio k(t.y - s.y, t.x - s.x);
+    const Ratio icpt = Ratio(s.y) - k * Ratio(s.x);
+    const Ratio xr = (Ratio(b.y) - icpt) / k;
+    const Ratio yr = Ratio(b.x) * k + icpt;
+    const Ratio dx = (xr - Ratio(b.x)).abs(), dy = (yr - Ratio(b.y)).abs();
+    if (dx.atMost({1, 2}) || dy.atMost({1, 2})) return Crossing::Blocks;
+    if (dx.is(1) || dy.is(1)) return Crossing::NearMiss;
+    return Crossing::Clear;
+}
+
+}  // namespace
+
+TEST_F(LocalActionTest, EverySlantedLineOfTheGridMatchesTheExactCrossings) {
+    // Every slanted line between two cells of the columns and the eleven rows a move may reach,
+    // with one barrier on each cell of its rectangle, then with each pair of near misses.
+    auto archer = hero("TangMonk", 0, 0);
+    auto first = barrier("Stone", 0, 0);
+    auto second = barrier("Rock", 0, 0);
+    const Cell away{5, 40};
+    std::vector<std::string> wrong;
+    const auto expect = [&](Cell s, Cell t, Cell a, Cell b, bool blocked) {
+        archer->setLocX(s.x), archer->setLocY(s.y);
+        first->setLocX(a.x), first->setLocY(a.y);
+        second->setLocX(b.x), second->setLocY(b.y);
+        if (engine->shotBreak(*archer, t) == blocked) return;
+        wrong.push_back(cellText(s) + " to " + cellText(t) + " past " + cellText(a) +
+                        (b == away ? "" : " and " + cellText(b)) + (blocked ? " is not blocked" : " is blocked"));
+    };
+    std::vector<Cell> nearMisses;
+    for (int sx = 0; sx <= 5; ++sx)
+        for (int sy = 0; sy <= 10; ++sy)
+            for (int tx = 0; tx <= 5; ++tx)
+                for (int ty = 0; ty <= 10; ++ty) {
+                    if (tx == sx || ty == sy) continue;
+                    const Cell s{sx, sy}, t{tx, ty};
+                    nearMisses.clear();
+                    for (int bx = std::min(sx, tx); bx <= std::max(sx, tx); ++bx)
+                        for (int by = std::min(sy, ty); by <= std::max(sy, ty); ++by) {
+                            const Crossing c = crossing(s, t, {bx, by});
+                            if (c == Crossing::NearMiss) nearMisses.push_back({bx, by});
+                            expect(s, t, {bx, by}, away, c == Crossing::Blocks);
+                        }
+                    for (size_t i = 0; i < nearMisses.size(); ++i)
+                        for (size_t j = i + 1; j < nearMisses.size(); ++j) {
+                            const Cell a = nearMisses[i], b = nearMisses[j];
+                            expect(s, t, a, b, std::abs(a.x - b.x) == 1 && std::abs(a.y - b.y) == 1);
+                        }
+                }
+    for (size_t i = 0; i < std::min<size_t>(wrong.size(), 12); ++i) ADD_FAILURE() << wrong[i];
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " lines differ from the exact crossings";
 }
 
 TEST_F(LocalActionTest, ChargersAreBlockedByEveryUnitAndOnEverySlantedLine) {
@@ -518,6 +624,18 @@ TEST_F(LocalActionTest, ABarrierOnThePathAndOccupiedCellsAreNeverTaken) {
     snake->attackPos = offsets({{0, 1}});
     snake->movePos = offsets({{0, 4}});
     monster("Cobra", 2, 2);
+    EXPECT_FALSE(engine->getMonsterMovePos(*snake, to));
+}
+
+TEST_F(LocalActionTest, ABarrierHalfACellFromASlantedPathAcrossThreeColumnsKeepsAMonsterBack) {
+    auto snake = monster("Snake", 1, 7);
+    snake->movePos = offsets({{3, 4}});
+    snake->attackPos = offsets({{0, 1}});
+    hero("TangMonk", 4, 2);
+    Cell to;
+    ASSERT_TRUE(engine->getMonsterMovePos(*snake, to));
+    EXPECT_EQ(to, (Cell{4, 3}));
+    barrier("Stone", 2, 5);
     EXPECT_FALSE(engine->getMonsterMovePos(*snake, to));
 }
 

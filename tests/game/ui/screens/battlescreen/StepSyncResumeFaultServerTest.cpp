@@ -103,6 +103,8 @@ protected:
 }  // namespace
 
 TEST_F(StepSyncResumeFaultServerTest, AFailedCheckOffersNothingAndLeavesTheHomeScreenUsable) {
+    // The check holds the loading notice while it is out: a held one must end within the sign-in.
+    signInTimeouts = engine::HttpTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(1200)};
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
         server->clearFaults();

@@ -249,6 +249,22 @@ TEST_F(StepSyncTest, TheLastRecordThenTheResultOfAWinAndOfALoss) {
     }
 }
 
+TEST_F(StepSyncTest, TheFrameThatEndsTheBattleRunsItsPendingPhaseBeforeTheLastRecord) {
+    step(R::UI_ACTION_HOLD);
+    acknowledge("process");
+    // The battle ends while a hero move is due: the move belongs in the last record.
+    engine->gMoveType = LocalAction::MOVE_TYPE_LEFT;
+    engine->action_status = LocalAction::STATUS_HERO_MOVE;
+    BattleState::isOver = true;
+    BattleState::isWin = false;
+    runFrames(1);
+    ASSERT_EQ(sent("process").size(), 2u);
+    const Json last = record(1);
+    ASSERT_EQ(last["item"].size(), 1u);
+    EXPECT_EQ(last["item"][0]["name"], "TangMonk2_0");
+    EXPECT_EQ(last["item"][0]["x1"], 1);
+}
+
 TEST_F(StepSyncTest, AFailedRecordFreesTheNextOneAndAfterTheBattleOffersRetryOrGiveUp) {
     const struct {
         const char* what;

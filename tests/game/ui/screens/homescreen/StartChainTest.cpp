@@ -16,6 +16,7 @@ struct Harness {
     std::vector<StartChain::Ends> pending;
     bool started = false;
     bool alive = true;
+    StartChain::Latch latch = StartChain::Latch::Held;
 
     std::shared_ptr<StartChain> make() {
         std::vector<StartChain::Step> steps;
@@ -31,7 +32,7 @@ struct Harness {
                              started = true;
                              acted.push_back("start");
                          }});
-        return StartChain::create(std::move(steps), [this] { return alive; });
+        return StartChain::create(std::move(steps), [this] { return alive; }, latch);
     }
 };
 
@@ -159,3 +160,43 @@ TEST_F(StartChainTest, EndsAnswerOnceAndNeverStrandTheLatch) {
 }
 
 }  // namespace
+
+TEST_F(StartChainTest, AChainThatLeavesTheLatchNeitherTestsTakesNorReleasesIt) {
+    for (bool heldElsewhere : {false, true}) {
+        SCOPED_TRACE(heldElsewhere ? "held elsewhere" : "clear");
+        const auto expectLatch = [&] { EXPECT_EQ(MainData::isTimeDelayed, heldElsewhere); };
+        {
+            SCOPED_TRACE("an offer's success goes on to the start");
+            MainData::isTimeDelayed = heldElsewhere;
+            Harness h;
+            h.latch = StartChain::Latch::Left;
+            h.holds = {true, false, true};
+            auto chain = h.make();
+            ASSERT_TRUE(chain->start());
+            expectLatch();
+            // A purchase may set or clear the latch on its own; the chain leaves it as it finds it.
+            h.pending[0].goOn();
+            expectLatch();
+            h.pending[1].goOn();
+            expectLatch();
+            EXPECT_EQ(h.acted, (std::vector<std::string>{"step0", "step2", "start"}));
+        }
+        {
+            SCOPED_TRACE("a cancel, an owner gone, the chain passed through");
+            MainData::isTimeDelayed = heldElsewhere;
+            Harness h;
+            h.latch = StartChain::Latch::Left;
+            h.holds = {true, true, false};
+            auto chain = h.make();
+            chain->start();
+            h.pending[0].end();
+            expectLatch();
+            EXPECT_EQ(chain->acting(), "");
+            chain->start();
+            h.alive = false;
+            h.pending[1].goOn();
+            expectLatch();
+            EXPECT_FALSE(h.started);
+        }
+    }
+}

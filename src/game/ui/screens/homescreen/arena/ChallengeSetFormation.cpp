@@ -161,9 +161,8 @@ void ChallengeSetFormation::initHero() {
         removePieces(true);
         m->heros = std::make_shared<Pieces>();
         m->teamArr.emplace();
+        // New pieces are movable whatever the colour's record says: only pieces put back are locked.
         Misc::newSocietyTeam(self, m->heros, m->selectTeam, *m->teamArr);
-        // Pieces laid out anew on an attacked arena are locked like the stored ones.
-        if (!isMove) Misc::oldSocietyTeam(nullptr, *m->teamArr, m->heros, false);
     } else {
         Misc::oldSocietyTeam(self, *m->teamArr, m->heros, isMove);
     }

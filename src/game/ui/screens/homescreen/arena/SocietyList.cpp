@@ -123,7 +123,9 @@ void SocietyList::onAddedToStage() {
         timeText_ = Misc::creatText(refurbishBtn_->container, "00:00:00", x, y + (h - 34) / 2, R::FONT_SIZE_25,
                                     R::FONT_COLOR_WHITE, w, 34, "center");
         timeText_->setTouchable(false);
-        if (SocietyData::societyCreateTime > 0) {
+        // A ranking time outlives its ranking (a new sign-in, a failed renewal): without a ranking the
+        // renewal waits for the list's own load to time it anew.
+        if (UserData::societyRankData && !UserData::societyRankData->empty()) {
             if (SocietyData::countRefurbishTime() > 0) {
                 refurbishTimeString(Misc::timeString(SocietyData::refurbishTime));
             } else {

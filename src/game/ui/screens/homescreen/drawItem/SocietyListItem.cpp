@@ -79,7 +79,7 @@ void SocietyListItem::drawSelf(const ListRecord& data, const std::vector<int>*) 
         rankText_ = Misc::creatText(container, Misc::lang("not_on_rank"), kLineX, kRankY, R::FONT_SIZE_20,
                                     R::FONT_COLOR_WHITE, 160, 30);
     } else {
-        rankText_ = Misc::creatText(container, "排名:" + std::to_string(m.society_rank), kLineX, kRankY,
+        rankText_ = Misc::creatText(container, std::to_string(m.society_rank), kLineX, kRankY,
                                     R::FONT_SIZE_20, R::FONT_COLOR_WHITE, 160, 30);
         const Trend t = trend(m.society_rank, m.society_pre_rank);
         if (!t.arrow.empty()) {

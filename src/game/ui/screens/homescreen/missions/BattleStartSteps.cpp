@@ -4,7 +4,6 @@
 
 #include "data/HeroData.h"
 #include "data/MainData.h"
-#include "data/PrisonerData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
 #include "manager/R.h"
@@ -22,7 +21,7 @@ StartChain::Step BattleStartSteps::heroCapacity(std::string text) {
 StartChain::Step BattleStartSteps::captives(std::string text, std::function<void()> toSale,
                                             std::function<void()> cancelled) {
     return {"captives",
-            [] { return PrisonerData::isLoaderUserWarehouse && Misc::prisonerMax() >= UserData::userInfo.prisoner_max; },
+            [] { return Misc::prisonerMax() >= UserData::userInfo.prisoner_max; },
             [text = std::move(text), toSale = std::move(toSale), cancelled = std::move(cancelled)](const Ends& ends) {
                 const auto sell = [toSale, end = ends.end] {
                     if (toSale) toSale();

@@ -13,7 +13,7 @@ class BattleStartSteps {
 public:
     // More heroes than the camp holds: the camp offer, with the text (none: the offer's own).
     static StartChain::Step heroCapacity(std::string text);
-    // The prison is full (once its contents are loaded): the prison offer with the text. Its sale
+    // The prison is full (an absent warehouse record holds nothing): the prison offer with the text. Its sale
     // runs `toSale` before it switches to the sale window; its cancel runs `cancelled` (if any);
     // both stop the chain, and an expansion bought goes on.
     static StartChain::Step captives(std::string text, std::function<void()> toSale,

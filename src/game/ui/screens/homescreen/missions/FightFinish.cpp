@@ -1,8 +1,10 @@
 #include "ui/screens/homescreen/missions/FightFinish.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "Game.h"
 #include "connection/DataBridge.h"
@@ -217,12 +219,10 @@ void wonHero(FightFinish& w, engine::Json& items) {
     const size_t colon = text.find(':');
     const std::string idText = colon == std::string::npos ? "" : text.substr(0, colon);
     const std::string code = colon == std::string::npos ? "" : text.substr(colon + 1);
+    // The id must be a whole number and nothing else ("12abc" is a malformed answer, not 12).
     int id = 0;
-    try {
-        id = idText.empty() ? 0 : std::stoi(idText);
-    } catch (...) {
-        id = 0;
-    }
+    const auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    const bool whole = !idText.empty() && ec == std::errc() && end == idText.data() + idText.size();
     std::shared_ptr<Hero> prototype;
     if (UserData::pubDatas)
         for (const auto& p : *UserData::pubDatas)
@@ -230,14 +230,14 @@ void wonHero(FightFinish& w, engine::Json& items) {
                 prototype = p;
                 break;
             }
-    if (id <= 0 || !prototype) {
+    if (!whole || !prototype) {
         w.skipped.push_back("hero:" + text);
         note("unknown hero " + text);
         return;
     }
     auto hero = prototype->clone();
     hero->id = id;
-    hero->u_id = std::to_string(id);
+    hero->u_id = idText;
     hero->use_count = -1;
     HeroData::clubAddHero(hero);
     Misc::characterLight(w.shared_from_this(), hero, FightFinish::kHeroX, FightFinish::kHeroY);
@@ -328,12 +328,19 @@ std::string FightFinish::headingText(const MissionModel& mission, std::string_vi
     return mission.name + "(" + std::string(kind) + ")之";
 }
 
+namespace {
+
+// A level above the player-level table counts as its top row.
+int withinTable(int level) { return UserLevel::playLevelMax > 0 ? std::min(level, UserLevel::playLevelMax) : level; }
+
+}  // namespace
+
 int FightFinish::barWidth() {
     auto& info = UserData::userInfo;
     const int below = std::max(info.level() - 1, 1);
     const auto lower = UserLevel::getLevelInfo(below);
     if (lower) info.currentLevelExp = lower->exp;
-    const int level = UserLevel::playLevelMax > 0 ? std::min(info.level(), UserLevel::playLevelMax) : info.level();
+    const int level = withinTable(info.level());
     const auto upper = UserLevel::getLevelInfo(level);
     if (!lower || !upper) return 0;
     const double span = static_cast<double>(upper->exp) - info.currentLevelExp;
@@ -580,7 +587,8 @@ void FightFinish::playResult() {
     info.setGold(info.gold() + gold + bonus);
     info.setMoney(info.money() + number(items, "money"));
     info.setCurrentExp(info.currentExp() + exp);
-    const int level = number(items, "level");
+    const int level = withinTable(number(items, "level"));
+    if (level != number(items, "level")) items["level"] = level;
     if (level > info.level()) {
         showLevelUpInfo(level);
         return;
@@ -596,7 +604,10 @@ void FightFinish::showLevelUpInfo(int newLevel) {
         if (b) b->setVisible(false);
     auto& info = UserData::userInfo;
     const int oldLevel = info.level();
-    info.setLevel(newLevel);
+    // The capacities still step from the level held before the battle.
+    const int reached = withinTable(newLevel);
+    info.setLevel(reached);
+    if (reached != newLevel && UserData::pathMissionData) itemsOf(*UserData::pathMissionData)["level"] = reached;
     setBarLenth();
 
     levelInfoContan = engine::Sprite::create();
@@ -621,12 +632,11 @@ void FightFinish::showLevelUpInfo(int newLevel) {
     later(3.0, [weakTitle = std::weak_ptr<engine::Image>(title)](FightFinish&) {
         if (auto t = weakTitle.lock()) t->setVisible(false);
     });
-    later(kLevelTaskDelay, [newLevel](FightFinish&) { TaskCheck::userLevel(newLevel); });
+    later(kLevelTaskDelay, [reached](FightFinish&) { TaskCheck::userLevel(reached); });
 
     // Each capacity keeps what was bought on top of the table, and a jump of several levels keeps
     // every step from the level held before the battle.
     const auto before = UserLevel::getLevelInfo(oldLevel);
-    const int reached = UserLevel::playLevelMax > 0 ? std::min(newLevel, UserLevel::playLevelMax) : newLevel;
     const auto after = UserLevel::getLevelInfo(reached);
     levelRows.clear();
     const int energy = info.energy(), hero = info.hero_max, prisoner = info.prisoner_max, lead = info.leadership,
@@ -886,19 +896,22 @@ std::shared_ptr<StartChain> FightFinish::startSteps() {
         if (auto w = self.lock()) w->showBottomMenu();
     }));
     steps.push_back({"start", nullptr, [self](const Ends& ends) {
-                         if (auto w = self.lock(); w && !w->isReleased())
-                             w->war();
-                         else
-                             ends.end();
+                         auto w = self.lock();
+                         if (!w || w->isReleased() || !w->war()) ends.end();
                      }});
-    return StartChain::create(std::move(steps), [self] {
-        auto w = self.lock();
-        return w && !w->isReleased();
-    });
+    // The checks leave the re-entry latch alone: only the start takes it.
+    return StartChain::create(
+        std::move(steps),
+        [self] {
+            auto w = self.lock();
+            return w && !w->isReleased();
+        },
+        StartChain::Latch::Left);
 }
 
-void FightFinish::war() {
-    // The chain holds the re-entry latch from here to the answer.
+bool FightFinish::war() {
+    // The latch is held from here to the answer.
+    if (MainData::isTimeDelayed) return false;
     MainData::isTimeDelayed = true;
     Misc::addInfoDialog(Misc::lang("battle_initing"));
     const std::string& type = UserData::currentMissionType;
@@ -920,6 +933,7 @@ void FightFinish::war() {
         w->startPending_ = false;
         w->localData(engine::jstr(answer.data(), "msg"));
     });
+    return true;
 }
 
 void FightFinish::localData(const std::string& msg) {

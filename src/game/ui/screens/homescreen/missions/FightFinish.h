@@ -123,7 +123,8 @@ public:
     void fightAgain();
     void NextLevel();
     void onFiring();
-    void war();
+    // Sends the start and takes the re-entry latch; false, sending nothing, while the latch is held.
+    bool war();
     void localData(const std::string& msg);
 
     // ---- steps, public for tests and the tutorial

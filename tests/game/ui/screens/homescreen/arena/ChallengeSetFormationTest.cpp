@@ -229,6 +229,24 @@ TEST_F(ChallengeSetFormationTest, AnAttackedArenaLocksItsTeam) {
     EXPECT_TRUE(sent("challenge_team").empty());
 }
 
+TEST_F(ChallengeSetFormationTest, ANewArenaWhereAnAttackedOneExpiredLaysOutMovablePieces) {
+    myArenas({arena(1, "white", 30, 24, 2)});
+    storedTeam("white", R"([{"id":11,"x":1,"y":0}])");
+    ChallengeData::isNewCreate = true;
+    ChallengeData::levelType = "white";
+    enter();
+    tap(std::string(R::UI_SOCIETY_TEAM_MEMBER));
+    choose(white(), {12, 13});
+    auto w = backFromPicker();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(cells(white()), (std::vector<Cell>{{0, 3}, {1, 3}}));
+    const auto piece = (*white()->teamArr)[0];
+    EXPECT_TRUE(piece->canDrag);
+    drag(piece, 4, 5);
+    EXPECT_EQ(piece->loc, (Cell{4, 5}));
+    EXPECT_FALSE(showsKey("challenge_team_limit"));
+}
+
 TEST_F(ChallengeSetFormationTest, AnAttackMeanwhileBringsTheStoredTeamBackLocked) {
     const auto expired = arena(1, "white", 30, 24, 0);
     const auto live = arena(2, "white", 1, 24, 0);

@@ -142,7 +142,10 @@ TEST_F(SocietyListTest, RowsShowTrendsRelationsAndWhoMayBeFought) {
         EXPECT_EQ(rowHas(t.id, R::UI_SOCIETY_STONE_GREEN_ARROW.data()), std::string(t.arrow) == R::UI_SOCIETY_STONE_GREEN_ARROW);
         EXPECT_EQ(rowHas(t.id, R::UI_SOCIETY_STONE_RED_ARROW.data()), std::string(t.arrow) == R::UI_SOCIETY_STONE_RED_ARROW);
     }
-    EXPECT_TRUE(has(rowTexts(11), "排名:0"));
+    // The rank stands bare, 0 included.
+    EXPECT_TRUE(has(rowTexts(7), "3"));
+    EXPECT_TRUE(has(rowTexts(11), "0"));
+    EXPECT_FALSE(has(rowTexts(7), "排名:3"));
     // Ranked neither now nor before: the cue text, no arrow, no trend.
     EXPECT_TRUE(has(rowTexts(10), LangManager::lang("not_on_rank")));
     EXPECT_FALSE(has(rowTexts(10), "--"));
@@ -321,6 +324,24 @@ TEST_F(SocietyListTest, ACountdownThatRanOutWhileAwayIsReadyOnReturn) {
     EXPECT_TRUE(window->refurbishReady());
     tap(std::string(R::UI_BG_BIG));
     EXPECT_EQ(sent("society_rank").size(), 1u);
+}
+
+TEST_F(SocietyListTest, WithoutARankingHeldTheRenewalWaitsForTheNewRankingsTime) {
+    // A ranking time long past, from before a new sign-in that dropped the ranking.
+    SocietyData::societyCreateTime = SystemData::serverTime - 3'600'000;
+    SocietyData::refurbishTime = 0;
+    SocietyData::isCanRefresh = false;
+    UserData::societyRankData.reset();
+    open();
+    EXPECT_FALSE(window->refurbishReady());
+    EXPECT_FALSE(SocietyData::isCanRefresh);
+    ASSERT_EQ(sent("society_rank").size(), 1u) << "the list's own loading asks for the ranking";
+    answer("society_rank", R"({"ret":0,"item":{"time":)" + std::to_string(SystemData::serverTime / 1000) +
+                               R"(,"item":[{"id":7,"name":"牛魔王","society_rank":1,"society_pre_rank":3,"society_score":99}]}})");
+    EXPECT_TRUE(window->refurbishGrey());
+    EXPECT_FALSE(window->refurbishReady());
+    tap(std::string(R::UI_BG_BIG));
+    EXPECT_EQ(sent("society_rank").size(), 1u) << "no renewal before the ranking's time has passed";
 }
 
 TEST_F(SocietyListTest, AWonSocietyFightIsCreditedOnceAndOnlyForASocietyFight) {

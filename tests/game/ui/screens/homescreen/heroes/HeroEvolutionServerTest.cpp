@@ -27,6 +27,7 @@
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/CharacterLayer.h"
+#include "ui/screens/battlescreen/Drop.h"
 #include "dataclass/BuddhaBeads.h"
 #include "ui/character/monsters/Monster.h"
 #include "ui/screens/battlescreen/LocalAction.h"
@@ -36,6 +37,7 @@
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/heroes/UpGrade.h"
 #include "utils/LangManager.h"
+#include "utils/Rnd.h"
 
 namespace {
 
@@ -270,6 +272,12 @@ TEST_F(HeroEvolutionServerTest, ASpecialDropRunWonEndsBackInTheEvolutionWindowWi
                MainData::loadingNum == 0;
     }));
     h->runSeconds(0.5);
+    // Only a winning row of the guardian's table is hunted: its roll is held to a key that wins one.
+    // (A key that no row wins drops row 0, "Relics", as it stands.)
+    Drop::standIn = [](const Character& attacker, const Character& target) {
+        const int key = target.charType == R::RACE_BOSS ? 10 : static_cast<int>(Rnd::random() * 100);
+        return Drop::rollWithKey(attacker, target, key);
+    };
     ASSERT_TRUE(h->tapOn(std::string(R::UI_BG_WARREADY_INTO)));
 
     const auto engine = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };

@@ -427,6 +427,64 @@ TEST_F(FightFinishTest, OneLevelUpStepsFromTheRowBelowAndARecordWithoutALevelKee
     }
 }
 
+TEST_F(FightFinishTest, AWonHeroTakesAnyWholeNumberAsItsIdAndSkipsAnIdThatIsNone) {
+    const struct {
+        const char* hero;
+        bool joins;
+        int id;
+    } cases[] = {
+        {"0:Pigsy", true, 0},      {"-4:Pigsy", true, -4}, {"007:Pigsy", true, 7},
+        {"12abc:Pigsy", false, 0}, {"abc:Pigsy", false, 0}, {":Pigsy", false, 0},
+        {"1.5:Pigsy", false, 0},   {"99999999999:Pigsy", false, 0}, {"5:Nobody", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hero);
+        UserData::heroDatas.emplace();
+        auto w = openResult(std::string(R"({"winner":1,"star_count":1,"items":{"level":9,"hero":")") + c.hero + R"("}})");
+        ASSERT_TRUE(w);
+        std::shared_ptr<Hero> won;
+        for (const auto& h : *UserData::heroDatas)
+            if (h->code == "Pigsy") won = h;
+        EXPECT_EQ(won != nullptr, c.joins);
+        if (won) {
+            EXPECT_EQ(won->id, c.id);
+            // The id text as it came.
+            EXPECT_EQ(won->u_id, std::string(c.hero).substr(0, std::string(c.hero).find(':')));
+            EXPECT_TRUE(w->skipped.empty());
+        } else {
+            EXPECT_EQ(w->skipped, (std::vector<std::string>{std::string("hero:") + c.hero}));
+        }
+        closeHome();
+    }
+}
+
+TEST_F(FightFinishTest, ALevelAboveTheTableIsLoweredToItsTopRow) {
+    const int top = UserLevel::playLevelMax;
+    ASSERT_GT(top, 2);
+    const auto below = UserLevel::getLevelInfo(top - 1);
+    const auto last = UserLevel::getLevelInfo(top);
+    ASSERT_TRUE(below && last);
+    const std::string above = std::to_string(top + 3);
+    // A level-up past the table: the panel steps from the level held before, to the top row.
+    UserData::userInfo.setLevel(top - 1);
+    UserData::userInfo.hero_max = below->hero;
+    auto w = openResult(R"({"winner":1,"star_count":1,"items":{"exp":10,"level":)" + above + "}}");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->levelInfoContan);
+    EXPECT_EQ(UserData::userInfo.level(), top);
+    EXPECT_EQ(engine::jint(engine::jget(*UserData::pathMissionData, "items"), "level"), top);
+    EXPECT_EQ(UserData::userInfo.hero_max, last->hero);
+    seconds(2.1);
+    EXPECT_EQ(MainData::taskCode, "player_level_" + std::to_string(top));
+    closeHome();
+    // At the top row already, a record above the table is no level-up.
+    UserData::userInfo.setLevel(top);
+    auto plain = openResult(R"({"winner":1,"star_count":1,"items":{"exp":10,"level":)" + above + "}}");
+    EXPECT_FALSE(plain->levelInfoContan);
+    EXPECT_EQ(UserData::userInfo.level(), top);
+    EXPECT_EQ(engine::jint(engine::jget(*UserData::pathMissionData, "items"), "level"), top);
+}
+
 TEST_F(FightFinishTest, ALostBattleWithoutARecordShowsZerosAndTheBuyAndRentButtons) {
     BattleState::isWin = false;
     auto w = openResult("");
@@ -746,6 +804,50 @@ TEST_F(FightFinishTest, LeavingReleasesTheWindowAndItsClock) {
 }
 
 }  // namespace
+
+TEST_F(FightFinishTest, TheChecksRunWhateverTheLatchSaysAndOnlyTheStartTakesIt) {
+    auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
+    seconds(0.1);
+    // Clear at the press: an offer comes up with the latch still clear.
+    UserData::userInfo.hero_max = 0;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    ASSERT_TRUE(home()->getChildByName("showExpandDialog"));
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    closeDialogs();
+    // Held elsewhere at the press: the checks' dialogs still show, and the start sends nothing.
+    MainData::isTimeDelayed = true;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    auto offer = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("showExpandDialog"));
+    ASSERT_TRUE(offer && !offer->isClosed());
+    closeDialogs();
+    UserData::userInfo.hero_max = 30;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    EXPECT_TRUE(requestsFor(http(), "start").empty());
+    EXPECT_TRUE(MainData::isTimeDelayed);
+    // Released: the start takes the latch as it sends.
+    MainData::isTimeDelayed = false;
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    EXPECT_EQ(requestsFor(http(), "start").size(), 1u);
+    EXPECT_TRUE(MainData::isTimeDelayed);
+}
+
+TEST_F(FightFinishTest, TheCaptiveCheckCountsTheWarehouseRecordEvenBeforeItsLoadAndAnAbsentOneAsEmpty) {
+    PrisonerData::isLoaderUserWarehouse = false;
+    UserData::userWarehouseDatas->peento1 = 60;
+    auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
+    seconds(0.1);
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    auto limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
+    ASSERT_TRUE(limit && !limit->isClosed());
+    EXPECT_TRUE(requestsFor(http(), "start").empty());
+    closeDialogs();
+    MainData::isTimeDelayed = false;
+    UserData::userWarehouseDatas.reset();
+    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
+    limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
+    EXPECT_TRUE(!limit || limit->isClosed());
+    EXPECT_EQ(requestsFor(http(), "start").size(), 1u);
+}
 
 TEST_F(FightFinishTest, AgainStopsAtAFullCampOrPrisonAndTheirOffersLeadOn) {
     struct Case {
