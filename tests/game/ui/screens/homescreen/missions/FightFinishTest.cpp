@@ -831,23 +831,41 @@ TEST_F(FightFinishTest, TheChecksRunWhateverTheLatchSaysAndOnlyTheStartTakesIt) 
     EXPECT_TRUE(MainData::isTimeDelayed);
 }
 
-TEST_F(FightFinishTest, TheCaptiveCheckCountsTheWarehouseRecordEvenBeforeItsLoadAndAnAbsentOneAsEmpty) {
-    PrisonerData::isLoaderUserWarehouse = false;
-    UserData::userWarehouseDatas->peento1 = 60;
+// The check itself sets no load condition: it asks the warehouse count, which holds only a loaded
+// warehouse's goods, so a record made before the load or no record at all lets the start go on.
+struct CaptiveCheckCase {
+    const char* name;
+    bool loaded;
+    bool record;
+    bool stops;
+};
+
+class FightFinishCaptiveCheckTest : public FightFinishTest, public ::testing::WithParamInterface<CaptiveCheckCase> {};
+
+// The check sets no load condition of its own: it asks the warehouse count, which holds only a loaded
+// warehouse's goods, so a record made before the load, or no record at all, lets the start go on.
+TEST_P(FightFinishCaptiveCheckTest, StopsAtALoadedFullWarehouseOnly) {
+    const CaptiveCheckCase& c = GetParam();
     auto w = openResult(R"({"winner":1,"star_count":3,"items":{"level":9}})");
     seconds(0.1);
+    PrisonerData::isLoaderUserWarehouse = c.loaded;
+    if (c.record) {
+        if (!UserData::userWarehouseDatas) UserData::userWarehouseDatas = std::make_shared<UserWarehouseModel>();
+        UserData::userWarehouseDatas->peento1 = 60;
+    } else {
+        UserData::userWarehouseDatas.reset();
+    }
     ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
     auto limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
-    ASSERT_TRUE(limit && !limit->isClosed());
-    EXPECT_TRUE(requestsFor(http(), "start").empty());
-    closeDialogs();
-    MainData::isTimeDelayed = false;
-    UserData::userWarehouseDatas.reset();
-    ASSERT_TRUE(tap("tx_jszaicitiaozhan"));
-    limit = std::dynamic_pointer_cast<BaseDialog>(home()->getChildByName("prisonerLimit"));
-    EXPECT_TRUE(!limit || limit->isClosed());
-    EXPECT_EQ(requestsFor(http(), "start").size(), 1u);
+    EXPECT_EQ(limit && !limit->isClosed(), c.stops);
+    EXPECT_EQ(requestsFor(http(), "start").size(), c.stops ? 0u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Warehouses, FightFinishCaptiveCheckTest,
+                         ::testing::Values(CaptiveCheckCase{"LoadedAndFull", true, true, true},
+                                           CaptiveCheckCase{"FullButNotLoaded", false, true, false},
+                                           CaptiveCheckCase{"LoadedWithoutARecord", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FightFinishTest, AgainStopsAtAFullCampOrPrisonAndTheirOffersLeadOn) {
     struct Case {
