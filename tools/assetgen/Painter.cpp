@@ -154,17 +154,15 @@ void portrait(Ctx& x) {
     x.c.fillRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 8, x.colour);
     x.c.strokeRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 8, std::max(2.f, x.w / 40), x.colour.darker(0.55f));
     const Colour skin = x.colour.lighter(0.55f);
-    // Without a caption the figure fills the picture, its shoulders on the frame's foot.
-    const bool bare = x.p.label.empty();
-    const float headY = bare ? 0.42f : 0.38f, eyeY = bare ? 0.4f : 0.36f;
-    x.c.fillEllipse(x.w / 2, x.h * (bare ? 0.8f : 0.68f), x.w * 0.3f, x.h * 0.2f, skin.darker(0.15f));  // shoulders
-    x.c.fillCircle(x.w / 2, x.h * headY, x.w * 0.18f, skin);                                          // head
-    x.c.fillCircle(x.w / 2 - x.w * 0.06f, x.h * eyeY, x.w * 0.025f, kInk);
-    x.c.fillCircle(x.w / 2 + x.w * 0.06f, x.h * eyeY, x.w * 0.025f, kInk);
-    if (bare) return;
+    x.c.fillEllipse(x.w / 2, x.h * 0.68f, x.w * 0.3f, x.h * 0.2f, skin.darker(0.15f));  // shoulders
+    x.c.fillCircle(x.w / 2, x.h * 0.38f, x.w * 0.18f, skin);                              // head
+    x.c.fillCircle(x.w / 2 - x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
+    x.c.fillCircle(x.w / 2 + x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
+    // The dark band stays without a caption: a unit's level and health bar stand on it in battle.
     const std::string label = wrappable(x.p.label);
     const float band = x.h * (label == x.p.label ? 0.3f : 0.36f);
     x.c.fillRoundRect(m, x.h - m - band, x.w - 2 * m, band, x.w / 10, kInk.withAlpha(0.7f));
+    if (label.empty()) return;
     x.c.text(label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, label == x.p.label ? 0.7f : 0.4f),
              kWhite, kInk);
 }
