@@ -71,13 +71,15 @@ public:
     }
 
 private:
-    float measure(std::uint32_t cp) const {
+    float measure(std::uint32_t cp) {
         if (!font_ || cp == '\n') return 0;
+        if (cp == '\t') return kTabSpaces * of(' ');
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        const std::uint32_t shown = cp == '\t' ? ' ' : cp;
-        if (TTF_GlyphMetrics32(font_, shown, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+        if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
         return static_cast<float>(adv);
     }
+    // A tab indents by this many spaces; the font has no picture for it.
+    static constexpr float kTabSpaces = 4;
     TTF_Font* font_;
     std::array<float, 128> ascii_;
     std::unordered_map<std::uint32_t, float> other_;
@@ -458,9 +460,16 @@ std::vector<TextBitmap> renderTextTiles(const TextLayout& layout, const Rect& cl
             const int oy = static_cast<int>(std::lround(line.y + line.ascent - TTF_FontAscent(font))) - y0;
             float pen = line.x + piece.x;
             for (std::size_t i = piece.begin; i < piece.end;) {
+                // A tab only moves the pen: handed to the font it would draw as a missing glyph.
+                if (text[i] == '\t') {
+                    pen += advances.of('\t');
+                    ++i;
+                    continue;
+                }
                 const std::size_t chunkStart = i;
                 const float chunkX = pen;
-                while (i < piece.end && i - chunkStart < kChunkBytes) pen += advances.of(decodeUtf8(text, i));
+                while (i < piece.end && i - chunkStart < kChunkBytes && text[i] != '\t')
+                    pen += advances.of(decodeUtf8(text, i));
                 i = std::min(i, piece.end);
                 if (pen + overhang(line) <= left) continue;
                 if (chunkX >= right + overhang(line)) break;

@@ -51,7 +51,8 @@ public:
     };
 
     static TextLayout make(std::string_view text, const TextFormat& format, float boxWidth, float boxHeight);
-    // How far one character of plain text moves the pen in that format (a tab as a space, 0 without a font).
+    // How far one character of plain text moves the pen in that format (a tab indents by four spaces;
+    // 0 without a font).
     static float glyphAdvance(std::uint32_t codePoint, const TextFormat& format);
 
     // The plain text (markup read, entities decoded) that the pieces cut up.

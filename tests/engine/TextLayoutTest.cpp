@@ -143,6 +143,36 @@ TEST(TextLayout, RendersInkInTheRunColours) {
     EXPECT_TRUE(renderTextLayout(TextLayout::make("", format(12), 10, 10), 10, 10).rgba.empty());
 }
 
+// A tab is white space that indents: it moves the pen and draws nothing (the font has no glyph for it,
+// and handing it over drew a missing-glyph box in the run's colour).
+TEST(TextLayout, ATabIndentsAndLeavesNoInk) {
+    const auto f = format(24, HAlign::Left, VAlign::Top);
+    const float tab = TextLayout::glyphAdvance('\t', f);
+    EXPECT_GE(tab, 2 * TextLayout::glyphAdvance(' ', f)) << "wide enough to read as an indent";
+    const char* texts[] = {"<font color='#00ff00'>\t</font><font color='#0000ff'>蓝</font>",
+                           "红<font color='#00ff00'>\t\t</font><font color='#0000ff'>蓝</font>",
+                           "<font color='#00ff00'>\t</font>\n<font color='#00ff00'>\t</font><font color='#0000ff'>蓝</font>"};
+    const float blueFrom[] = {2 + tab, 2 + 24 + 2 * tab, 2 + tab};
+    for (int c = 0; c < 3; ++c) {
+        const TextLayout l = TextLayout::make(texts[c], f, 300, 80);
+        const TextBitmap bmp = renderTextLayout(l, 300, 80);
+        int green = 0, blue = 0;
+        for (int y = 0; y < bmp.height; ++y) {
+            for (int x = 0; x < bmp.width; ++x) {
+                const std::uint8_t* p = &bmp.rgba[(y * bmp.width + x) * 4];
+                if (p[3] < 100) continue;
+                if (p[1] > 150 && p[0] < 100 && p[2] < 100) ++green;
+                if (p[2] > 200 && p[0] < 50) {
+                    ++blue;
+                    EXPECT_GE(bmp.x + x, blueFrom[c] - 1) << texts[c];
+                }
+            }
+        }
+        EXPECT_EQ(green, 0) << texts[c];
+        EXPECT_GT(blue, 20) << texts[c];
+    }
+}
+
 // An answer of a megabyte without a break, shown in a dialog's box: the layout keeps the text once and a
 // few bytes a line, not a copy of the text for every line it wraps into.
 TEST(TextLayout, AMegabyteWithoutBreaksIsHeldOnce) {

@@ -7,6 +7,8 @@
 #include "data/UserData.h"
 #include "dataclass/HeroLevelTypeProperty.h"
 #include "manager/DataAssets.h"
+#include "ui/Misc.h"
+#include "ui/character/heroes/Hero.h"
 
 namespace testing_support {
 
@@ -94,6 +96,14 @@ void installLevelCaps(std::initializer_list<std::pair<int, int>> caps, double pr
         prop->Property = property;
         UserData::heroLevelTypeProperty->put(type, prop);
     }
+}
+
+bool sortsAsOwned(const Hero& hero) {
+    Hero rented;
+    rented.use_count = 3;
+    rented.level_type = 6;
+    rented.level = 999;
+    return Misc::compareHero(hero, rented) < 0;
 }
 
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 
 #include "engine/Json.h"
 
+class Hero;
+
 namespace testing_support {
 
 // A table row from (column, value) pairs, values as a server copy gives them: texts or numbers.
@@ -27,6 +29,9 @@ void installMonsterTable(const std::vector<engine::Json>& rows);
 void installFeedMonsters();
 // The level caps by quality, as (level type, highest level), each with that growth factor.
 void installLevelCaps(std::initializer_list<std::pair<int, int>> caps, double property = 1);
+
+// Whether the roster sorts the hero as owned: before a rented hero of the highest quality and level.
+bool sortsAsOwned(const Hero& hero);
 
 // An asset folder of its own for one test: the files given (path under the folder -> text), every
 // other table missing. The game reads its tables from it until the object goes.

@@ -158,9 +158,11 @@ void portrait(Ctx& x) {
     x.c.fillCircle(x.w / 2, x.h * 0.38f, x.w * 0.18f, skin);                              // head
     x.c.fillCircle(x.w / 2 - x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
     x.c.fillCircle(x.w / 2 + x.w * 0.06f, x.h * 0.36f, x.w * 0.025f, kInk);
+    // The dark band stays without a caption: a unit's level and health bar stand on it in battle.
     const std::string label = wrappable(x.p.label);
     const float band = x.h * (label == x.p.label ? 0.3f : 0.36f);
     x.c.fillRoundRect(m, x.h - m - band, x.w - 2 * m, band, x.w / 10, kInk.withAlpha(0.7f));
+    if (label.empty()) return;
     x.c.text(label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, label == x.p.label ? 0.7f : 0.4f),
              kWhite, kInk);
 }
@@ -181,6 +183,7 @@ void item(Ctx& x) {
     x.c.fillPolygon(gem, x.colour.lighter(0.2f));
     x.c.fillPolygon({{x.w / 2, x.h * 0.1f}, {x.w * 0.82f, x.h * 0.38f}, {x.w / 2, x.h * 0.38f}}, kWhite.withAlpha(0.3f));
     x.c.strokeRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 6, std::max(2.f, x.w / 40), x.colour.darker(0.6f));
+    if (x.p.label.empty()) return;
     const float band = x.h * 0.3f;
     x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, 0.75f), kWhite, kInk);
 }
@@ -315,13 +318,16 @@ void bubble(Ctx& x) {
     x.c.fillPolygon({{10 + t * 1.5f, body - 2 * t}, {48 - t * 1.5f, body - 2 * t}, {26, x.h - t * 2.2f}}, x.colour);
 }
 
+// Nothing: a holder for the parts painted over it.
+void none(Ctx&) {}
+
 const std::map<std::string, std::function<void(Ctx&)>>& looks() {
     static const std::map<std::string, std::function<void(Ctx&)>> m = {
         {"panel", panel}, {"background", background}, {"splash", splash}, {"button", button}, {"stone", stone},
         {"tab", tab}, {"label", label}, {"portrait", portrait}, {"icon", icon}, {"item", item}, {"frame", frame},
         {"bar", bar}, {"ground", ground}, {"effect", effect}, {"arrow", arrow}, {"tick", tick}, {"rays", rays},
         {"ring", ring}, {"star", star}, {"spinner", spinner}, {"cloud", cloud}, {"crane", crane},
-        {"well", well}, {"trim", trim}, {"bubble", bubble},
+        {"well", well}, {"trim", trim}, {"bubble", bubble}, {"none", none},
     };
     return m;
 }

@@ -69,11 +69,16 @@ void Config::reset() {
     sign = true;
     actionStatus = 2;
     md5_key = "";
-    updateURL = "http://127.0.0.1:8480/download";
-    noticeURL = "http://127.0.0.1:8480/notice";
-    licenseURL = "http://127.0.0.1:8480/license";
+    ownUpdateURL = ownNoticeURL = ownLicenseURL = false;
+    followServer();
     startParams.reset();
     storeSettings.clear();
+}
+
+void Config::followServer() {
+    if (!ownUpdateURL) updateURL = APIUrl + "download";
+    if (!ownNoticeURL) noticeURL = APIUrl + "notice";
+    if (!ownLicenseURL) licenseURL = APIUrl + "license";
 }
 
 const std::vector<std::string_view>& Config::storeSettingNames() {
@@ -119,6 +124,7 @@ bool Config::set(std::string_view name, std::string_view value, std::string* err
         if (value.empty()) return fail(error, "setting APIUrl: empty address");
         APIUrl = std::string(value);
         if (APIUrl.back() != '/') APIUrl += '/';
+        followServer();
         return true;
     }
     if (name == "serverid") {
@@ -131,9 +137,13 @@ bool Config::set(std::string_view name, std::string_view value, std::string* err
     if (name == "PartnerUserID") return text(PartnerUserID);
     if (name == "serverName") return text(serverName);
     if (name == "md5_key") return text(md5_key);
-    if (name == "updateURL") return text(updateURL);
-    if (name == "noticeURL") return text(noticeURL);
-    if (name == "licenseURL") return text(licenseURL);
+    auto page = [&](std::string& field, bool& own) {
+        own = true;
+        return text(field);
+    };
+    if (name == "updateURL") return page(updateURL, ownUpdateURL);
+    if (name == "noticeURL") return page(noticeURL, ownNoticeURL);
+    if (name == "licenseURL") return page(licenseURL, ownLicenseURL);
     if (name == "HandleLostContext") return flag(HandleLostContext);
     if (name == "DEBUG") return flag(DEBUG);
     if (name == "dubugMsg") return flag(dubugMsg);

@@ -39,6 +39,8 @@ struct Config {
 
     // Default request-signing key, shared with the server. Never logged.
     static inline std::string md5_key = "";
+    // The server's own pages: "download", "notice" and "license" under APIUrl, following it until
+    // a value of their own is set.
     static inline std::string updateURL = "http://127.0.0.1:8480/download";
     static inline std::string noticeURL = "http://127.0.0.1:8480/notice";
     static inline std::string licenseURL = "http://127.0.0.1:8480/license";
@@ -52,8 +54,13 @@ struct Config {
     // Start parameters of the web build (--start-param NAME=VALUE); none when none was given.
     static inline std::optional<std::map<std::string, std::string>> startParams;
 
+    // Which of the server's pages were set on their own (updateURL, noticeURL, licenseURL).
+    static inline bool ownUpdateURL = false, ownNoticeURL = false, ownLicenseURL = false;
+
     // Every setting back to its default (tests).
     static void reset();
+    // The server's pages not set on their own take their address under APIUrl.
+    static void followServer();
 
     // Sets one setting by its name. False (with the reason) for an unknown name or a malformed value,
     // which leaves the setting as it was. A base address gets its closing "/" when it lacks one.

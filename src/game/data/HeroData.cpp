@@ -210,6 +210,8 @@ void HeroData::setHeroClubData(Hero& hero) {
 
 void HeroData::clubAddHero(const std::shared_ptr<Hero>& hero) {
     if (!hero) return;
+    // However it came (drawn, mailed, bought, won), an owned hero sorts before rented ones at once.
+    if (hero->use_count < 0) hero->isBuyHero = 1;
     if (!UserData::heroDatas) UserData::heroDatas.emplace();
     UserData::heroDatas->push_back(hero);
 }

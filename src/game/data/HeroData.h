@@ -45,6 +45,7 @@ public:
     // Health and damage for the hero's level and quality, the evolution mark, ownership, totals,
     // armour percentage and attack range.
     static void setHeroClubData(Hero& hero);
+    // Adds the hero to the roster; one with `use_count` below 0 is marked owned (`isBuyHero` 1) there.
     static void clubAddHero(const std::shared_ptr<Hero>& hero);
     // Removes the first roster hero with the same id.
     static void deleteHeroClub(const Hero& hero);

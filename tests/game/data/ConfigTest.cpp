@@ -71,6 +71,37 @@ TEST_F(ConfigTest, FlagsWinOverTheFileAndUnknownArgumentsPassThrough) {
     std::filesystem::remove(file);
 }
 
+// The notice, download and licence pages are the server's: they follow the server the game talks to,
+// whichever way its address comes, unless set themselves (before or after the address).
+TEST_F(ConfigTest, TheServersPagesFollowItsAddressUnlessSet) {
+    const auto file = tempFile("pages.conf", "noticeURL = http://news/\nAPIUrl = http://file:1/\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char *update, *notice, *license;
+    };
+    const Case cases[] = {
+        {{"--api-url", "http://10.0.0.5:8466"}, "http://10.0.0.5:8466/download", "http://10.0.0.5:8466/notice",
+         "http://10.0.0.5:8466/license"},
+        {{"--set", "licenseURL=http://legal/", "--api-url", "http://h/", "--set", "updateURL = http://dl/"},
+         "http://dl/", "http://h/notice", "http://legal/"},
+        {{"--config", file}, "http://file:1/download", "http://news/", "http://file:1/license"},
+        {{"--config", file, "--api-url", "http://h/"}, "http://h/download", "http://news/", "http://h/license"},
+    };
+    for (const auto& c : cases) {
+        ResetRegistry::fresh();
+        std::vector<std::string> problems;
+        Config::fromArgs(c.args, &problems);
+        EXPECT_TRUE(problems.empty()) << c.args.back();
+        EXPECT_EQ(Config::updateURL, c.update) << c.args.back();
+        EXPECT_EQ(Config::noticeURL, c.notice) << c.args.back();
+        EXPECT_EQ(Config::licenseURL, c.license) << c.args.back();
+    }
+    // The defaults are the default server's pages.
+    ResetRegistry::fresh();
+    EXPECT_EQ(Config::noticeURL, Config::APIUrl + "notice");
+    std::filesystem::remove(file);
+}
+
 TEST_F(ConfigTest, BadSettingsAreReportedAndLeaveTheValue) {
     struct Case {
         const char* name;

@@ -368,6 +368,7 @@ TEST_F(MailAttachmentTest, HeroesComeWithTheServersIdsAndRentsStaySeparate) {
     EXPECT_EQ(owned->level, 5);
     EXPECT_EQ(owned->level_type, 2);
     EXPECT_EQ(owned->use_count, -1);
+    EXPECT_TRUE(testing_support::sortsAsOwned(*owned)) << "owned from the mail on, not at the next sign-in";
     EXPECT_EQ(owned->leadership, Misc::setLeaderShip(2));
     EXPECT_EQ(owned->exp, Misc::getCurrentLevelExp(*owned, 4));
     EXPECT_EQ(owned->healthMax, Misc::getHeroHealth(*owned));
@@ -377,6 +378,7 @@ TEST_F(MailAttachmentTest, HeroesComeWithTheServersIdsAndRentsStaySeparate) {
     const auto rent = roster("r_124");
     ASSERT_TRUE(rent);
     EXPECT_EQ(rent->use_count, 3);
+    EXPECT_FALSE(testing_support::sortsAsOwned(*rent));
     EXPECT_EQ(rented->use_count, 3) << "never added onto an equal rented hero";
     EXPECT_EQ(UserData::heroDatas->size(), 3u) << "an unknown code, a missing field and use 0 add nothing";
     EXPECT_EQ(fragments("WhiteHorse"), 1);

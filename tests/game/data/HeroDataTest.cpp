@@ -297,6 +297,10 @@ TEST_F(HeroDataTest, BoughtHeroesJoinTheRosterAsOwned) {
     ASSERT_TRUE(horse && monk);
     EXPECT_EQ(horse->id, 101);
     EXPECT_EQ(horse->use_count, -1);
+    // Owned from the purchase on, not at the next sign-in; the evolution mark waits for the roster load.
+    EXPECT_TRUE(testing_support::sortsAsOwned(*horse));
+    EXPECT_TRUE(testing_support::sortsAsOwned(*monk));
+    EXPECT_EQ(horse->isEvolution, 0);
     EXPECT_EQ(monk->level, 4);
     EXPECT_EQ(monk->level_type, 2);
     EXPECT_EQ(monk->leadership, 5);

@@ -96,6 +96,8 @@ TEST_F(ShopLotteryTest, EachKindOfEntryBecomesItsPrizeAndOneToken) {
     EXPECT_EQ(owned->level_type, 3);
     EXPECT_EQ(owned->u_id, "12");
     EXPECT_EQ(owned->use_count, -1);
+    EXPECT_TRUE(testing_support::sortsAsOwned(*owned)) << "owned from the draw on, not at the next sign-in";
+    EXPECT_EQ(owned->isEvolution, 0);
     EXPECT_EQ(owned->name, "TangMonk_1");
     EXPECT_EQ(pictures(*tokens[1]), (std::vector<std::string>{"bg_equipstonebox", "TangMonk", "tx_yongjiu"}));
     // The first field decides: id 0 is a good, whatever else the entry says; no count has its name.

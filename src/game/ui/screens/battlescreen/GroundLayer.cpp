@@ -8,11 +8,20 @@
 #include "manager/R.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/GroundStrip.h"
 
 namespace {
 
 // The strips' pictures, bottom to top.
 constexpr const char* kSuffixes[GroundLayer::kStrips] = {"_1", "_5", "_4", "_3", "_2", "_1"};
+
+// A missing picture gives a strip of no size, which draws nothing.
+std::shared_ptr<GroundStrip> stripOf(std::shared_ptr<engine::Texture> texture, const std::string& name) {
+    auto strip = GroundStrip::create(std::move(texture));
+    strip->setName(name);
+    strip->setTouchable(false);
+    return strip;
+}
 
 }  // namespace
 
@@ -32,10 +41,12 @@ void GroundLayer::create(std::string_view map) {
     for (const auto& strip : strips_) container->removeChild(strip, true);
     strips_.clear();
     atlas_ = groundAtlas(map);
+    const auto atlas = Assets::getAtlas(atlas_);
     for (int i = 0; i < kStrips; ++i) {
-        auto strip = draw(atlas_ + kSuffixes[i], atlas_);
-        if (!strip) continue;
+        const std::string picture = atlas_ + kSuffixes[i];
+        auto strip = stripOf(atlas ? atlas->getTexture(picture) : nullptr, picture);
         strip->setY(static_cast<float>((4 - i) * kStripHeight));
+        container->addChild(strip);
         strips_.push_back(strip);
     }
 }
@@ -65,9 +76,7 @@ void GroundLayer::scrolled() {
         // of the strip that is now the bottom one.
         container->removeChild(strips_.front(), true);
         strips_.erase(strips_.begin());
-        auto strip = engine::Image::create(strips_.front()->texture());
-        strip->setName(strips_.front()->name());
-        strip->setTouchable(false);
+        auto strip = stripOf(strips_.front()->texture(), strips_.front()->name());
         strip->setY(static_cast<float>(-kStripHeight));
         container->addChild(strip);
         strips_.push_back(strip);

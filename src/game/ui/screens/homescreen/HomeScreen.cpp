@@ -311,6 +311,13 @@ void HomeScreen::showUserInfo() {
 
 // ---------------------------------------------------------------- the notice ticker
 
+void HomeScreen::setTickerAlpha(float alpha) {
+    const auto& home = homeScreen;
+    if (!home) return;
+    if (home->noticeText) home->noticeText->setAlpha(alpha);
+    if (home->quad) home->quad->setAlpha(alpha);
+}
+
 bool HomeScreen::noticesLoaded() const {
     return UserData::noticeDatas && !UserData::noticeDatas->empty();
 }

@@ -54,6 +54,8 @@ public:
     std::shared_ptr<engine::TextField> noticeText;
     // A strip that windows fade together with the ticker; never shown.
     std::shared_ptr<engine::Quad> quad;
+    // Fades the ticker of the home screen on the stage (and its strip) to that opacity; nothing without one.
+    static void setTickerAlpha(float alpha);
 
     // Per frame: the first frame after the game has started draws the status bar and starts the
     // ticker; then the ticker step, the window switch, the status-bar touch and the children.

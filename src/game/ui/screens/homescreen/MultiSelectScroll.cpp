@@ -38,6 +38,7 @@ std::optional<int> idOf(std::string_view text) {
 
 void showBottomMenu() {
     if (HomeScreen::addHomeScreenBtnSprite) HomeScreen::addHomeScreenBtnSprite->setVisible(true);
+    HomeScreen::setTickerAlpha(1);
 }
 
 }  // namespace
@@ -221,6 +222,8 @@ void MultiSelectScroll::openBar() {
     bar_->name = std::string(kBarName);
     bar_->container->setName(bar_->name);
     Misc::hideHomeBtn(bar_->container);
+    // The ticker would run across the bar's boxes.
+    HomeScreen::setTickerAlpha(0);
     if (!settings.bar.totalLabel.empty())
         addBox(settings.bar.totalLabel, kTotalRowY, totalText_, settings.bar.totalIcon, settings.bar.totalIconScale);
     if (!settings.bar.countLabel.empty()) addBox(settings.bar.countLabel, kCountRowY, countText_, "", 1);

@@ -24,13 +24,6 @@ engine::Application* runtime() {
 constexpr float kCloseX = 213, kCloseY = 860;
 constexpr float kArrowRightX = 588, kArrowLeftX = 46, kArrowY = 483;
 
-void setTickerAlpha(float alpha) {
-    const auto& home = HomeScreen::homeScreen;
-    if (!home) return;
-    if (home->noticeText) home->noticeText->setAlpha(alpha);
-    if (home->quad) home->quad->setAlpha(alpha);
-}
-
 }  // namespace
 
 ShowInfoBase::ShowInfoBase() : clock_(std::make_shared<engine::Juggler>()) {
@@ -66,7 +59,7 @@ void ShowInfoBase::setUp() {
 }
 
 void ShowInfoBase::initBase() {
-    setTickerAlpha(0);
+    HomeScreen::setTickerAlpha(0);
 }
 
 void ShowInfoBase::createBackGround() {
@@ -246,7 +239,7 @@ void ShowInfoBase::onCloseClick() {
     stop();
     die = true;
     MainData::isPause = false;
-    setTickerAlpha(1);
+    HomeScreen::setTickerAlpha(1);
     // Off the display at once; the parent's next update drops the node and releases the container.
     container->removeFromParent();
 }

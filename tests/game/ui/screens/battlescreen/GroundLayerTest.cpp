@@ -3,20 +3,71 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/RenderSupport.h"
+#include "engine/Stage.h"
+#include "engine/Sprite.h"
 #include "support/BattleTestEnv.h"
+#include "support/TestStage.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/GroundLayer.h"
 
 namespace {
+
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+};
+
+// Rows on each side of a strip edge that the seam check compares.
+constexpr int kSeamRows = 3;
 
 class GroundLayerTest : public testing_support::BattleTestEnv {
 protected:
     GroundLayer& ground() { return *battleScreen()->groundLayer(); }
     // The strips bottom to top: picture name and y.
+    Frame render() {
+        Frame f;
+        EXPECT_TRUE(stage().renderPixels(f.rgba, f.width, f.height));
+        return f;
+    }
+    // How many pixels next to the strip edges, in the margin left of the grid where no unit stands,
+    // differ from the still ground moved by a whole number of pixels next to the offset (either
+    // way of rounding it): a seam shows the dark stage behind the ground through the gap.
+    static int seamPixels(const Frame& still, const Frame& shaken, float offset) {
+        const int lo = static_cast<int>(std::floor(offset)), hi = static_cast<int>(std::ceil(offset));
+        auto near = [](testing_support::Rgba a, testing_support::Rgba b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 24;
+        };
+        int bad = 0;
+        for (int edge = GroundLayer::kStripHeight; edge < 4 * GroundLayer::kStripHeight + 1; edge += GroundLayer::kStripHeight)
+            for (int y = edge + lo - kSeamRows; y <= edge + hi + kSeamRows; ++y)
+                for (int x = 8; x < 30; ++x) {
+                    const auto p = testing_support::pixelAt(shaken.rgba, shaken.width, x, y);
+                    if (!near(p, testing_support::pixelAt(still.rgba, still.width, x - lo, y - lo)) &&
+                        !near(p, testing_support::pixelAt(still.rgba, still.width, x - hi, y - hi)))
+                        ++bad;
+                }
+        return bad;
+    }
+    // Where the strips' quads are drawn on the stage (top-left corners, in drawing order).
+    std::vector<engine::Point> stripQuads() {
+        engine::RenderBatch batch;
+        engine::RenderSupport(batch).renderTree(stage().stage(), engine::Matrix{});
+        std::vector<engine::Point> out;
+        const auto& v = batch.vertices();
+        for (size_t q = 0; q + 3 < v.size(); q += 4)
+            if (std::abs(v[q + 1].x - v[q].x - 640) < 0.01f && std::abs(v[q + 2].y - v[q].y - 192) < 0.01f)
+                out.push_back({v[q].x, v[q].y});
+        return out;
+    }
     std::vector<std::pair<std::string, int>> strips() {
         std::vector<std::pair<std::string, int>> out;
         for (const auto& strip : ground().strips()) out.emplace_back(strip->name(), static_cast<int>(strip->y()));
@@ -84,4 +135,38 @@ TEST_F(GroundLayerTest, AScrollAskedForWhileOneRunsIsLost) {
     ground().scroll();
     runSeconds(0.5);
     EXPECT_EQ(strips().front(), (std::pair<std::string, int>{"river_5", 768}));
+}
+
+// A hit shakes the screen's container by up to 5 points in fractions of a pixel; the strips stay joined.
+TEST_F(GroundLayerTest, TheStripsStayJoinedAtEveryOffsetOfAShake) {
+    useMission({"..s..."}, "river");
+    openBattleScreen();
+    auto& screen = *battleScreen();
+    const Frame still = render();
+    for (const float offset : {0.25f, 0.5f, 0.75f, 1.4f, 2.5f, 3.6f, 4.5f, 5.f}) {
+        screen.container->setPosition(offset, offset);
+        // On whole pixels, one strip's foot on the next one's head: a filtering renderer (the window's)
+        // draws no edge row half blended with the clear padding around the picture.
+        const auto quads = stripQuads();
+        ASSERT_EQ(quads.size(), 6u);
+        for (size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(quads[i].x, std::round(quads[i].x)) << "offset " << offset;
+            EXPECT_EQ(quads[i].y, std::round(quads[i].y)) << "offset " << offset;
+            if (i > 0) {
+                EXPECT_EQ(quads[i].y + GroundLayer::kStripHeight, quads[i - 1].y) << "offset " << offset;
+            }
+        }
+        // And the rendered ground moves by whole pixels with no seam.
+        EXPECT_EQ(seamPixels(still, render(), offset), 0) << "offset " << offset;
+    }
+    screen.container->setPosition(0, 0);
+    // The shake itself, frame by frame, out and back.
+    BattleState::shake();
+    for (int frame = 0; frame < 5; ++frame) {
+        runFrames(1);
+        const float offset = screen.container->y();
+        EXPECT_FLOAT_EQ(screen.container->x(), offset);
+        EXPECT_EQ(seamPixels(still, render(), offset), 0) << "frame " << frame << " offset " << offset;
+        if (frame == 0) stage().saveScreenshot("battle_shake_frame.png");
+    }
 }

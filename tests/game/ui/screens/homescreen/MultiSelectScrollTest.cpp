@@ -11,6 +11,7 @@
 
 #include "data/MainData.h"
 #include "engine/Sprite.h"
+#include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
@@ -262,6 +263,9 @@ TEST_F(MultiSelectScrollTest, TheWindowsConfigurationsPickCapDimVetoAndGiveTheBo
         auto window = open(c);
         ASSERT_TRUE(window && window->list);
         auto list = window->list;
+        // A ticker that would run across the bar.
+        home()->noticeText = engine::TextField::create(640, 30, "公告", "Verdana", 20, 0xFFFFFF);
+        home()->noticeText->setAlpha(list->barOpen() ? 0 : 1);
         std::vector<std::string> messages;
         bool left = false;
         for (const auto& step : c.steps) {
@@ -274,11 +278,13 @@ TEST_F(MultiSelectScrollTest, TheWindowsConfigurationsPickCapDimVetoAndGiveTheBo
         if (left) {
             EXPECT_NE(home()->currentWindow, window);
             EXPECT_TRUE(menu->visible());
+            EXPECT_FLOAT_EQ(home()->noticeText->alpha(), 1);
             continue;
         }
         EXPECT_EQ(list->recordSelects, c.picks);
         EXPECT_EQ(list->barOpen(), c.barOpen);
         EXPECT_EQ(menu->visible(), !c.barOpen);
+        EXPECT_FLOAT_EQ(home()->noticeText->alpha(), c.barOpen ? 0 : 1) << "the ticker stays off the bar";
         EXPECT_EQ(stage().find(std::string(MultiSelectScroll::kBarName)) != nullptr, c.barOpen);
         EXPECT_EQ(dimmedRows(*list), c.dimmed);
         // Each drawn row's tick says whether it is picked.

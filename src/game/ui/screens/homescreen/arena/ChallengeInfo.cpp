@@ -39,6 +39,7 @@ std::string pair(std::string_view key, const std::string& value) { return Misc::
 
 constexpr float kHeadX = 48, kHeadY = 240;
 constexpr float kFactsX = 180;
+constexpr float kTitleWidth = 170;
 
 }  // namespace
 
@@ -104,9 +105,11 @@ void ChallengeInfo::showChallengeInfo() {
     auto box = drawUI(R::UI_BG_PAGE_PRICE, item(R::UI_BG_PAGE_PRICE));
     const float boxX = box ? box->x() : kFactsX;
     const float boxY = box ? box->y() : 240;
+    // The box spans the title's width, whatever the picture's own.
+    if (box && box->width() > 0) box->setScaleX(kTitleWidth / box->width());
     // The owner chose the name: shown as typed, never read as markup.
     Misc::creatText(container, StringUtil::plainText(arena->title), boxX, boxY, R::FONT_SIZE_20,
-                    R::FONT_COLOR_YELLOWGREEN, 170, box ? box->height() : 34, "center");
+                    R::FONT_COLOR_YELLOWGREEN, kTitleWidth, box ? box->height() : 34, "center");
     Misc::creatText(container, pair("reward", std::to_string(arena->gold)), kFactsX, 290, R::FONT_SIZE_30,
                     R::FONT_COLOR_YELLOWGREEN, 420, 40);
     Misc::creatText(container, pair("challenge_fee", std::to_string(arena->pay)), kFactsX, 335, R::FONT_SIZE_30,

@@ -26,6 +26,8 @@ VitMaterialScroll::VitMaterialScroll() {
     itemHeight = 124;
     itemSpace = 8;
     pageSize = 20;
+    // Four whole rows; the page label stands under the fourth, where a fifth would show.
+    maskHeight = 531;
     setListItemClass<VitMaterialListItem>();
 }
 

@@ -118,6 +118,8 @@ void FriendAdd::onAddedToStage() {
 
     input_ = fields_.add("txtFriendId", container.get(), kInputX, kInputY, kInputWidth, kInputHeight, R::FONT_SIZE_30 + 2,
                          kMaxChars);
+    // Light digits: the bar behind the field is near black.
+    input_->field().setColour(R::FONT_COLOR_WHITE);
     HomeScreen::textInput = input_;
 }
 

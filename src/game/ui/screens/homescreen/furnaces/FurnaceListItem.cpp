@@ -22,13 +22,6 @@ constexpr float kLeftX = 40, kRightX = 360, kLabelWidth = 110, kValueWidth = 200
 constexpr int kTextSize = 21, kNameSize = 25;
 constexpr std::uint32_t kLabelColour = 0xFFD21F, kValueColour = 0xFFFFFF;
 
-void tickerVisible() {
-    const auto& home = HomeScreen::homeScreen;
-    if (!home) return;
-    if (home->noticeText) home->noticeText->setAlpha(1);
-    if (home->quad) home->quad->setAlpha(1);
-}
-
 int warehouseCount(const std::string& code) {
     const auto& w = UserData::userWarehouseDatas;
     const int* n = w ? w->count(code) : nullptr;
@@ -43,7 +36,7 @@ FurnaceListItem::FurnaceListItem(bool showBg, std::weak_ptr<FurnaceCreate> windo
     isStopPropagation = false;
     FurnaceData::initFurnaceCode();
     panelNum = static_cast<int>(FurnaceData::furnaceCodeArr.size());
-    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { tickerVisible(); });
+    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { HomeScreen::setTickerAlpha(1); });
 }
 
 FurnaceListItem::~FurnaceListItem() { container->removeEventListener(removedListener_); }

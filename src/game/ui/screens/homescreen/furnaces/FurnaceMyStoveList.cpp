@@ -34,13 +34,6 @@ constexpr float kFrame = 8;
 // A second on the frame clock, allowing for the sum of 1/60 steps falling a hair short.
 constexpr double kSecond = 1.0 - 1e-9;
 
-void tickerVisible() {
-    const auto& home = HomeScreen::homeScreen;
-    if (!home) return;
-    if (home->noticeText) home->noticeText->setAlpha(1);
-    if (home->quad) home->quad->setAlpha(1);
-}
-
 }  // namespace
 
 FurnaceMyStoveList::FurnaceMyStoveList(Stoves stoves, bool showSeats, bool showEvents, std::weak_ptr<Host> host)
@@ -55,7 +48,7 @@ FurnaceMyStoveList::FurnaceMyStoveList(Stoves stoves, bool showSeats, bool showE
         stoves_.push_back(std::move(stove));
     }
     panelNum = static_cast<int>(stoves_.size());
-    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { tickerVisible(); });
+    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { HomeScreen::setTickerAlpha(1); });
 }
 
 FurnaceMyStoveList::~FurnaceMyStoveList() { container->removeEventListener(removedListener_); }

@@ -43,8 +43,10 @@ constexpr std::array<std::string_view, 7> kLabels = {"tx_dengji",         "tx_sh
 // Which stat row each bonus figure stands on.
 constexpr std::array<int, 5> kBonusRows = {1, 3, 4, 5, 6};
 constexpr float kValueX = 404, kValueW = 100, kBonusX = 500, kBonusW = 110, kRowH = 40;
-// The slot status text stands at the top of the frame's well, clear of a piece's name at its foot.
-constexpr float kStatusDy = 8, kStatusH = 20;
+// The slot status text stands under its frame, in the gap above the buttons, at a size that fits it
+// unshrunk.
+constexpr float kStatusGap = 1, kStatusH = 22;
+constexpr int kStatusSize = 16;
 // Slot pictures and hot-spot names in slot order; the names only label the spots.
 constexpr std::array<std::string_view, 6> kSlotSpotNumber = {"1", "5", "4", "2", "6", "3"};
 
@@ -277,7 +279,7 @@ void HeroEquip::drawSlots() {
         container->addChild(frame);
         frames_[i] = frame;
     }
-    // Icons sit over the frames and under the status texts, which stay readable over a piece.
+    // Icons sit over the frames.
     iconLayer_ = engine::Sprite::create();
     iconLayer_->setTouchable(false);
     container->addChild(iconLayer_);
@@ -286,9 +288,12 @@ void HeroEquip::drawSlots() {
             std::string text = owned[i] ? "可装备" : "无装备";
             if (i == 0 && isDoctor(*hero)) text = "不可装备";
             const float x = kSlotX + kSlotDx * static_cast<float>(i);
-            slotTexts_[i] = Misc::creatText(container, text, x + RoleInfoEquip::kSquareInset, headBgY + kStatusDy,
-                                            R::FONT_SIZE_18, owned[i] ? R::FONT_COLOR_GREEN : R::FONT_COLOR_YELLOW,
-                                            RoleInfoEquip::kSquareSide, kStatusH, "center");
+            const auto& frame = frames_[i];
+            const float below = headBgY + (frame ? frame->height() : RoleInfoEquip::kSquareSide) + kStatusGap;
+            slotTexts_[i] = Misc::creatText(container, text, x, below, kStatusSize,
+                                            owned[i] ? R::FONT_COLOR_GREEN : R::FONT_COLOR_YELLOW,
+                                            frame ? frame->width() : kSlotDx, kStatusH, "center");
+            if (slotTexts_[i]) slotTexts_[i]->setAutoScale(false);
         }
     }
     std::weak_ptr<HeroEquip> self = weakSelf();

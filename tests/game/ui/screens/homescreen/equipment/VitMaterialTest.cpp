@@ -86,6 +86,8 @@ TEST_F(VitMaterialTest, ManyItemsOpenOnTheFirstPage) {
     ASSERT_TRUE(window && window->list);
     EXPECT_EQ(window->list->pageCount, 2);
     EXPECT_EQ(window->list->currentPage, 0);
+    frames(30);
+    screenshot("vit_material_page.png");
     window->list->currentPage = 1;
     MainData::setWStatus(R::WINDOW_STATUS_HOME);
     frames(2);

@@ -31,6 +31,7 @@
 #include "support/EquipFixtures.h"
 #include "support/GameProbe.h"
 #include "support/MissionTestEnv.h"
+#include "support/TableFixtures.h"
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
@@ -351,6 +352,7 @@ TEST_F(FightFinishTest, AWonNormalMissionAppliesEveryRewardAndDrawsItsCells) {
     EXPECT_EQ(won->code, "Pigsy");
     EXPECT_EQ(won->u_id, "99");
     EXPECT_EQ(won->use_count, -1);
+    EXPECT_TRUE(testing_support::sortsAsOwned(*won)) << "owned from the win on, not at the next sign-in";
     // The unknown entries were passed over and the rest still counted.
     EXPECT_EQ(w->skipped, (std::vector<std::string>{"material:Nobody", "drop:NoSuchThing"}));
     // Cell 7 stands where the grid puts it.

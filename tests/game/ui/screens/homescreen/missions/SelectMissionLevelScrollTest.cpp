@@ -405,6 +405,13 @@ TEST_F(SelectMissionLevelScrollTest, TheChapterTextSlidesInBelowTheRows) {
     EXPECT_FLOAT_EQ(list->titleText->y(), 235 + 3 * 162);
     EXPECT_FLOAT_EQ(list->titleText->x(), 44);
     EXPECT_GE(list->pannelHeight, 3 * 154 + 2 * 8 + 200);
+    // Scrolled into view, the leading tab indents the text (no missing-glyph box).
+    seconds(0.5);
+    stage().drag({320, 650}, {320, 350}, 8);
+    seconds(1);
+    screenshot("mission_chapter_text.png");
+    stage().drag({320, 350}, {320, 650}, 8);
+    seconds(1);
     // Leaving slides it out.
     stage().tapOn("tx_putong");
     seconds(0.1);
