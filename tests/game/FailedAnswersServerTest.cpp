@@ -72,7 +72,7 @@ protected:
         type("txtUserName", LocalServer::kUserName);
         type("txtPassWord", LocalServer::kPassword);
         ASSERT_TRUE(h->tapOn("tx_btnlogin"));
-        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; })) << seen() << "; notice: " << confirmation();
     }
     std::string seen() {
         std::string out = "state " + std::to_string(h->game()->lastState) + "; requests:";

@@ -212,3 +212,28 @@ TEST_F(StoveHandlers, AFriendFiresARunningStoveForGold) {
 }
 
 }  // namespace
+
+TEST_F(StoveHandlers, CollectingWritesNothingToOtherPlayers) {
+    server.editWorld([](testserver::World& w) {
+        (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
+                                                          {"elixir_code", "green_elixir"}, {"elixir_count", 4},
+                                                          {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
+                                                          {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
+    });
+    const auto others = [&] {
+        Json out = Json::array();
+        const Json world = server.world();
+        for (const Json& p : engine::jlist(world, "players"))
+            if (testserver::playerId(p) != kMe && testserver::playerId(p) != kFriend) out.push_back(p);
+        return out;
+    };
+    const Json before = others();
+    ASSERT_FALSE(before.empty());
+    // A stove of the friend's, one no one has, and the stolen one again.
+    for (const char* id : {"77", "999", "77"}) {
+        SCOPED_TRACE(id);
+        pvp("get_elixir", {{"smeltery_id", id}});
+        EXPECT_EQ(others(), before);
+    }
+    EXPECT_FALSE(engine::jhas(player(kMe), "stoves")) << "nor to the caller";
+}
