@@ -51,6 +51,15 @@ protected:
     Answer pvp(const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return pvp(me, action, std::move(more));
     }
+    // The friend's stove 77, finished long ago.
+    void friendsFinishedStove() {
+        server.editWorld([](testserver::World& w) {
+            (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
+                                                              {"elixir_code", "green_elixir"}, {"elixir_count", 4},
+                                                              {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
+                                                              {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
+        });
+    }
     void setTime(std::int64_t ms) {
         server.editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
     }
@@ -170,12 +179,7 @@ TEST_F(StoveHandlers, CollectingStoresTheProductAndFreesTheSlaves) {
 
 TEST_F(StoveHandlers, FriendsSeeFireAndStealFromFinishedStoves) {
     // The friend's stove, finished long ago; the friend fires and steals as this player does.
-    server.editWorld([](testserver::World& w) {
-        (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
-                                                          {"elixir_code", "green_elixir"}, {"elixir_count", 4},
-                                                          {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
-                                                          {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
-    });
+    friendsFinishedStove();
     const Answer seen = pvp("get_stove", {{"user_id", std::to_string(kFriend)}});
     ASSERT_EQ(seen.ret(), 0) << seen.body;
     ASSERT_EQ(engine::jget(seen.json, "item").size(), 1u);
@@ -214,12 +218,7 @@ TEST_F(StoveHandlers, AFriendFiresARunningStoveForGold) {
 }  // namespace
 
 TEST_F(StoveHandlers, CollectingWritesNothingToOtherPlayers) {
-    server.editWorld([](testserver::World& w) {
-        (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
-                                                          {"elixir_code", "green_elixir"}, {"elixir_count", 4},
-                                                          {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
-                                                          {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
-    });
+    friendsFinishedStove();
     const auto others = [&] {
         Json out = Json::array();
         const Json world = server.world();
