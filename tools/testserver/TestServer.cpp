@@ -309,6 +309,7 @@ bool TestServer::waitWritten(std::uint64_t write, std::string* error) {
             written_.wait(lock);
             continue;
         }
+        if (!pendingWorld_) break;
         // This request writes, for itself and for every one queued meanwhile.
         writing_ = true;
         World world = std::move(*pendingWorld_);

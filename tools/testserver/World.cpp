@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -231,16 +232,21 @@ Json& World::addPlayer(std::string_view partnerId, std::string_view partnerUserI
     user["race"] = race;
     if (!p.contains("team")) p["team"] = Json::array();
     if (p.contains("heroes") && p["heroes"].is_array()) {
+        // The team names its heroes by u_id.
+        std::map<std::string, std::string> renamed;
         for (Json& hero : p["heroes"]) {
             if (!hero.is_object()) continue;
-            const std::string was = engine::jstr(hero, "id");
             const std::int64_t fresh = newHeroId();
             hero["id"] = fresh;
-            if (hero.contains("u_id")) hero["u_id"] = std::to_string(fresh);
-            if (p["team"].is_array())
-                for (Json& member : p["team"])
-                    if (engine::jstr(member, "id") == was) member["id"] = std::to_string(fresh);
+            if (!hero.contains("u_id")) continue;
+            const std::string was = engine::jstr(hero, "u_id");
+            const std::string now = (was.rfind("r_", 0) == 0 ? "r_" : "") + std::to_string(fresh);
+            renamed[was] = now;
+            hero["u_id"] = now;
         }
+        if (p["team"].is_array())
+            for (Json& member : p["team"])
+                if (const auto it = renamed.find(engine::jstr(member, "id")); it != renamed.end()) member["id"] = it->second;
     }
     Json& list = doc_["players"];
     list.push_back(std::move(p));
