@@ -108,9 +108,10 @@ TEST(TestServerLimits, StalledConnectionsMakeNoOneWait) {
     EXPECT_TRUE(a.received);
     EXPECT_EQ(a.ret(), 0) << a.body;
 
-    // And the stalled connections are hung up soon, so they hold nothing for long.
+    // And the stalled connections are hung up soon, so they hold nothing for long: a head begun at
+    // its deadline of 2 s, a connection that never sent a byte after the 10 s a first request may take.
     for (size_t i = 0; i < stalled.size(); ++i)
-        EXPECT_TRUE(stalled[i]->hungUpWithin(std::chrono::seconds(4))) << i;
+        EXPECT_TRUE(stalled[i]->hungUpWithin(std::chrono::seconds(i % 2 ? 4 : 14))) << i;
 }
 
 TEST(TestServerLimits, ClientsThatTrickleTheirHeadsMakeNoOneWait) {

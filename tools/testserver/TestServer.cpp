@@ -37,6 +37,9 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kMaxWorkerThreads = 128;
 constexpr std::chrono::seconds kReadTimeout{2};
 constexpr std::chrono::seconds kWriteTimeout{5};
+// A new connection's first request may start late: on a loaded machine a client can be kept off the
+// processor for seconds between its connect and its send.
+constexpr std::chrono::seconds kFirstRequestWait{10};
 // No game request comes near this; a larger body is refused (413) before it is read into memory.
 constexpr std::size_t kMaxBodyBytes = 1u << 20;
 
@@ -97,7 +100,8 @@ private:
         DeadlineStream stream(sock, kReadTimeout, kWriteTimeout);
         bool ok = false;
         for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-            if (!stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_))) break;
+            const bool first = left == keep_alive_max_count_;
+            if (!stream.waitForRequest(first ? kFirstRequestWait : std::chrono::seconds(keep_alive_timeout_sec_))) break;
             stream.beginHead(DeadlineStream::Clock::now() + headDeadline_);
             bool closed = false;
             ok = process_request(stream, left == 1, closed, [&stream](httplib::Request&) { stream.endHead(); });
