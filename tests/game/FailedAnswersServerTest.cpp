@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Game.h"
+#include "connection/HttpRequest.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
 #include "data/SystemData.h"
@@ -56,9 +57,14 @@ protected:
         auto screen = h->currentScreen();
         return screen ? screen->getChildByName(name) : nullptr;
     }
+    // The layer is up and takes taps: no answer is awaited and the loading dialog, which closes a
+    // moment after the last answer, is gone (a slow answer on a loaded machine brings it up).
+    bool ready(const std::string& name) {
+        return layer(name) && MainData::loadingNum == 0 && !layer(std::string(HttpRequest::kLoadDialogName));
+    }
     bool formShown() {
         auto login = std::dynamic_pointer_cast<Login>(layer("login"));
-        return login && login->initLayout;
+        return login && login->initLayout && ready("login");
     }
     std::string confirmation() { return testing_support::dialogMessage(h->currentScreen(), kConfirm); }
     void type(const std::string& fieldName, const std::string& text) {
@@ -72,7 +78,7 @@ protected:
         type("txtUserName", LocalServer::kUserName);
         type("txtPassWord", LocalServer::kPassword);
         ASSERT_TRUE(h->tapOn("tx_btnlogin"));
-        ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+        ASSERT_TRUE(runUntil([&] { return ready("ServiceList"); })) << seen() << "; notice: " << confirmation();
     }
     std::string seen() {
         std::string out = "state " + std::to_string(h->game()->lastState) + "; requests:";
@@ -133,7 +139,7 @@ TEST_F(FailedAnswersServerTest, EveryFailureThatEndsTheLoadingChainLeadsBackToAF
 
         // OK: within a few seconds a fresh sign-in screen shows the server line again.
         ASSERT_TRUE(testing_support::tapPrefixed(*h, "combtnok_"));
-        ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_LOGIN) && layer("ServiceList"); }, 3)) << seen();
+        ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_LOGIN) && ready("ServiceList"); }, 3)) << seen();
         EXPECT_NE(h->currentScreen(), stopped);
         EXPECT_TRUE(stopped->isReleased());
         EXPECT_FALSE(h->game()->isLogin);

@@ -205,7 +205,7 @@ TEST_F(NewbieServerTest, ANewPlayerIsLedFromTheHubIntoItsFirstBattle) {
     const auto uploads = server->requests("set_team2");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(param(uploads[0], "team"),
-              R"([{"id":"1","code":"WhiteHorse","x":0,"y":0},{"id":"2","code":"TangMonk","x":1,"y":0}])");
+              R"([{"id":"1000","code":"WhiteHorse","x":0,"y":0},{"id":"1001","code":"TangMonk","x":1,"y":0}])");
     EXPECT_EQ(uploads[0].ret, 0);
     EXPECT_EQ(BatttleEnter::amount, 1);
     EXPECT_EQ(UserData::currentMissionID, 1);
@@ -278,7 +278,7 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
     const auto uploads = server->requests("set_team2");
     ASSERT_EQ(uploads.size(), 2u) << "step 6's upload, then the battle's own";
     EXPECT_EQ(param(uploads[1], "team"),
-              R"([{"id":"1","code":"WhiteHorse","x":1,"y":1},{"id":"2","code":"TangMonk","x":1,"y":0}])");
+              R"([{"id":"1000","code":"WhiteHorse","x":1,"y":1},{"id":"1001","code":"TangMonk","x":1,"y":0}])");
     const Json steps = serverSteps();
     EXPECT_EQ(readSteps(steps), (std::vector<std::string>{"drag", "MF", "MR", "MF", "ML", "HD"})) << steps.dump();
     EXPECT_EQ(engine::jget(engine::jget(steps[0], "moved"), std::string(BattleOperation::kHorse)), Json::array({0, 0, 1, 1}))

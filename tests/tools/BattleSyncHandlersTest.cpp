@@ -140,11 +140,11 @@ TEST_F(BattleSyncHandlers, AWonBattlesDropsComeBackInItsItemsAndStayWithThePlaye
     };
     const std::int64_t bodhi = count("vit", "Bodhi"), leather = count("equip", "Leather");
     ASSERT_EQ(start().ret(), 0);
-    // Two evolution items, a piece of equipment and a code neither table knows.
+    // Two evolution items and a piece of equipment.
     Answer result = pve("result", {{"battle_id", "5"},
                                    {"winner", "1"},
-                                   {"data", R"({"drop":[{"code":"Bodhi"},{"code":"Bodhi"},{"code":"Leather"},)"
-                                            R"({"code":"Nothing"}],"m_hero":[{"code":"SonGoku"}],"m_equip":"Leather"})"}});
+                                   {"data", R"({"drop":[{"code":"Bodhi"},{"code":"Bodhi"},{"code":"Leather"}],)"
+                                            R"("m_hero":[{"code":"SonGoku"}],"m_equip":"Leather"})"}});
     ASSERT_EQ(result.ret(), 0) << result.body;
     const Json& items = engine::jget(engine::jget(result.json, "gameover"), "items");
     const Json& drop = engine::jget(items, "drop");
@@ -202,4 +202,104 @@ TEST_F(BattleSyncHandlers, MoreStarsNeverPayLessGold) {
         else EXPECT_GE(paid, threeStarGold);
     }
     EXPECT_GT(threeStarGold, 0);
+}
+
+TEST_F(BattleSyncHandlers, NumbersBeyondWhatABattleHoldsAreRefusedAndNothingIsKept) {
+    ASSERT_EQ(start().ret(), 0);
+    const Json cell = {{"name", "SonGoku0_0"}, {"x0", 0}, {"x1", 0}, {"y0", 0}, {"y1", 1}, {"health", 90}, {"hypnotized", 0}};
+    const auto recordWith = [&](const char* key, const Json& value) {
+        Json r = record(2000, 1, Json::array({cell}));
+        r[key] = value;
+        return engine::toJsonText(r);
+    };
+    const auto entryWith = [&](const char* key, const Json& value) {
+        Json unit = cell;
+        unit[key] = value;
+        return engine::toJsonText(record(2000, 1, Json::array({unit})));
+    };
+    const struct {
+        const char* what;
+        std::string data;
+    } hostile[] = {
+        {"gold of 2^62", recordWith("gold", std::int64_t{1} << 62)},
+        {"gold past 2^63", recordWith("gold", std::uint64_t{1} << 63)},
+        {"negative gold", recordWith("gold", -5)},
+        {"gold just past the ceiling", recordWith("gold", 1000000001)},
+        {"a gridrow of 1e300", recordWith("gridrow", 1e300)},
+        {"a fractional step", recordWith("step", 1.5)},
+        {"negative revives", recordWith("hero_resume", -1)},
+        {"soul of 1e19", recordWith("soul", 1e19)},
+        {"a negative action_id", recordWith("action_id", -2000)},
+        {"an action_id of 1e300", recordWith("action_id", 1e300)},
+        {"a cell of 1e300", entryWith("x1", 1e300)},
+        {"a negative first cell", entryWith("y0", -3)},
+        {"negative health", entryWith("health", -7)},
+        {"health of 2^62", entryWith("health", std::int64_t{1} << 62)},
+        {"a text hypnotized", entryWith("hypnotized", "yes")},
+    };
+    const Json before = player();
+    for (const auto& h : hostile) {
+        const Answer a = pve("process", {{"battle_id", "5"}, {"data", h.data}});
+        EXPECT_EQ(a.ret(), 110) << h.what << " " << a.body;
+        EXPECT_EQ(a.msg(), "error_para") << h.what;
+        EXPECT_EQ(player(), before) << h.what;
+    }
+
+    // Each record within the ceiling, and their sum beyond it.
+    Json r = record(2000, 1);
+    r["gold"] = 600000000;
+    ASSERT_EQ(process(r).ret(), 0);
+    r["action_id"] = 2001;
+    const Json kept = player();
+    EXPECT_EQ(process(r).ret(), 110);
+    EXPECT_EQ(player(), kept);
+    EXPECT_EQ(engine::jint(battle(), "gold"), 600000000);
+}
+
+TEST_F(BattleSyncHandlers, AResultBeyondWhatABattleHoldsIsRefusedAndTheBattleStays) {
+    ASSERT_EQ(start().ret(), 0);
+    const struct {
+        const char* what;
+        std::string data;
+    } hostile[] = {
+        {"money of 10^15", R"({"gold":30,"money":1000000000000000})"},
+        {"negative gold", R"({"gold":-30,"money":0})"},
+        {"negative money", R"({"gold":0,"money":-1})"},
+        {"gold of 2^62", R"({"gold":4611686018427387904})"},
+        {"soul of 1e300", R"({"soul":1e300})"},
+        {"a fractional peach", R"({"peento1":0.5})"},
+        {"revives past the ceiling", R"({"hero_resume":99999999999})"},
+        {"a text count", R"({"gold":"30"})"},
+        {"an item no table holds", R"({"drop":[{"code":"Bodhi"},{"code":"Nothing"}]})"},
+        {"a hero fragment no table holds", R"({"m_hero":[{"code":"Nobody"}]})"},
+        {"an equipment fragment no table holds", R"({"m_equip":"Leather,Nothing"})"},
+        {"drops that are no list", R"({"drop":{"code":"Bodhi"}})"},
+        {"not an object", R"([1,2])"},
+        {"not json", "{nope"},
+    };
+    const Json before = player();
+    for (const auto& h : hostile) {
+        const Answer a = pve("result", {{"battle_id", "5"}, {"winner", "1"}, {"data", h.data}});
+        EXPECT_EQ(a.ret(), 110) << h.what << " " << a.body;
+        EXPECT_EQ(a.msg(), "error_para") << h.what;
+        EXPECT_EQ(player(), before) << h.what;
+    }
+
+    // A mission whose own table states a gold past the ceiling pays nothing either.
+    server.editWorld([](testserver::World& w) {
+        w.doc()["tables"]["mission"] = Json::array({{{"id", "5"}, {"gold", "1e15"}, {"exp", "10"}, {"layout", "......"}}});
+    });
+    const Json edited = player();
+    EXPECT_EQ(pve("result", {{"battle_id", "5"}, {"winner", "1"}, {"data", R"({"gold":30})"}}).ret(), 110);
+    EXPECT_EQ(player(), edited);
+
+    // A real win's statistics are kept.
+    server.editWorld([](testserver::World& w) { w.doc()["tables"].erase("mission"); });
+    const Answer won = pve("result", {{"battle_id", "5"},
+                                      {"winner", "1"},
+                                      {"data", R"({"gold":30,"money":2,"soul":12,"sapodilla":1,"drop":[{"code":"Bodhi"}],)"
+                                               R"("m_hero":[{"code":"SonGoku"}],"m_equip":"","hero_resume":0,"step":20})"}});
+    ASSERT_EQ(won.ret(), 0) << won.body;
+    // Mission 5's own 200 and the 30 collected.
+    EXPECT_EQ(engine::jint(engine::jget(engine::jget(won.json, "gameover"), "items"), "gold"), 230);
 }

@@ -98,7 +98,8 @@ TEST_F(MailHandlers, TakingAppliesEachAttachmentOnce) {
         EXPECT_EQ(engine::jint(stored(id), "taken"), 1);
         if (id == 4) {
             EXPECT_EQ(engine::jstr(taken.json, "email_type"), "hero");
-            EXPECT_EQ(engine::jstr(taken.json, "value"), "1000:SonGoku:1:2:-1,1001:TangMonk:1:1:3,1:WhiteHorse:1:1:-2")
+            // 1000 and 1001 went to the heroes of the player made in SetUp.
+            EXPECT_EQ(engine::jstr(taken.json, "value"), "1002:SonGoku:1:2:-1,1003:TangMonk:1:1:3,1:WhiteHorse:1:1:-2")
                 << "new heroes take the next ids; the fragment names its row";
         } else {
             EXPECT_FALSE(engine::jhas(taken.json, "value")) << id;
@@ -128,8 +129,8 @@ TEST_F(MailHandlers, TakingAppliesEachAttachmentOnce) {
               countOf(engine::jlist(before, "hero_material"), "WhiteHorse") + 1);
     const Json& heroes = engine::jlist(after, "heroes");
     ASSERT_EQ(heroes.size(), engine::jlist(before, "heroes").size() + 2);
-    EXPECT_EQ(engine::jstr(heroes[heroes.size() - 2], "u_id"), "1000");
+    EXPECT_EQ(engine::jstr(heroes[heroes.size() - 2], "u_id"), "1002");
     EXPECT_EQ(engine::jint(heroes[heroes.size() - 2], "level_type"), 2);
-    EXPECT_EQ(engine::jstr(heroes[heroes.size() - 1], "u_id"), "r_1001");
+    EXPECT_EQ(engine::jstr(heroes[heroes.size() - 1], "u_id"), "r_1003");
     EXPECT_EQ(engine::jint(heroes[heroes.size() - 1], "use_count"), 3);
 }

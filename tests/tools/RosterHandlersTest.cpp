@@ -95,7 +95,9 @@ TEST_F(RosterHandlers, ShopListAndRosterCapacity) {
 
 TEST_F(RosterHandlers, RosterCapacityRefusesCountsBeyondItsBound) {
     // A count whose price does not fit a whole number must not wrap round to a gift of money.
-    for (const char* count : {"0", "-1", "1001", "461168601842738791", "9223372036854775807"}) {
+    // Nor is a count that does not read as a whole number taken as one step.
+    for (const char* count : {"0", "-1", "1001", "461168601842738791", "9223372036854775807", "many", "2.5", "1e300",
+                              "", "2 ", "0x2"}) {
         Answer a = client.getSigned("system", with(common("add", token), {{"type", "hero_max"}, {"count", count}}), key);
         EXPECT_EQ(a.ret(), 110) << count << ": " << a.body;
         EXPECT_EQ(a.msg(), "error_para") << count;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace servertest;
 using engine::Json;
 using testserver::Params;
@@ -210,4 +212,57 @@ TEST_F(SignIn, KeepOnlineAndLogout) {
     EXPECT_EQ(client.getSigned("user", common("logout", token), key).body, R"({"ret":0})");
     // The session has ended.
     EXPECT_EQ(client.getSigned("user", common("online", token), key).msg(), "no_login");
+}
+
+TEST_F(SignIn, NamesThatAreNotWellFormedTextAreRefused) {
+    const std::string newbie = std::to_string(LocalServer::kNewAccountId);
+    const struct {
+        const char* what;
+        std::string name;
+    } broken[] = {
+        {"a stray continuation byte", "ab\x80"},
+        {"a byte that never starts UTF-8", "ab\xff"},
+        {"a cut-off character", "新\xe4\xb8"},
+        {"an overlong slash", "a\xc0\xaf"},
+        {"a surrogate", "a\xed\xa0\x80"},
+        {"a NUL byte", std::string("ab\0cd", 5)},
+    };
+    const Json before = server.world();
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        Answer a = platform("register", {{"name", b.name}, {"pwd", engine::md5Hex("p")}, {"email", "x@y.zz"}});
+        EXPECT_EQ(a.ret(), 110) << a.body;
+        EXPECT_EQ(a.msg(), "error_para");
+        a = createUser(newbie, b.name, "human");
+        EXPECT_EQ(a.ret(), 110) << a.body;
+        EXPECT_EQ(a.msg(), "error_para");
+    }
+    EXPECT_EQ(server.world(), before);
+
+    // The replacement character itself is a character like any other.
+    EXPECT_EQ(platform("register", {{"name", "a\xef\xbf\xbd"}, {"pwd", engine::md5Hex("p")}, {"email", "x@y.zz"}}).ret(), 0);
+    EXPECT_EQ(createUser(newbie, "新人\xef\xbf\xbd", "human").ret(), 0);
+}
+
+TEST_F(SignIn, EveryHeroInTheWorldHasAnIdOfItsOwn) {
+    ASSERT_EQ(createUser(std::to_string(LocalServer::kNewAccountId), "新人甲", "human").ret(), 0);
+    // The counter runs into ids that seeded players hold: those are passed over.
+    server.editWorld([](testserver::World& w) { w.doc()["counters"]["hero"] = 5101; });
+    ASSERT_EQ(createUser("uc-779", "新人乙", "god").ret(), 0);
+    std::set<std::int64_t> ids;
+    std::set<std::string> uids;
+    std::size_t heroes = 0;
+    const Json world = server.world();
+    for (const Json& p : engine::jlist(world, "players")) {
+        for (const Json& hero : engine::jlist(p, "heroes")) {
+            ++heroes;
+            ids.insert(engine::jint(hero, "id"));
+            if (engine::jset(hero, "u_id")) uids.insert(engine::jstr(hero, "u_id"));
+        }
+    }
+    EXPECT_EQ(ids.size(), heroes);
+    EXPECT_EQ(uids.size(), heroes);
+    // The new players start with the template's heroes, under new numbers.
+    const Json& made = engine::jlist(world, "players").back();
+    ASSERT_EQ(engine::jlist(made, "heroes").size(), engine::jlist(engine::jget(world, "new_player"), "heroes").size());
 }

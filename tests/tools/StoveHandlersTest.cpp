@@ -51,6 +51,15 @@ protected:
     Answer pvp(const std::string& action, std::vector<std::pair<std::string, std::string>> more = {}) {
         return pvp(me, action, std::move(more));
     }
+    // The friend's stove 77, finished long ago.
+    void friendsFinishedStove() {
+        server.editWorld([](testserver::World& w) {
+            (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
+                                                              {"elixir_code", "green_elixir"}, {"elixir_count", 4},
+                                                              {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
+                                                              {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
+        });
+    }
     void setTime(std::int64_t ms) {
         server.editWorld([ms](testserver::World& w) { w.doc()["time"] = ms; });
     }
@@ -170,12 +179,7 @@ TEST_F(StoveHandlers, CollectingStoresTheProductAndFreesTheSlaves) {
 
 TEST_F(StoveHandlers, FriendsSeeFireAndStealFromFinishedStoves) {
     // The friend's stove, finished long ago; the friend fires and steals as this player does.
-    server.editWorld([](testserver::World& w) {
-        (*w.player(kFriend))["stoves"] = Json::array({Json{{"id", 77}, {"created", "2023-11-14 10:00:00"},
-                                                          {"elixir_code", "green_elixir"}, {"elixir_count", 4},
-                                                          {"fire", 0}, {"furnace", "iron_furnace"}, {"loss", 0},
-                                                          {"slave", "[103]"}, {"time", 160}, {"user_id", kFriend}}});
-    });
+    friendsFinishedStove();
     const Answer seen = pvp("get_stove", {{"user_id", std::to_string(kFriend)}});
     ASSERT_EQ(seen.ret(), 0) << seen.body;
     ASSERT_EQ(engine::jget(seen.json, "item").size(), 1u);
@@ -212,3 +216,23 @@ TEST_F(StoveHandlers, AFriendFiresARunningStoveForGold) {
 }
 
 }  // namespace
+
+TEST_F(StoveHandlers, CollectingWritesNothingToOtherPlayers) {
+    friendsFinishedStove();
+    const auto others = [&] {
+        Json out = Json::array();
+        const Json world = server.world();
+        for (const Json& p : engine::jlist(world, "players"))
+            if (testserver::playerId(p) != kMe && testserver::playerId(p) != kFriend) out.push_back(p);
+        return out;
+    };
+    const Json before = others();
+    ASSERT_FALSE(before.empty());
+    // A stove of the friend's, one no one has, and the stolen one again.
+    for (const char* id : {"77", "999", "77"}) {
+        SCOPED_TRACE(id);
+        pvp("get_elixir", {{"smeltery_id", id}});
+        EXPECT_EQ(others(), before);
+    }
+    EXPECT_FALSE(engine::jhas(player(kMe), "stoves")) << "nor to the caller";
+}

@@ -11,8 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 using namespace servertest;
 using testsupport::LocalServer;
@@ -36,6 +38,19 @@ public:
     StalledClient& operator=(const StalledClient&) = delete;
 
     bool connected() const { return connected_; }
+    // Sends more; false once the server has hung up.
+    bool send(const std::string& more) { return ::send(fd_, more.data(), more.size(), MSG_NOSIGNAL) > 0; }
+    // What the server sent back, without waiting; false once it hung up.
+    bool readWhatCame(std::string& out) {
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0) return true;
+            char buf[256];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return false;
+            out.append(buf, static_cast<size_t>(n));
+        }
+    }
     // True when the server hangs up (end of stream or reset) within the time.
     bool hungUpWithin(std::chrono::milliseconds ms) const {
         const auto deadline = std::chrono::steady_clock::now() + ms;
@@ -93,9 +108,60 @@ TEST(TestServerLimits, StalledConnectionsMakeNoOneWait) {
     EXPECT_TRUE(a.received);
     EXPECT_EQ(a.ret(), 0) << a.body;
 
-    // And the stalled connections are hung up soon, so they hold nothing for long.
+    // And the stalled connections are hung up soon, so they hold nothing for long: a head begun at
+    // its deadline of 2 s, a connection that never sent a byte after the 10 s a first request may take.
     for (size_t i = 0; i < stalled.size(); ++i)
-        EXPECT_TRUE(stalled[i]->hungUpWithin(std::chrono::seconds(4))) << i;
+        EXPECT_TRUE(stalled[i]->hungUpWithin(std::chrono::seconds(i % 2 ? 4 : 14))) << i;
+}
+
+TEST(TestServerLimits, ClientsThatTrickleTheirHeadsMakeNoOneWait) {
+    LocalServer server;
+    // More than there are workers, each sending a byte of a head that never ends well within the
+    // read time-out.
+    std::vector<std::unique_ptr<StalledClient>> trickling;
+    for (int i = 0; i < 140; ++i) {
+        trickling.push_back(std::make_unique<StalledClient>(server.port(), "GET /user?format=anNvbg== HTTP/1.1\r\nX-Slow: "));
+        ASSERT_TRUE(trickling.back()->connected()) << i;
+    }
+    std::atomic<bool> answered{false};
+    std::thread trickle([&] {
+        // Bounded: a run that hangs ends after a minute or so.
+        for (int round = 0; round < 600 && !answered; ++round) {
+            for (auto& c : trickling) c->send("a");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    // The guard only ends a hung run: the answer comes once the deadline of the heads ahead passes.
+    RawClient client(server.port(), std::chrono::seconds(60));
+    const Answer a = client.getSigned("user", common("online"), server.defaultKey());
+    answered = true;
+    trickle.join();
+    EXPECT_TRUE(a.received);
+    EXPECT_EQ(a.ret(), 0) << a.body;
+}
+
+TEST(TestServerLimits, AHeadStillArrivingAtItsDeadlineIsHungUpUnanswered) {
+    testserver::ServerOptions options;
+    options.headDeadline = std::chrono::milliseconds(300);
+    LocalServer server(options);
+    StalledClient slow(server.port(), "GET /user?format=anNvbg== HTTP/1.1\r\n");
+    ASSERT_TRUE(slow.connected());
+    const auto began = std::chrono::steady_clock::now();
+    std::string came;
+    bool open = true;
+    // A header byte every 20 ms, far inside the read time-out; bounded at 20 s.
+    for (int i = 0; i < 1000 && open; ++i) {
+        open = slow.send("X") && slow.readWhatCame(came);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(open) << "still open after 20 s";
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+    EXPECT_EQ(came, "") << "no answer to a head that never arrived";
+    EXPECT_TRUE(server.requests().empty());
+
+    // A head that comes at once is served as before, and again on the same connection.
+    RawClient client(server.port());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.getSigned("user", common("online"), server.defaultKey()).ret(), 0) << i;
 }
 
 TEST(TestServerLimits, LogLinesCannotBeForged) {

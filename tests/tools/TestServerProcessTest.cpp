@@ -11,15 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 using namespace servertest;
+using engine::Json;
 
 namespace {
 
@@ -188,4 +193,57 @@ TEST_F(TestServerProcess, RefusesBadArgumentsAndATakenPort) {
     Process second({"--port", std::to_string(port)});
     EXPECT_EQ(second.wait(), 1);
     EXPECT_EQ(first.stop(), 0);
+}
+
+TEST_F(TestServerProcess, AKilledServerLeavesAWholeWorldWithEveryAnsweredChange) {
+    const auto dir = tempDir();
+    const std::string state = (dir / "state.json").string();
+    std::vector<std::string> answered;  // names whose registration was answered, over every run
+    std::mutex answeredMutex;
+    const auto readState = [&]() -> std::optional<Json> {
+        std::ifstream in(state);
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::parseJson(text.str());
+    };
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Process p({"--state", state});
+        const int port = portOf(p.readLine());
+        ASSERT_GT(port, 0);
+        // A burst from four clients at once; the kill comes after a different number of answers
+        // each run, while the others' requests are on their way.
+        std::atomic<bool> killed{false};
+        std::atomic<int> answers{0};
+        std::vector<std::thread> clients;
+        for (int t = 0; t < 4; ++t) {
+            clients.emplace_back([&, t] {
+                RawClient client(port, std::chrono::seconds(20));
+                for (int i = 0; i < 500 && !killed; ++i) {
+                    const std::string name = "k" + std::to_string(run) + "_" + std::to_string(t) + "_" + std::to_string(i);
+                    const Answer a = client.postSigned(
+                        "platform", with(common("register"), {{"name", name}, {"pwd", "p"}, {"email", "k@e.cc"}}),
+                        "quendaltest");
+                    if (a.ret() != 0) break;
+                    std::lock_guard lock(answeredMutex);
+                    answered.push_back(name);
+                    ++answers;
+                }
+            });
+        }
+        const int killAfter = 3 + run * 7;
+        for (int i = 0; i < 20000 && answers < killAfter; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(answers.load(), killAfter);
+        EXPECT_EQ(p.stop(SIGKILL), 128 + SIGKILL);
+        killed = true;
+        for (std::thread& c : clients) c.join();
+
+        const auto saved = readState();
+        ASSERT_TRUE(saved) << "the state file is not whole";
+        std::set<std::string> names;
+        for (const Json& account : engine::jlist(*saved, "accounts")) names.insert(engine::jstr(account, "name"));
+        std::lock_guard lock(answeredMutex);
+        for (const std::string& name : answered) EXPECT_TRUE(names.count(name)) << name << " was answered and lost";
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -115,6 +115,22 @@ TEST(World, NewPlayersStartFromTheTemplateWithFreshIds) {
     EXPECT_EQ(w.nextId("parcel"), 2);
 }
 
+TEST(World, ANewPlayersHeroesAreNumberedAnewAndItsTeamFollows) {
+    World w = defaultWorld();
+    w.doc()["counters"]["hero"] = 1;  // 1 to 3 are the fixture player's: passed over
+    w.doc()["new_player"]["heroes"] = Json::array({Json{{"id", 5}, {"u_id", "5"}, {"code", "WhiteHorse"}},
+                                                   Json{{"id", 4}, {"u_id", "r_4"}, {"code", "TangMonk"}}});
+    w.doc()["new_player"]["team"] = Json::array({Json{{"id", "r_4"}, {"x", 0}, {"y", 0}}, Json{{"id", "5"}, {"x", 1}, {"y", 0}}});
+    const Json& p = w.addPlayer("2", "10002", "新人", "human");
+    EXPECT_EQ(p["heroes"][0]["id"], 4);
+    EXPECT_EQ(p["heroes"][0]["u_id"], "4");
+    EXPECT_EQ(p["heroes"][1]["id"], 5);
+    EXPECT_EQ(p["heroes"][1]["u_id"], "r_5");
+    EXPECT_EQ(p["team"][0]["id"], "r_5");
+    EXPECT_EQ(p["team"][1]["id"], "4");
+    EXPECT_EQ(w.newHeroId(), 6);
+}
+
 TEST(World, VersionTableIsTheGamesVersionFile) {
     World w = defaultWorld();
     auto doc = engine::XmlDocument::parse(w.versionTableXml());

@@ -2,10 +2,12 @@
 
 #include "engine/Base64.h"
 #include "testserver/Connections.h"
+#include "testserver/DeadlineStream.h"
 #include "testserver/WorkerPool.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -34,6 +36,10 @@ constexpr const char* kHost = "127.0.0.1";
 // the time-out below (the game's requests arrive in one piece, on loopback, at once).
 constexpr std::size_t kMaxWorkerThreads = 128;
 constexpr std::chrono::seconds kReadTimeout{2};
+constexpr std::chrono::seconds kWriteTimeout{5};
+// A new connection's first request may start late: on a loaded machine a client can be kept off the
+// processor for seconds between its connect and its send.
+constexpr std::chrono::seconds kFirstRequestWait{10};
 // No game request comes near this; a larger body is refused (413) before it is read into memory.
 constexpr std::size_t kMaxBodyBytes = 1u << 20;
 
@@ -84,7 +90,29 @@ std::string readSetting(const std::string& file, const char* name) {
 // listen() on the bound socket as a new backlog.
 class Server : public httplib::Server {
 public:
+    explicit Server(std::chrono::milliseconds headDeadline) : headDeadline_(headDeadline) {}
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+    // The library's own loop gives every read of a head the whole read time-out, so a client that
+    // sends a byte now and then holds its worker for ever; here the head has a deadline of its own.
+    bool process_and_close_socket(socket_t sock) override {
+        DeadlineStream stream(sock, kReadTimeout, kWriteTimeout);
+        bool ok = false;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            const bool first = left == keep_alive_max_count_;
+            if (!stream.waitForRequest(first ? kFirstRequestWait : std::chrono::seconds(keep_alive_timeout_sec_))) break;
+            stream.beginHead(DeadlineStream::Clock::now() + headDeadline_);
+            bool closed = false;
+            ok = process_request(stream, left == 1, closed, [&stream](httplib::Request&) { stream.endHead(); });
+            if (!ok || closed || stream.headPending()) break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+
+    std::chrono::milliseconds headDeadline_;
 };
 
 void controlAnswer(httplib::Response& res, const Json& body, int status = 200) {
@@ -133,7 +161,8 @@ bool TestServer::start(std::string* error) {
 
     std::optional<World> world;
     std::string why;
-    if (!options_.stateFile.empty() && std::filesystem::exists(options_.stateFile)) {
+    const bool resumed = !options_.stateFile.empty() && std::filesystem::exists(options_.stateFile);
+    if (resumed) {
         world = World::load(options_.stateFile, &why);
     } else {
         const std::string file = fixturePath(options_.fixture, &why);
@@ -141,11 +170,15 @@ bool TestServer::start(std::string* error) {
     }
     if (!world) return fail(error, why);
     resetState(std::move(*world));
+    if (resumed) {
+        std::lock_guard lock(worldMutex_);
+        lastQueued_ = world_.doc();
+    }
 
     // A client that hangs up while an answer is written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    server_ = std::make_unique<Server>();
+    server_ = std::make_unique<Server>(options_.headDeadline);
     server_->new_task_queue = [] { return new WorkerPool(kMaxWorkerThreads); };
     server_->set_tcp_nodelay(true);
     server_->set_read_timeout(kReadTimeout);
@@ -222,6 +255,7 @@ void TestServer::resetState(World world) {
         std::lock_guard lock(worldMutex_);
         world_ = std::move(world);
         sessions_.clear();
+        lastQueued_.reset();
     }
     clearFaults();
     log_.clear();
@@ -253,10 +287,51 @@ void TestServer::editWorld(const std::function<void(World&)>& edit) {
     edit(world_);
 }
 
-bool TestServer::saveState(std::string* error) const {
+bool TestServer::saveState(std::string* error) {
     if (options_.stateFile.empty()) return fail(error, "no state file was given");
-    std::lock_guard lock(worldMutex_);
-    return world_.save(options_.stateFile, error);
+    std::uint64_t write = 0;
+    {
+        std::lock_guard lock(worldMutex_);
+        write = queueWrite(true);
+    }
+    return waitWritten(write, error);
+}
+
+std::uint64_t TestServer::queueWrite(bool evenUnchanged) {
+    if (options_.stateFile.empty()) return 0;
+    if (!evenUnchanged && lastQueued_ && *lastQueued_ == world_.doc()) return 0;
+    lastQueued_ = world_.doc();
+    std::lock_guard lock(writeMutex_);
+    pendingWorld_ = world_;
+    return ++queuedWrite_;
+}
+
+bool TestServer::waitWritten(std::uint64_t write, std::string* error) {
+    std::unique_lock lock(writeMutex_);
+    while (doneWrite_ < write) {
+        if (writing_) {
+            written_.wait(lock);
+            continue;
+        }
+        if (!pendingWorld_) break;
+        // This request writes, for itself and for every one queued meanwhile.
+        writing_ = true;
+        World world = std::move(*pendingWorld_);
+        pendingWorld_.reset();
+        const std::uint64_t covers = queuedWrite_;
+        lock.unlock();
+        std::string why;
+        const bool ok = world.save(options_.stateFile, &why);
+        lock.lock();
+        writing_ = false;
+        doneWrite_ = covers;
+        lastWriteFailed_ = !ok;
+        lastWriteError_ = why;
+        if (!ok) std::cerr << "testserver: " << logText(why) << std::endl;
+        written_.notify_all();
+    }
+    if (lastWriteFailed_) return fail(error, lastWriteError_);
+    return true;
 }
 
 void TestServer::addFault(Fault fault) {
@@ -442,8 +517,11 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
     }
 
     std::string signature;
-    const Reply reply = process(g, sent, decodeFailed, signature);
+    std::uint64_t write = 0;
+    const Reply reply = process(g, sent, decodeFailed, signature, write);
     log_.update(seq, [&](LoggedRequest& e) { e.signature = signature; });
+    // What a player was told is kept: the change is on disk before the answer leaves.
+    if (write) waitWritten(write);
     if (hangUpAfter) {
         // Done as asked, and the answer lost on the way.
         log_.update(seq, [&](LoggedRequest& e) { e.ret = reply.ret; });
@@ -452,7 +530,8 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
     answer(reply);
 }
 
-Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed, std::string& signature) {
+Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed, std::string& signature,
+                          std::uint64_t& write) {
     const bool isSigned = g.path != "xml";
     if (decodeFailed || repeatedName(sent)) return Reply::fail(ret::kRefused, "error_para");
     for (const auto& [name, value] : sent)
@@ -494,13 +573,16 @@ Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed,
         return Reply::fail(ret::kAccountNotice, "no_login");
 
     HandlerContext context(g, world_, sessions_, session, defaultKey_);
+    Reply reply;
     try {
-        return spec->handler(context);
+        reply = spec->handler(context);
     } catch (const std::exception& e) {
         std::cerr << "testserver: handler of /" << logText(g.path) << " " << logText(g.action)
                   << " failed: " << logText(e.what()) << std::endl;
-        return Reply::fail(ret::kRefused, "error_server");
+        reply = Reply::fail(ret::kRefused, "error_server");
     }
+    write = queueWrite();
+    return reply;
 }
 
 }  // namespace testserver

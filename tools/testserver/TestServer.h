@@ -7,6 +7,7 @@
 #include "testserver/World.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -27,10 +28,13 @@ namespace testserver {
 struct ServerOptions {
     int port = 0;                     // 0: a free port chosen by the system
     std::optional<std::string> key;   // default signing key; else md5_key of <fixturesDir>/server.json
-    std::string stateFile;            // loaded at start when it exists, written at stop
+    std::string stateFile;            // loaded at start when it exists, written after every change
     std::string fixturesDir;          // "" = tools/testserver/fixtures of the source tree
     std::string fixture = "default";  // <fixturesDir>/<fixture>.json seeds the world
     bool logRequests = false;         // one line per request on stderr (never a value)
+    // A request whose head (request line and headers) has not arrived whole this long after its
+    // first byte is hung up, however steadily it trickles.
+    std::chrono::milliseconds headDeadline{2000};
 };
 
 // The game's server on 127.0.0.1, in this process. Game requests go to /<path> (the game's base
@@ -45,6 +49,8 @@ public:
     // Reads the key and the world, binds and returns once connections are accepted.
     bool start(std::string* error = nullptr);
     // Releases held requests, hangs up open connections, stops, and writes the state file if any.
+    // With a state file the world is also written after every game request that changed it, before
+    // its answer goes out.
     void stop();
     bool running() const { return server_ != nullptr; }
 
@@ -68,7 +74,8 @@ public:
     bool reset(engine::Json world, std::string* error = nullptr);
     engine::Json world() const;
     void editWorld(const std::function<void(World&)>& edit);
-    bool saveState(std::string* error = nullptr) const;
+    // Writes the world to the state file now (after any write under way).
+    bool saveState(std::string* error = nullptr);
 
     static std::string defaultFixturesDir();
     // The game's assets folder, whose tables the server hands out.
@@ -78,13 +85,20 @@ private:
     void installRoutes();
     void onGameRequest(const httplib::Request& req, httplib::Response& res);
     void onControl(const std::string& what, const httplib::Request& req, httplib::Response& res);
-    Reply process(GameRequest& request, const Params& sent, bool decodeFailed, std::string& signature);
+    // `write`: the state file's write to wait for before answering (0: none).
+    Reply process(GameRequest& request, const Params& sent, bool decodeFailed, std::string& signature,
+                  std::uint64_t& write);
     std::optional<Fault> takeFault(const GameRequest& request);
     // False when the server began to stop while waiting.
     bool waitFor(int ms);
     void waitUntilReleased();
     void hangUp(int remotePort);
     void resetState(World world);
+    // With a state file: hands the world as it is now (the world's lock held) to the writer.
+    // Gives the number of that write, for waitWritten; 0 when the world is as last written.
+    std::uint64_t queueWrite(bool evenUnchanged = false);
+    // Returns once the world of that write (or a later one) is on disk; false when it failed.
+    bool waitWritten(std::uint64_t write, std::string* error = nullptr);
     std::string fixturePath(const std::string& name, std::string* error) const;
 
     ServerOptions options_;
@@ -95,6 +109,7 @@ private:
     mutable std::mutex worldMutex_;  // the world and the sessions
     World world_;
     Sessions sessions_;
+    std::optional<engine::Json> lastQueued_;  // the world as last handed to the writer
 
     mutable std::mutex faultMutex_;
     std::condition_variable faultChanged_;
@@ -103,6 +118,16 @@ private:
     bool stopping_ = false;
 
     RequestLog log_;
+
+    // The state file's writer: requests that change the world while a write is under way share
+    // the next write, of the latest world.
+    std::mutex writeMutex_;
+    std::condition_variable written_;
+    std::optional<World> pendingWorld_;
+    std::uint64_t queuedWrite_ = 0, doneWrite_ = 0;
+    bool writing_ = false;
+    bool lastWriteFailed_ = false;
+    std::string lastWriteError_;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -1,10 +1,13 @@
 #include "testserver/World.h"
 
+#include "engine/Storage.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -176,23 +179,11 @@ std::optional<World> World::load(const std::string& file, std::string* error) {
 
 bool World::save(const std::string& file, std::string* error) const {
     namespace fs = std::filesystem;
-    const fs::path target(file);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(error, "cannot write " + temp.string());
-        out << doc_.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) return fail(error, "cannot write " + temp.string());
-    }
     std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return fail(error, "cannot replace " + file);
-    }
-    return true;
+    const fs::path target = fs::absolute(file, ec);
+    if (ec) return fail(error, "cannot write " + file + ": " + ec.message());
+    const engine::Storage folder(target.parent_path());
+    return folder.write(target.filename().string(), doc_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error);
 }
 
 Json* World::account(std::int64_t id) {
@@ -240,6 +231,23 @@ Json& World::addPlayer(std::string_view partnerId, std::string_view partnerUserI
     user["name"] = name;
     user["race"] = race;
     if (!p.contains("team")) p["team"] = Json::array();
+    if (p.contains("heroes") && p["heroes"].is_array()) {
+        // The team names its heroes by u_id.
+        std::map<std::string, std::string> renamed;
+        for (Json& hero : p["heroes"]) {
+            if (!hero.is_object()) continue;
+            const std::int64_t fresh = newHeroId();
+            hero["id"] = fresh;
+            if (!hero.contains("u_id")) continue;
+            const std::string was = engine::jstr(hero, "u_id");
+            const std::string now = (was.rfind("r_", 0) == 0 ? "r_" : "") + std::to_string(fresh);
+            renamed[was] = now;
+            hero["u_id"] = now;
+        }
+        if (p["team"].is_array())
+            for (Json& member : p["team"])
+                if (const auto it = renamed.find(engine::jstr(member, "id")); it != renamed.end()) member["id"] = it->second;
+    }
     Json& list = doc_["players"];
     list.push_back(std::move(p));
     return list.back();
@@ -249,6 +257,15 @@ std::int64_t World::nextId(std::string_view counter) {
     Json& c = doc_["counters"][std::string(counter)];
     const std::int64_t id = std::max<std::int64_t>(engine::asInt(c, 1), 1);
     c = id + 1;
+    return id;
+}
+
+std::int64_t World::newHeroId() {
+    std::set<std::int64_t> taken;
+    for (const Json& p : engine::jlist(doc_, "players"))
+        for (const Json& hero : engine::jlist(p, "heroes")) taken.insert(engine::jint(hero, "id"));
+    std::int64_t id = nextId("hero");
+    while (taken.count(id)) id = nextId("hero");
     return id;
 }
 

@@ -34,7 +34,8 @@ public:
     // omitted member defaults to. Gives nothing, and the reason, for a document it cannot serve.
     static std::optional<World> fromJson(engine::Json doc, std::string* error = nullptr);
     static std::optional<World> load(const std::string& file, std::string* error = nullptr);
-    // Written to a temporary file beside `file` and renamed over it.
+    // Written through a temporary file of its own beside `file`, synced and renamed over it: a
+    // crash leaves the old world or the new one.
     bool save(const std::string& file, std::string* error = nullptr) const;
 
     const engine::Json& doc() const { return doc_; }
@@ -49,12 +50,15 @@ public:
     engine::Json* player(std::int64_t id);
     engine::Json* playerOf(std::string_view partnerId, std::string_view partnerUserId);
     engine::Json* playerByName(std::string_view name);
-    // A copy of "new_player" with the identity, id, name and race filled in.
+    // A copy of "new_player" with the identity, id, name and race filled in, and its heroes
+    // numbered anew so that hero ids stay unique in the world.
     engine::Json& addPlayer(std::string_view partnerId, std::string_view partnerUserId, std::string_view name,
                             std::string_view race);
 
     // Hands out the next id of a counter ("account", "player", or any a handler names).
     std::int64_t nextId(std::string_view counter);
+    // The next id of the "hero" counter that no player's hero has.
+    std::int64_t newHeroId();
 
     // The version table as the game downloads it: root `data`, `client` with its attributes,
     // one element per table.

@@ -1,7 +1,8 @@
 // testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR] [--fixture NAME]
 //
 // The game's server on 127.0.0.1 for tests and local play. Prints "listening on 127.0.0.1:PORT"
-// once it accepts connections and runs until SIGTERM or SIGINT (saving the state file if given).
+// once it accepts connections and runs until SIGTERM or SIGINT (the state file, if given, is
+// written after every change and at exit).
 
 #include "testserver/TestServer.h"
 
@@ -20,7 +21,7 @@ int usage(std::string_view problem) {
     std::cerr << "usage: testserver [--port N] [--key TEXT] [--state FILE] [--fixtures DIR] [--fixture NAME]\n"
                  "  --port N        listen on port N of 127.0.0.1 (0 or none: a free port)\n"
                  "  --key TEXT      default signing key (else md5_key of DIR/server.json)\n"
-                 "  --state FILE    load the world from FILE if it exists; write it there at exit\n"
+                 "  --state FILE    load the world from FILE if it exists; write it there after every change\n"
                  "  --fixtures DIR  folder of world fixtures (default.json seeds the world)\n"
                  "  --fixture NAME  seed the world from DIR/NAME.json instead of default.json\n";
     return 2;

@@ -10,7 +10,10 @@
 //               language key) for a refused command. A scripted answer marked "stale": true
 //               answers another action_id instead (and is used up). Past the script's end, or for
 //               a mission without one: {"ret":0,"action_id":..,"items":[]}. No battle started:
-//               110 "error_para".
+//               110 "error_para". A command sent again with the last key (its answer was lost)
+//               gets that key's answer again, and is neither kept nor moves the script on; the
+//               key and its answer are kept in "battle"."last_key" and "last_answer" (a stale
+//               answer is not kept: it answered another command).
 //
 // The world's sample_fights ("win" and "loss") are whole fight answers for the replay screen, as
 // the arena and society fights answer them.
@@ -30,6 +33,8 @@ Reply battleCommand(HandlerContext& c) {
     Json& battle = player["battle"];
     if (!battle.is_object()) return Reply::fail(ret::kWarning, "error_para");
     const std::string key = c.request.str("action_id");
+    if (!key.empty() && engine::jstr(battle, "last_key") == key && engine::jget(battle, "last_answer").is_object())
+        return Reply::ok(battle["last_answer"]);
 
     Json received = Json::object();
     for (const char* name : {"action", "action_id", "hero", "x", "y", "target", "x1", "y1"})
@@ -51,6 +56,13 @@ Reply battleCommand(HandlerContext& c) {
     const bool stale = engine::jbool(answer, "stale");
     answer.erase("stale");
     answer["action_id"] = stale ? key + "0" : key;
+    if (stale) {
+        battle.erase("last_key");
+        battle.erase("last_answer");
+    } else {
+        battle["last_key"] = key;
+        battle["last_answer"] = answer;
+    }
     return Reply::ok(answer);
 }
 

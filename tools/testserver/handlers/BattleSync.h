@@ -18,6 +18,11 @@ void applyLevelUp(HandlerContext& c, engine::Json& user);
 // "gameover" record.
 engine::Json settleWin(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics);
 
+// A battle's result statistics as the client sends them: every count whole, not negative and below
+// a ceiling no battle reaches; every dropped item, hero fragment and equipment fragment of a code
+// the tables hold; the mission's own gold within the ceiling too. False: refuse, keep nothing.
+bool soundStatistics(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics);
+
 // A battle or mop-up settled: every rented member of the player's team (use_count above 0) has one
 // battle less, as the client's result window counts it.
 void spendRentedUses(engine::Json& player);

@@ -6,9 +6,10 @@
 //    "units": {name: {"name", "x", "y", "health", "health_max", "freezed_type", "hypnotized"}}}
 //
 //   battle/pve process      battle_id, data (a step record): merged into the battle. Checked first,
-//                           110 "error_para" when broken: data not an object of whole numbers and
-//                           an "item" list of named entries; action_id below the last one; gridrow
-//                           below the last one. An action_id equal to the last one is the resend of
+//                           110 "error_para" when broken, and nothing kept: data not an object
+//                           of counts (whole, 0 to 10^9, and the battle's sums too; action_id a
+//                           time, 0 to 2^53) and an "item" list of named entries; action_id below
+//                           the last one; gridrow below the last one. An action_id equal to the last one is the resend of
 //                           the last record: answered {"ret":0} and not counted twice. Each
 //                           record counted is logged in "steps" (the latest 200): {"step",
 //                           "gridrow", "moved": {name: [x0, y0, x1, y1]}}, the units whose cell it
@@ -90,10 +91,22 @@ Json missionRow(HandlerContext& c, const std::string& type, std::int64_t id) {
     return Json();
 }
 
-bool wholeNumber(const Json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) return true;
-    return v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<std::int64_t>(v.get<double>()));
+// No battle comes near a billion of anything, and sums of such counts stay far inside 64 bits.
+constexpr double kMaxCount = 1e9;
+// action_id is a time in milliseconds that the client keeps as a double.
+constexpr double kMaxTime = 9007199254740992.0;  // 2^53
+
+// A whole, finite number from 0 to `max`.
+bool countWithin(const Json& v, double max = kMaxCount) {
+    if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>()) <= max;
+    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && static_cast<double>(v.get<std::int64_t>()) <= max;
+    if (!v.is_number_float()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::trunc(d) == d && d >= 0 && d <= max;
 }
+
+// An optional count: absent (or null) reads as 0.
+bool countOrAbsent(const Json& obj, const char* key) { return !engine::jset(obj, key) || countWithin(engine::jget(obj, key)); }
 
 Json* savedBattle(HandlerContext& c) {
     Json* player = c.player();
@@ -146,17 +159,24 @@ Reply process(HandlerContext& c) {
     auto parsed = engine::parseJson(c.request.str("data"));
     if (!parsed || !parsed->is_object()) return Reply::fail(ret::kWarning, "error_para");
     const Json& record = *parsed;
-    for (const char* key : {"gridrow", "gold", "soul", "resume_gold", "step", "hero_resume", "action_id"})
-        if (!wholeNumber(engine::jget(record, key))) return Reply::fail(ret::kWarning, "error_para");
+    for (const char* key : {"gridrow", "gold", "soul", "resume_gold", "step", "hero_resume"})
+        if (!countWithin(engine::jget(record, key))) return Reply::fail(ret::kWarning, "error_para");
+    if (!countWithin(engine::jget(record, "action_id"), kMaxTime)) return Reply::fail(ret::kWarning, "error_para");
     const Json& items = engine::jget(record, "item");
     if (!items.is_array()) return Reply::fail(ret::kWarning, "error_para");
     for (const Json& entry : items) {
         if (!entry.is_object() || engine::jstr(entry, "name").empty() || codeOf(engine::jstr(entry, "name")).empty())
             return Reply::fail(ret::kWarning, "error_para");
         for (const char* key : {"x1", "y1", "health"})
-            if (!wholeNumber(engine::jget(entry, key))) return Reply::fail(ret::kWarning, "error_para");
+            if (!countWithin(engine::jget(entry, key))) return Reply::fail(ret::kWarning, "error_para");
+        for (const char* key : {"x0", "y0", "hypnotized"})
+            if (!countOrAbsent(entry, key)) return Reply::fail(ret::kWarning, "error_para");
     }
     if (!battle) return Reply::ok();
+    // The battle's totals stay within the ceiling as well.
+    for (const char* key : {"gold", "soul", "step", "hero_resume"})
+        if (static_cast<double>(engine::jint(*battle, key)) + engine::jnum(record, key) > kMaxCount)
+            return Reply::fail(ret::kWarning, "error_para");
     const std::int64_t id = engine::jint(record, "action_id");
     const std::int64_t last = engine::jint(*battle, "action_id");
     if (last != 0 && id < last) return Reply::fail(ret::kWarning, "error_para");
@@ -302,6 +322,54 @@ const HandlerRegistrar registrar([](HandlerRegistry& r) {
 });
 
 }  // namespace
+
+bool soundStatistics(HandlerContext& c, const Json& battle, const Json& statistics) {
+    if (!statistics.is_object()) return false;
+    for (const char* key : {"gold", "money", "soul", "hero_resume", "step", "sapodilla", "peento1", "peento2", "peento3",
+                            "phoenix1", "phoenix2", "phoenix3"})
+        if (!countOrAbsent(statistics, key)) return false;
+    const auto codes = [&c](std::string_view table, std::string_view file) {
+        std::set<std::string> out;
+        const Json rows = tableRows(c, table, file);
+        for (const Json& row : engine::asList(rows)) out.insert(engine::jtext(row, "code"));
+        return out;
+    };
+    const auto listed = [](const Json& statistics, const char* key) {
+        return !engine::jset(statistics, key) || engine::jget(statistics, key).is_array();
+    };
+    if (!listed(statistics, "drop") || !listed(statistics, "m_hero")) return false;
+    const std::set<std::string> pieces = codes("equip", "data/equip.xml");
+    if (!engine::jlist(statistics, "drop").empty()) {
+        const std::set<std::string> items = codes("vit", "data/vit.xml");
+        for (const Json& drop : engine::jlist(statistics, "drop")) {
+            const std::string code = engine::jtext(drop, "code");
+            if (!items.count(code) && !pieces.count(code)) return false;
+        }
+    }
+    if (!engine::jlist(statistics, "m_hero").empty()) {
+        const std::set<std::string> heroes = codes("hero", "data/hero.xml");
+        for (const Json& fragment : engine::jlist(statistics, "m_hero"))
+            if (!heroes.count(engine::jtext(fragment, "code"))) return false;
+    }
+    const Json& equipFragments = engine::jget(statistics, "m_equip");
+    if (engine::jset(statistics, "m_equip") && !equipFragments.is_string()) return false;
+    const std::string text = engine::jstr(statistics, "m_equip");
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        if (!pieces.count(text.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    if (battle.is_object()) {
+        const Json mission = missionRow(c, engine::jstr(battle, "mission_type"), engine::jint(battle, "mission"));
+        // The tables hold texts.
+        for (const char* key : {"gold", "exp"}) {
+            const double stated = engine::jnum(mission, key);
+            if (!(stated >= 0 && stated <= kMaxCount)) return false;
+        }
+    }
+    return true;
+}
 
 Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics) {
     const std::string type = engine::jstr(battle, "mission_type");

@@ -133,7 +133,7 @@ Reply composeHero(HandlerContext& c) {
         if (engine::jstr(row, "code") == kUniversal || engine::jint(row, "count") > 0) rest.push_back(row);
     fragments = std::move(rest);
 
-    const std::int64_t id = c.world.nextId("hero");
+    const std::int64_t id = c.world.newHeroId();
     Json hero{{"id", id}, {"u_id", std::to_string(id)}, {"code", code}, {"level", 1},
               {"level_type", 1}, {"exp", 0},          {"use_count", -1}};
     for (int i = 1; i <= 6; ++i) hero["equip_code" + std::to_string(i)] = "";

@@ -106,7 +106,7 @@ std::string grantHeroes(HandlerContext& c, const std::string& value) {
                                      {"level_type", quality}, {"total", 30}});
             }
         } else if (use == -1 || use > 0) {
-            id = c.world.nextId("hero");
+            id = c.world.newHeroId();
             Json row{{"id", id},
                      {"u_id", use == -1 ? std::to_string(id) : "r_" + std::to_string(id)},
                      {"code", code},

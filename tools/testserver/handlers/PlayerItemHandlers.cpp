@@ -84,6 +84,13 @@ Reply battleResult(HandlerContext& c) {
     const std::string winner = c.request.str("winner");
     Json& player = *c.player();
     Json battle = player.is_object() && player.contains("battle") ? player["battle"] : Json();
+    // The statistics are checked before anything changes.
+    Json statistics = Json::object();
+    if (c.request.has("data") && !c.request.str("data").empty()) {
+        auto parsed = engine::parseJson(c.request.str("data"));
+        if (!parsed || !soundStatistics(c, battle, *parsed)) return Reply::fail(ret::kWarning, "error_para");
+        statistics = std::move(*parsed);
+    }
     if (player.is_object()) player.erase("battle");
     // A battle of this player's ends in the result window, won or lost.
     if (battle.is_object()) spendRentedUses(player);
@@ -97,8 +104,6 @@ Reply battleResult(HandlerContext& c) {
     if (firstWin) max[key] = mission;
     completeTask(player, "newbie_battle");
     if (!battle.is_object() || engine::jint(battle, "mission") != mission) return Reply::ok();
-    auto parsed = engine::parseJson(c.request.str("data"));
-    Json statistics = parsed && parsed->is_object() ? *parsed : Json::object();
     if (firstWin) addFirstWinPrize(c, player, key, mission, statistics);
     return Reply::ok({{"gameover", settleWin(c, battle, statistics)}});
 }

@@ -220,7 +220,7 @@ Reply buyHero(HandlerContext& c) {
     std::string pieces;
     Json& heroes = listMember(player, "heroes");
     for (const Json& e : taken) {
-        const std::int64_t id = c.world.nextId("hero");
+        const std::int64_t id = c.world.newHeroId();
         const std::string code = engine::jstr(e, "code");
         heroes.push_back(heroRow(id, std::to_string(id), code, engine::jint(e, "level", 1),
                                  engine::jint(e, "level_type", 1), -1));
@@ -254,7 +254,7 @@ Reply hireHero(HandlerContext& c) {
             (*same)["use_count"] = engine::jint(*same, "use_count") + 3;
             id = engine::jint(*same, "id");
         } else {
-            id = c.world.nextId("hero");
+            id = c.world.newHeroId();
             heroes.push_back(heroRow(id, "r_" + std::to_string(id), code, level, levelType, 3));
         }
         pieces += std::to_string(id) + ":" + code + ":" + std::to_string(level) + ":" + std::to_string(levelType) + ",";
@@ -271,7 +271,8 @@ Reply shopList(HandlerContext& c) {
 }
 
 Reply heroMax(HandlerContext& c) {
-    const std::int64_t count = c.request.integer("count", 1);
+    // One step unless told; a count that does not read as a whole number is refused, not taken as 1.
+    const std::int64_t count = c.request.has("count") ? c.request.integer("count", 0) : 1;
     if (count < 1 || count > kMaxCapacitySteps) return Reply::fail(ret::kWarning, "error_para");
     const Json* offer = nullptr;
     for (const Json& row : engine::jlist(c.world.doc(), "shop"))

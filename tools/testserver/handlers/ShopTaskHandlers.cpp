@@ -177,7 +177,7 @@ std::string grant(HandlerContext& c, const Json& prize) {
     };
     Json& heroes = list(player, "heroes");
     if (kind == "hero") {
-        const std::int64_t id = c.world.nextId("hero");
+        const std::int64_t id = c.world.newHeroId();
         heroes.push_back(heroRow(id, std::to_string(id), code, level, levelType, -1));
         return entry(id, -1);
     }
@@ -190,7 +190,7 @@ std::string grant(HandlerContext& c, const Json& prize) {
                 return entry(engine::jint(hero, "id"), use);
             }
         }
-        const std::int64_t id = c.world.nextId("hero");
+        const std::int64_t id = c.world.newHeroId();
         heroes.push_back(heroRow(id, "r_" + std::to_string(id), code, level, levelType, use));
         return entry(id, use);
     }

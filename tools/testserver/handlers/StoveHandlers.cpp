@@ -116,14 +116,16 @@ Json stoveRows(Json& player) {
     return rows;
 }
 
+// A look-up: a player without stoves is left without the member.
 Json* stoveById(Json& player, std::int64_t id) {
-    for (Json& stove : stovesOf(player))
+    if (!player.is_object() || !player.contains("stoves") || !player["stoves"].is_array()) return nullptr;
+    for (Json& stove : player["stoves"])
         if (engine::jint(stove, "id") == id) return &stove;
     return nullptr;
 }
 
 bool isFriend(Json& me, std::int64_t other) {
-    for (const Json& f : lg::listOf(me, "friends"))
+    for (const Json& f : engine::jlist(me, "friends"))
         if (engine::jint(f, "user_id") == other) return true;
     return false;
 }
@@ -282,15 +284,14 @@ Reply getElixir(HandlerContext& c) {
     Json* me = c.player();
     const std::int64_t self = playerId(*me);
     const std::int64_t id = c.request.integer("smeltery_id", -1);
-    Json& mine = stovesOf(*me);
-    for (auto it = mine.begin(); it != mine.end(); ++it) {
-        if (engine::jint(*it, "id") != id) continue;
-        if (remainingOf(c, *it) > 0) return Reply::fail(ret::kWarning, "time_not_over");
-        const std::int64_t n = std::max<std::int64_t>(0, engine::jint(*it, "elixir_count") - engine::jint(*it, "loss"));
-        store(*me, engine::jstr(*it, "elixir_code"), n);
-        for (std::int64_t s : slavesOf(*it))
+    if (Json* own = stoveById(*me, id)) {
+        if (remainingOf(c, *own) > 0) return Reply::fail(ret::kWarning, "time_not_over");
+        const std::int64_t n = std::max<std::int64_t>(0, engine::jint(*own, "elixir_count") - engine::jint(*own, "loss"));
+        store(*me, engine::jstr(*own, "elixir_code"), n);
+        for (std::int64_t s : slavesOf(*own))
             if (Json* r = relationOf(c, self, s)) (*r)["status"] = 0;
-        mine.erase(it);
+        Json& mine = stovesOf(*me);
+        mine.erase(mine.begin() + (own - &mine[0]));
         return Reply::ok({{"item", n}});
     }
     for (Json& other : c.world.doc()["players"]) {

@@ -57,6 +57,15 @@ protected:
         ASSERT_TRUE(battle());
         tapDialog("selectDialog", prefix);
     }
+    // What the server was asked and what the client waits on, for a failure's message.
+    std::string seen() {
+        std::string out = "requests:";
+        for (const auto& r : server->requests())
+            out += " " + (r.action.empty() ? r.type : r.action) + "/" + (r.ret ? std::to_string(*r.ret) : std::string("-"));
+        return out + "; loading " + std::to_string(MainData::loadingNum) + (MainData::isLoading ? " (latched)" : "") +
+               "; window " + std::to_string(MainData::wStatus()) + (battle() ? "; battle screen" : "") +
+               (battle() && battle()->getChildByName("selectDialog") ? " with its question" : "");
+    }
     bool savedBattle() {
         bool saved = false;
         server->editWorld([&](testserver::World& w) { saved = engine::jhas(*w.player(LocalServer::kPlayerId), "battle"); });
@@ -86,7 +95,7 @@ TEST_F(BattleScreenServerTest, BothWaysOutDropTheSavedBattleOnTheServer) {
         // item table and bag); its waiting dialog goes with the last answer.
         ASSERT_TRUE(runUntil([&] {
             return home() && server->requests("battle_dismiss").size() == 1 && !savedBattle() && !MainData::isLoading;
-        })) << c.name;
+        })) << c.name << ": " << seen();
         EXPECT_EQ(MainData::wStatus(), c.window) << c.name;
         EXPECT_FALSE(BattleState::isGoOnBattle) << c.name;
         h->runSeconds(0.5);

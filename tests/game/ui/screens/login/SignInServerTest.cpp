@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
 #include "data/Config.h"
 #include "data/MainData.h"
 #include "engine/CredentialStore.h"
@@ -47,6 +48,11 @@ protected:
         auto screen = h().currentScreen();
         return screen ? screen->getChildByName(name) : nullptr;
     }
+    // The layer is up and takes taps: no answer is awaited and the loading dialog, which closes a
+    // moment after the last answer, is gone (a slow answer on a loaded machine brings it up).
+    bool ready(const std::string& name) {
+        return layer(name) && MainData::loadingNum == 0 && !layer(std::string(HttpRequest::kLoadDialogName));
+    }
     void type(const std::string& fieldName, const std::string& text) {
         auto f = std::dynamic_pointer_cast<engine::TextInput>(h().find(fieldName));
         ASSERT_NE(f, nullptr) << fieldName;
@@ -79,13 +85,13 @@ TEST_F(SignInServerTest, ANewAccountRegistersSignsInReachesTheServerLineAndCreat
     // The version table of the server equals the embedded one: straight to the form.
     ASSERT_TRUE(runUntil([&] {
         auto login = std::dynamic_pointer_cast<Login>(layer("login"));
-        return login && login->initLayout;
+        return login && login->initLayout && ready("login");
     }));
     EXPECT_EQ(server->requests("ver").size(), 1u);
 
     // Registration.
     ASSERT_TRUE(h().tapOn("tx_nouser"));
-    ASSERT_TRUE(runUntil([&] { return layer("Register") != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return ready("Register"); }));
     type("txtUserName", "xiaoming");
     type("txtPassWord", "mima1234");
     type("txtConfirm", "mima1234");
@@ -107,18 +113,18 @@ TEST_F(SignInServerTest, ANewAccountRegistersSignsInReachesTheServerLineAndCreat
     });
     EXPECT_EQ(Config::PartnerUserID, accountId);
     tapOk();
-    ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return ready("ServiceList"); }));
     EXPECT_EQ(NativeFields::liveCount(), 0u);
 
     // Signing in with the new account, from a later sign-in layer (as after a re-sign-in).
     Config::PartnerUserID = "";
     LoginManager::status = LoginStatus::LOGIN;
-    ASSERT_TRUE(runUntil([&] { return layer("login") != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return ready("login"); }));
     type("txtUserName", "xiaoming");
     type("txtPassWord", "mima1234");
     ASSERT_TRUE(h().tapOn("bg_checkbox"));  // remember me
     ASSERT_TRUE(h().tapOn("tx_btnlogin"));
-    ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return ready("ServiceList"); }));
     const auto logins = server->requests("login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].path, "platform");

@@ -73,7 +73,10 @@ protected:
             w = home() ? std::dynamic_pointer_cast<HeroEvolution>(home()->currentWindow) : nullptr;
             return w && w->isCanClick && w->tempArr.size() == 6;
         });
-        return w && w->isCanClick ? w : nullptr;
+        if (!w || !w->isCanClick) return nullptr;
+        // Taps go to the window only once no answer is awaited and the loading dialog is gone.
+        settle();
+        return w;
     }
     const Json* serverPlayer() {
         world_ = server->world();
