@@ -4,6 +4,8 @@
 //                                     sign-in screen is built and drawn, with the real sound mixer; O of it
 //                                     opens the window and its renderer
 //   window rss_mb=R peak_mb=P ...     resident memory once every atlas and bitmap has been drawn in it
+//   idle signin cpu_pct=P             the whole process's CPU over 10 s of the sign-in screen left alone in
+//                                     a real window, the game's own frame loop running (goal: at most 10)
 // The window figures come from a child process each (so memory is the game's alone); the second window
 // line is repeated with HandleLostContext on, which keeps every texture's pixels.
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,14 +176,83 @@ int windowRun(bool handleLostContext) {
     return 0;
 }
 
+// User plus system time of the whole process (every thread, the GL rasteriser's too), from /proc.
+double processCpuMs() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at < stat.size()) {
+        const auto end = stat.find(' ', at);
+        fields.push_back(stat.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    if (fields.size() < 13) return 0;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// The sign-in screen left alone in a window while the game's own loop runs (Application::run).
+int idleRun() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<std::string> problems;
+    Config::fromArgs({}, &problems);
+    engine::AppSettings settings;
+    settings.renderDriver = "opengl";
+    engine::Application app(settings);
+    if (!app.init()) {
+        std::fprintf(stderr, "startup: no window\n");
+        return 1;
+    }
+    HttpRequest::install(app, std::make_shared<engine::HttpFakeClient>());
+    app.setFrameRoutine(&Main::frame);
+    constexpr double kSeconds = 10;
+    double cpu0 = 0, wall0 = 0, pct = -1;
+    {
+        Main entry(app);
+        entry.start();
+        bool shown = false;
+        app.addPollHook([&] {
+            Game* g = entry.game();
+            if (shown || !g || g->lastState != R::STATE_SCREEN_LOGIN || !g->currentScreen) return;
+            shown = true;
+            // A second for the screen's opening to settle, then the idle time.
+            app.setTimeout(1000, [&] {
+                cpu0 = processCpuMs();
+                wall0 = nowMs();
+                app.setTimeout(static_cast<std::int64_t>(kSeconds * 1000), [&] {
+                    pct = (processCpuMs() - cpu0) / std::max(1.0, nowMs() - wall0) * 100;
+                    app.exit(0);
+                });
+            });
+        });
+        // Ends on its own should the screen never come.
+        app.setTimeout(60000, [&app] { app.exit(1); });
+        app.run();
+    }
+    SoundManager::reset();
+    if (pct < 0) {
+        std::fprintf(stderr, "startup: the sign-in screen did not come\n");
+        return 1;
+    }
+    std::printf("idle signin cpu_pct=%.1f (%.0f s, whole process)\n", pct, kSeconds);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return windowRun(false);
     if (argc > 1 && std::strcmp(argv[1], "--window-keep") == 0) return windowRun(true);
+    if (argc > 1 && std::strcmp(argv[1], "--idle-signin") == 0) return idleRun();
     int rc = firstFrame();
     const std::string self = selfDir() + "/bench_startup";
-    for (const char* mode : {"--window", "--window-keep"})
+    for (const char* mode : {"--window", "--window-keep", "--idle-signin"})
         if (runQuiet({self, mode}, true) != 0) {
             std::fprintf(stderr, "startup: %s run failed\n", mode);
             rc = 1;
