@@ -34,6 +34,7 @@ DisplayObjectPtr Sprite::addChildAt(const DisplayObjectPtr& child, int index) {
     if (index > numChildren()) index = numChildren();
     children_.insert(children_.begin() + index, keep);
     keep->setParent(this);
+    keep->redrawIfShown();
     keep->dispatchEventWith(events::Added, true);
     if (stage() && keep->parent() == this) {
         Event e(events::AddedToStage);
@@ -77,6 +78,7 @@ DisplayObjectPtr Sprite::removeChildAt(int index, bool dispose) {
     // Listeners may have moved things around: find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        child->redrawIfShown();
         children_.erase(it);
         child->setParent(nullptr);
     }
@@ -113,6 +115,7 @@ bool Sprite::setChildIndex(const DisplayObject* child, int index) {
     DisplayObjectPtr keep = children_[old];
     children_.erase(children_.begin() + old);
     children_.insert(children_.begin() + index, keep);
+    redrawIfShown();
     return true;
 }
 
@@ -122,12 +125,17 @@ bool Sprite::swapChildren(const DisplayObject* a, const DisplayObject* b) {
 
 bool Sprite::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) return false;
+    if (a == b) return true;
     std::swap(children_[a], children_[b]);
+    redrawIfShown();
     return true;
 }
 
 void Sprite::sortChildren(const std::function<bool(const DisplayObjectPtr&, const DisplayObjectPtr&)>& less) {
-    if (less) std::stable_sort(children_.begin(), children_.end(), less);
+    // Sorted already (the common case of a list re-sorted every frame): the order stays, nothing to draw.
+    if (!less || std::is_sorted(children_.begin(), children_.end(), less)) return;
+    std::stable_sort(children_.begin(), children_.end(), less);
+    redrawIfShown();
 }
 
 bool Sprite::contains(const DisplayObject* object) const {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Stage.h"
 #include "engine/detail/SdlGpu.h"
 
 namespace engine {
@@ -109,6 +110,7 @@ void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t>
     sourcePath_.clear();  // no longer what the file holds
     decodeFailed_ = false;
     ++contentVersion_;
+    Stage::requestRedraw();
 }
 
 void TextureData::uploaded() {
