@@ -5,7 +5,8 @@
 //   of the medians of the main thread's CPU time per frame (goal: within 1.25);
 // - one step's logic headless (null renderer, frames of 1/60 s back to back from the command to the
 //   release of the lock), 6 heroes against 30 monsters and 6 barriers: `battle step heroes=6
-//   monsters=30 cpu_ms=M`, the median over the steps (goal: at most 1 ms).
+//   monsters=30 cpu_ms=M worst_ms=W`, the median over the steps (goal: at most 1 ms) and the worst step,
+//   the first one and its first hits included (goal: at most 16 ms).
 #include <time.h>
 
 #include <algorithm>
@@ -158,6 +159,7 @@ void stepLine() {
         app.step();
     };
     std::vector<double> steps;
+    double worst = 0;
     int frames = 0;
     for (int s = 0; s < 25; ++s) {
         turns->command(s % 3 == 0 ? LocalAction::MOVE_TYPE_LEFT : s % 3 == 1 ? LocalAction::MOVE_TYPE_RIGHT
@@ -169,12 +171,13 @@ void stepLine() {
             ++n;
         }
         const double t1 = threadCpuMs();
-        // Three steps to warm the scratch lists, the sprite pools and the caches.
+        // Three steps to warm the scratch lists, the sprite pools and the caches; the worst counts them.
         if (s >= 3) steps.push_back(t1 - t0);
+        worst = std::max(worst, t1 - t0);
         frames += n;
         for (int i = 0; i < 12; ++i) frame();
     }
-    std::printf("battle step heroes=6 monsters=30 cpu_ms=%.3f\n", median(steps));
+    std::printf("battle step heroes=6 monsters=30 cpu_ms=%.3f worst_ms=%.3f\n", median(steps), worst);
     std::fprintf(stderr, "battle step: %d frames over %zu measured steps\n", frames, steps.size());
     std::fflush(stdout);
 

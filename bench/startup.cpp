@@ -4,6 +4,11 @@
 //                                     sign-in screen is built and drawn, with the real sound mixer; O of it
 //                                     opens the window and its renderer
 //   window rss_mb=R peak_mb=P ...     resident memory once every atlas and bitmap has been drawn in it
+//   idle signin cpu_pct=P             the whole process's CPU over 10 s of the sign-in screen left alone in
+//                                     a real window, the game's own frame loop running (goal: at most 10)
+//   battle memory rss_mb=N peak_mb=P  resident memory after a windowed battle field on which every unit
+//                                     kind of the hero and monster tables stood and took a hit (its red
+//                                     flash drawn), 60 at a time (goal: N at most 300)
 // The window figures come from a child process each (so memory is the game's alone); the second window
 // line is repeated with HandleLostContext on, which keeps every texture's pixels.
 #include <fcntl.h>
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +32,10 @@
 #include "Main.h"
 #include "connection/HttpRequest.h"
 #include "data/Config.h"
+#include "data/CharacterBaseData.h"
+#include "data/MainData.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/HttpFakeClient.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
@@ -36,6 +45,12 @@
 #include "manager/Assets.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
+#include "ui/ParticleHost.h"
+#include "ui/character/CharacterBuff.h"
+#include "ui/character/monsters/Monster.h"
+#include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
 
 extern char** environ;
 
@@ -173,14 +188,162 @@ int windowRun(bool handleLostContext) {
     return 0;
 }
 
+// User plus system time of the whole process (every thread, the GL rasteriser's too), from /proc.
+double processCpuMs() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at < stat.size()) {
+        const auto end = stat.find(' ', at);
+        fields.push_back(stat.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    if (fields.size() < 13) return 0;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// The game's settings in a real window: offscreen video, silent sound, the opengl renderer.
+engine::AppSettings windowSettings() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<std::string> problems;
+    Config::fromArgs({}, &problems);
+    engine::AppSettings settings;
+    settings.renderDriver = "opengl";
+    return settings;
+}
+
+int noWindow() {
+    std::fprintf(stderr, "startup: no window\n");
+    return 1;
+}
+
+// Every unit kind of the tables on a battle field in a window, each flashing red from a hit.
+int battleMemory() {
+    auto settings = windowSettings();
+    settings.vsync = false;
+    auto clock = std::make_shared<engine::FakeClock>();
+    engine::Application app(settings, clock);
+    if (!app.init()) return noWindow();
+    auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
+    Game game;
+    game.app = &app;
+    Game::game = &game;
+    auto screen = std::make_shared<GameScreen>();
+    game.currentScreen = screen;
+    app.stage().addChild(screen->container);
+    app.setFrameRoutine([screen] { screen->update(); });
+    MainData::gStatus = R::STATE_SCREEN_BATTLE;
+    BattleState::beginScreen();
+    BattleState::beginCharacterLayer();
+    CharacterBaseData::initCharacter();
+    auto layer = std::make_shared<GameObject>();
+    layer->name = "characterLayer";
+    screen->addChild(layer);
+    auto particles = std::make_shared<ParticleLayer>();
+    screen->addChild(particles);
+    ParticleHost::set(particles);
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->advance(16);
+            app.step();
+            app.render();
+            renderer.present();
+        }
+        renderer.finish();
+    };
+
+    std::vector<std::shared_ptr<Character>> kinds;
+    for (const auto* table : {&CharacterBaseData::herosArray, &CharacterBaseData::monstersArray})
+        for (const auto& row : *table)
+            if (row) kinds.push_back(row);
+    int placed = 0;
+    std::vector<std::shared_ptr<Monster>> field;
+    for (const auto& kind : kinds) {
+        auto u = std::make_shared<Monster>();
+        u->code = kind->code;
+        u->characterTexture = kind->characterTexture.empty() ? kind->code : kind->characterTexture;
+        u->buff = std::make_shared<CharacterBuff>();
+        u->health = u->healthMax = 100;
+        u->allegiance = R::ALLEGIANCE_ENEMY;
+        u->create(u->code);
+        u->setInstanceName("unit" + std::to_string(placed));
+        u->setLocX(placed % 6);
+        u->setLocY(placed / 6 % 10);
+        layer->addChild(u);
+        u->turnRed();
+        field.push_back(u);
+        if (++placed % 60 == 0 || placed == static_cast<int>(kinds.size())) {
+            frames(12);  // the flash at its height, drawn
+            for (const auto& f : field) layer->removeChild(f);
+            field.clear();
+            frames(1);
+        }
+    }
+    std::printf("battle memory rss_mb=%.0f peak_mb=%.0f kinds=%d\n", statusMb("VmRSS:"), statusMb("VmHWM:"), placed);
+    std::fflush(stdout);
+    ParticleHost::set(nullptr);
+    screen->dispose();
+    Game::game = nullptr;
+    BattleState::reset();
+    return 0;
+}
+
+// The sign-in screen left alone in a window while the game's own loop runs (Application::run).
+int idleRun() {
+    engine::Application app(windowSettings());
+    if (!app.init()) return noWindow();
+    HttpRequest::install(app, std::make_shared<engine::HttpFakeClient>());
+    app.setFrameRoutine(&Main::frame);
+    constexpr double kSeconds = 10;
+    double cpu0 = 0, wall0 = 0, pct = -1;
+    {
+        Main entry(app);
+        entry.start();
+        bool shown = false;
+        app.addPollHook([&] {
+            Game* g = entry.game();
+            if (shown || !g || g->lastState != R::STATE_SCREEN_LOGIN || !g->currentScreen) return;
+            shown = true;
+            // A second for the screen's opening to settle, then the idle time.
+            app.setTimeout(1000, [&] {
+                cpu0 = processCpuMs();
+                wall0 = nowMs();
+                app.setTimeout(static_cast<std::int64_t>(kSeconds * 1000), [&] {
+                    pct = (processCpuMs() - cpu0) / std::max(1.0, nowMs() - wall0) * 100;
+                    app.exit(0);
+                });
+            });
+        });
+        // Ends on its own should the screen never come.
+        app.setTimeout(60000, [&app] { app.exit(1); });
+        app.run();
+    }
+    SoundManager::reset();
+    if (pct < 0) {
+        std::fprintf(stderr, "startup: the sign-in screen did not come\n");
+        return 1;
+    }
+    std::printf("idle signin cpu_pct=%.1f (%.0f s, whole process)\n", pct, kSeconds);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return windowRun(false);
     if (argc > 1 && std::strcmp(argv[1], "--window-keep") == 0) return windowRun(true);
+    if (argc > 1 && std::strcmp(argv[1], "--idle-signin") == 0) return idleRun();
+    if (argc > 1 && std::strcmp(argv[1], "--battle-memory") == 0) return battleMemory();
     int rc = firstFrame();
     const std::string self = selfDir() + "/bench_startup";
-    for (const char* mode : {"--window", "--window-keep"})
+    for (const char* mode : {"--window", "--window-keep", "--idle-signin", "--battle-memory"})
         if (runQuiet({self, mode}, true) != 0) {
             std::fprintf(stderr, "startup: %s run failed\n", mode);
             rc = 1;

@@ -186,8 +186,16 @@ void Application::handleSdlEvent(const void* ev) {
             break;
         case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
         case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
-        case SDL_RENDER_DEVICE_RESET: detail::forgetGpuCopies(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            detail::forgetGpuCopies();
+            Stage::requestRedraw();
+            break;
+        case SDL_RENDER_TARGETS_RESET: Stage::requestRedraw(); break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Stage::requestRedraw();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 setActive(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -284,8 +292,9 @@ bool Application::pushPlatformEvent(const PlatformEvent& pe) {
             e.motion.y = static_cast<int>(pe.y);
             break;
         case PlatformEvent::MouseLeave:
+        case PlatformEvent::Expose:
             e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_LEAVE;
+            e.window.event = pe.kind == PlatformEvent::Expose ? SDL_WINDOWEVENT_EXPOSED : SDL_WINDOWEVENT_LEAVE;
             break;
         case PlatformEvent::FunctionKey:
             if (pe.functionKey < 1 || pe.functionKey > 12) return false;
@@ -296,11 +305,14 @@ bool Application::pushPlatformEvent(const PlatformEvent& pe) {
     return SDL_PushEvent(&e) == 1;
 }
 
+void Application::pollSdlEvents() {
+    if (!sdlSubsystems_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleSdlEvent(&e);
+}
+
 void Application::processEvents() {
-    if (sdlSubsystems_) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handleSdlEvent(&e);
-    }
+    pollSdlEvents();
     if (!queuedTouches_.empty()) {
         auto queued = std::move(queuedTouches_);
         queuedTouches_.clear();
@@ -347,6 +359,13 @@ void Application::render() {
     }
     renderer_->drawFrame(batch_);
     renderer_->present();
+    Stage::redrawn();
+}
+
+bool Application::renderIfChanged() {
+    if (!Stage::redrawWanted()) return false;
+    render();
+    return true;
 }
 
 void Application::setShowStats(bool show) {
@@ -396,10 +415,18 @@ int Application::run() {
             ++steps;
         }
         if (exitRequested_) break;
-        if (steps > 0 || settings_.headless) {
-            render();
+        if (steps > 0) renderIfChanged();
+        // Sleep until the next logic frame is due, or until an event comes.
+        const double left = frameMs - pending - static_cast<double>(clock_->nowMs() - last);
+        if (left >= 1) {
+            const int waitMs = static_cast<int>(left);
+            if (sdlSubsystems_ & SDL_INIT_EVENTS) {
+                // Handled now, as the next frame would: else the waiting event ends every wait at once.
+                if (SDL_WaitEventTimeout(nullptr, waitMs) == 1) pollSdlEvents();
+            } else {
+                SDL_Delay(static_cast<std::uint32_t>(waitMs));
+            }
         }
-        if (settings_.headless || !settings_.vsync || steps == 0) SDL_Delay(1);
     }
     return exitCode_;
 }

@@ -57,7 +57,9 @@ private:
 //   2 due timeouts, then the poll hooks (HTTP polls there);
 //   3 the juggler advances by 1/60 s;
 //   4 the frame routine, then the stage's enterFrame event.
-// Rendering (5) happens once per displayed frame.
+// Rendering (5) follows the logic frames of a loop pass, and only when something shown changed
+// (Stage::redrawWanted): a still screen draws nothing. Between passes the loop sleeps until the next
+// logic frame is due or an event arrives.
 class Application {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -118,7 +120,7 @@ public:
     // A platform event as SDL would deliver it, queued to go through the same path (tests).
     struct PlatformEvent {
         enum Kind { FingerDown, FingerMotion, FingerUp, EscapeKey, BackKey, FocusGained, FocusLost, Quit, FunctionKey,
-                    MouseMove, MouseLeave };
+                    MouseMove, MouseLeave, Expose };
         Kind kind;
         float x = 0, y = 0;  // fingers: normalised window coordinates; the mouse: window pixels
         std::int64_t finger = 0;
@@ -128,7 +130,10 @@ public:
     bool pushPlatformEvent(const PlatformEvent& event);
 
     void step();
+    // Draws a frame, whatever changed (tests, benches, the headless --frames run).
     void render();
+    // Draws a frame when something shown changed since the last one; true when it drew.
+    bool renderIfChanged();
     // Runs until exit() (or settings.maxFrames logic frames); returns the exit code.
     int run();
 
@@ -146,6 +151,7 @@ public:
 
 private:
     void processEvents();
+    void pollSdlEvents();
     void handleSdlEvent(const void* event);
     void setActive(bool active);
 

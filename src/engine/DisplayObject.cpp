@@ -13,12 +13,61 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setAlpha(float v) {
-    alpha_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    const float a = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    if (a == alpha_) return;
+    alpha_ = a;
+    redrawIfParentShown();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    redrawIfParentShown();
+}
+
+void DisplayObject::setBlendMode(BlendMode m) {
+    if (m == blendMode_) return;
+    blendMode_ = m;
+    redrawIfShown();
+}
+
+void DisplayObject::setFilter(std::shared_ptr<Filter> f) {
+    if (f == filter_) return;
+    filter_ = std::move(f);
+    redrawIfShown();
+}
+
+void DisplayObject::redrawIfShown() const {
+    for (const DisplayObject* o = this; o; o = o->parent_) {
+        if (!o->visible_ || o->alpha_ <= 0) return;
+        if (!o->parent_ && o->isStage_) Stage::requestRedraw();
+    }
+}
+
+void DisplayObject::setColours(std::array<std::uint32_t, 4>& colours, int corner, std::uint32_t c) const {
+    c &= 0xFFFFFF;
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        if ((corner < 0 || i == (corner & 3)) && colours[i] != c) {
+            colours[i] = c;
+            changed = true;
+        }
+    if (changed) redrawIfShown();
+}
+
+void DisplayObject::redrawIfParentShown() const {
+    if (parent_) {
+        parent_->redrawIfShown();
+    } else if (isStage_) {
+        Stage::requestRedraw();
+    }
 }
 
 void DisplayObject::setTransformationMatrix(std::optional<Matrix> m) {
+    if (m == explicit_) return;
     explicit_ = m;
     dirty_ = true;
+    redrawIfShown();
 }
 
 const Matrix& DisplayObject::transformationMatrix() const {
@@ -59,6 +108,7 @@ float DisplayObject::width() const { return getBounds(parent_).width; }
 float DisplayObject::height() const { return getBounds(parent_).height; }
 
 void DisplayObject::setWidth(float w) {
+    const float before = scaleX_;
     float sign = scaleX_ < 0 ? -1.0f : 1.0f;
     scaleX_ = sign;
     dirty_ = true;
@@ -67,9 +117,11 @@ void DisplayObject::setWidth(float w) {
         scaleX_ = sign * w / actual;
         dirty_ = true;
     }
+    if (scaleX_ != before) redrawIfShown();
 }
 
 void DisplayObject::setHeight(float h) {
+    const float before = scaleY_;
     float sign = scaleY_ < 0 ? -1.0f : 1.0f;
     scaleY_ = sign;
     dirty_ = true;
@@ -78,6 +130,7 @@ void DisplayObject::setHeight(float h) {
         scaleY_ = sign * h / actual;
         dirty_ = true;
     }
+    if (scaleY_ != before) redrawIfShown();
 }
 
 Point DisplayObject::localToGlobal(Point p) const { return getTransformationMatrix(nullptr).transform(p); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,22 +44,28 @@ public:
     BlendMode blendMode() const { return blendMode_; }
     const std::shared_ptr<Filter>& filter() const { return filter_; }
 
-    void setX(float v) { x_ = v; dirty_ = true; }
-    void setY(float v) { y_ = v; dirty_ = true; }
-    void setPosition(float x, float y) { x_ = x; y_ = y; dirty_ = true; }
-    void setPivotX(float v) { pivotX_ = v; dirty_ = true; }
-    void setPivotY(float v) { pivotY_ = v; dirty_ = true; }
-    void setScaleX(float v) { scaleX_ = v; dirty_ = true; }
-    void setScaleY(float v) { scaleY_ = v; dirty_ = true; }
-    void setScale(float v) { scaleX_ = scaleY_ = v; dirty_ = true; }
-    void setRotation(float v) { rotation_ = v; dirty_ = true; }
+    void setX(float v) { setTransformValue(x_, v); }
+    void setY(float v) { setTransformValue(y_, v); }
+    void setPosition(float x, float y) {
+        setTransformValue(x_, x);
+        setTransformValue(y_, y);
+    }
+    void setPivotX(float v) { setTransformValue(pivotX_, v); }
+    void setPivotY(float v) { setTransformValue(pivotY_, v); }
+    void setScaleX(float v) { setTransformValue(scaleX_, v); }
+    void setScaleY(float v) { setTransformValue(scaleY_, v); }
+    void setScale(float v) {
+        setTransformValue(scaleX_, v);
+        setTransformValue(scaleY_, v);
+    }
+    void setRotation(float v) { setTransformValue(rotation_, v); }
     // Stored clamped to 0..1.
     void setAlpha(float v);
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
     void setTouchable(bool v) { touchable_ = v; }
     // Auto takes the parent's mode (normal at the root).
-    void setBlendMode(BlendMode m) { blendMode_ = m; }
-    void setFilter(std::shared_ptr<Filter> f) { filter_ = std::move(f); }
+    void setBlendMode(BlendMode m);
+    void setFilter(std::shared_ptr<Filter> f);
 
     // An explicit transform replaces the one made of position, pivot, scale and rotation.
     void setTransformationMatrix(std::optional<Matrix> m);
@@ -105,13 +113,28 @@ public:
 
 protected:
     friend class Sprite;
+    friend class Stage;
     void setParent(Sprite* p) { parent_ = p; }
+    // Asks for a frame when this object shows: it and its ancestors are visible and opaque at all, up
+    // to a stage. Subclasses call it when what they draw changes.
+    void redrawIfShown() const;
+    // Sets one corner's tint (0xRRGGBB; corner -1: all four) and asks for a frame when it changed.
+    void setColours(std::array<std::uint32_t, 4>& colours, int corner, std::uint32_t c) const;
 
 private:
+    void setTransformValue(float& field, float v) {
+        if (field == v) return;
+        field = v;
+        dirty_ = true;
+        redrawIfShown();
+    }
+    // The same walk from the parent: for a change of whether this object itself shows.
+    void redrawIfParentShown() const;
+
     std::string name_;
     Sprite* parent_ = nullptr;
     float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
-    bool visible_ = true, touchable_ = true, disposed_ = false, removing_ = false;
+    bool visible_ = true, touchable_ = true, disposed_ = false, removing_ = false, isStage_ = false;
     BlendMode blendMode_ = BlendMode::Auto;
     std::shared_ptr<Filter> filter_;
     std::optional<Matrix> explicit_;

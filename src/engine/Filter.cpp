@@ -5,8 +5,14 @@
 
 #include "engine/ColorMatrixFilter.h"
 #include "engine/GlowFilter.h"
+#include "engine/Stage.h"
 
 namespace engine {
+
+void Filter::changed() {
+    ++version_;
+    Stage::requestRedraw();
+}
 
 namespace {
 std::uint64_t nextFilterId = 1;

@@ -17,7 +17,8 @@ public:
 
 protected:
     Filter();
-    void changed() { ++version_; }
+    // The filter's look changed: a new version, and a new frame to draw.
+    void changed();
 
 private:
     std::uint64_t id_;

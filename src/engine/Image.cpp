@@ -10,13 +10,26 @@ Image::Image(std::shared_ptr<Texture> texture) {
 }
 
 void Image::setTexture(std::shared_ptr<Texture> texture) {
-    texture_ = texture ? std::move(texture) : Texture::empty();
+    if (!texture) texture = Texture::empty();
+    if (texture != texture_) redrawIfShown();
+    texture_ = std::move(texture);
     readjustSize();
 }
 
 void Image::readjustSize() {
-    w_ = texture_->width();
-    h_ = texture_->height();
+    const float w = texture_->width(), h = texture_->height();
+    if (w == w_ && h == h_) return;
+    w_ = w;
+    h_ = h;
+    redrawIfShown();
+}
+
+void Image::setColour(std::uint32_t c) {
+    setColours(colours_, -1, c);
+}
+
+void Image::setVertexColour(int corner, std::uint32_t c) {
+    setColours(colours_, corner, c);
 }
 
 void Image::render(RenderSupport& support, const RenderState& state) {

@@ -26,8 +26,8 @@ public:
 
     // Tint multiplied with the texture, 0xRRGGBB (white: unchanged).
     std::uint32_t colour() const { return colours_[0]; }
-    void setColour(std::uint32_t c) { colours_.fill(c & 0xFFFFFF); }
-    void setVertexColour(int corner, std::uint32_t c) { colours_[corner & 3] = c & 0xFFFFFF; }
+    void setColour(std::uint32_t c);
+    void setVertexColour(int corner, std::uint32_t c);
 
     Rect localBounds() const override { return {0, 0, w_, h_}; }
     void render(RenderSupport& support, const RenderState& state) override;

@@ -26,7 +26,14 @@ void MovieClip::setCurrentFrame(int frame) {
     current_ = frame;
     elapsedInFrame_ = 0;
     endReached_ = false;
-    texture_ = frames_[frame].texture ? frames_[frame].texture : Texture::empty();
+    showFrame();
+}
+
+void MovieClip::showFrame() {
+    const auto& next = frames_[current_].texture ? frames_[current_].texture : Texture::empty();
+    if (next == texture_) return;
+    texture_ = next;
+    redrawIfShown();
 }
 
 void MovieClip::setFps(float fps) {
@@ -74,7 +81,7 @@ bool MovieClip::advanceTime(double seconds) {
             ++current_;
         }
     }
-    texture_ = frames_[current_].texture ? frames_[current_].texture : Texture::empty();
+    showFrame();
     if (completed) dispatchEventWith(events::Complete);
     return true;
 }

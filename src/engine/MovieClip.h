@@ -41,6 +41,8 @@ public:
     void dispose() override;
 
 private:
+    // Shows the current frame's texture.
+    void showFrame();
     struct Frame {
         std::shared_ptr<Texture> texture;
         double duration;

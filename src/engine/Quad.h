@@ -16,11 +16,11 @@ public:
     }
 
     std::uint32_t colour() const { return colours_[0]; }
-    void setColour(std::uint32_t c) { colours_.fill(c & 0xFFFFFF); }
+    void setColour(std::uint32_t c);
     // Corners: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
     std::uint32_t vertexColour(int corner) const { return colours_[corner & 3]; }
-    void setVertexColour(int corner, std::uint32_t c) { colours_[corner & 3] = c & 0xFFFFFF; }
-    void setSize(float w, float h) { w_ = w; h_ = h; }
+    void setVertexColour(int corner, std::uint32_t c);
+    void setSize(float w, float h);
 
     Rect localBounds() const override { return {0, 0, w_, h_}; }
     void render(RenderSupport& support, const RenderState& state) override;

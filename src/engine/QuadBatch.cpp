@@ -19,12 +19,14 @@ void QuadBatch::addImage(const Image& image, float alpha, const Matrix* matrix) 
     Entry e{t, matrix ? *matrix : image.transformationMatrix(), r, {}, alpha * image.alpha()};
     e.colours.fill(image.colour());
     entries_.push_back(std::move(e));
+    redrawIfShown();
 }
 
 void QuadBatch::addQuad(const Quad& quad, float alpha, const Matrix* matrix) {
     Entry e{nullptr, matrix ? *matrix : quad.transformationMatrix(), quad.localBounds(), {}, alpha * quad.alpha()};
     for (int i = 0; i < 4; ++i) e.colours[i] = quad.vertexColour(i);
     entries_.push_back(std::move(e));
+    redrawIfShown();
 }
 
 void QuadBatch::addTexture(std::shared_ptr<Texture> texture, const Rect& rect, std::uint32_t colour, float alpha) {
@@ -32,6 +34,7 @@ void QuadBatch::addTexture(std::shared_ptr<Texture> texture, const Rect& rect, s
     Entry e{std::move(texture), Matrix{}, rect, {}, alpha};
     e.colours.fill(colour & 0xFFFFFF);
     entries_.push_back(std::move(e));
+    redrawIfShown();
 }
 
 Rect QuadBatch::localBounds() const {

@@ -25,7 +25,11 @@ public:
     // A region of a texture (whole texture when the region is empty) at a rectangle of the batch's space.
     void addTexture(std::shared_ptr<Texture> texture, const Rect& rect, std::uint32_t colour = 0xFFFFFF,
                     float alpha = 1);
-    void reset() { entries_.clear(); }
+    void reset() {
+        if (entries_.empty()) return;
+        entries_.clear();
+        redrawIfShown();
+    }
     int numQuads() const { return static_cast<int>(entries_.size()); }
 
     Rect localBounds() const override;

@@ -132,14 +132,18 @@ void RenderSupport::drawImage(const RenderState& state, const Texture& texture, 
             emit(data, state.blend, state.clip, state.matrix, localRect, texture.u0(), texture.v0(), texture.u1(),
                  texture.v1(), colours, state.alpha);
             if (!cm.hasLightOffsets() || data->isRenderTarget()) return;
-            const Texture* sil = cache.silhouette(*data);
+            const Texture* sil = cache.silhouette(texture);
             if (!sil) return;
             auto off = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
             const auto& m = cm.matrix();
             std::uint32_t c = (off(m[4]) << 16) | (off(m[9]) << 8) | off(m[14]);
             const std::uint32_t cs[4] = {c, c, c, c};
-            emit(sil->data().get(), BlendMode::Add, state.clip, state.matrix, localRect, texture.u0(), texture.v0(),
-                 texture.u1(), texture.v1(), cs, state.alpha);
+            // The silhouette covers the region's whole pixels; the region may start within one.
+            const Rect& r = texture.region();
+            const float sx = std::floor(std::max(0.0f, r.x)), sy = std::floor(std::max(0.0f, r.y));
+            const float sw = sil->region().width, sh = sil->region().height;
+            emit(sil->data().get(), BlendMode::Add, state.clip, state.matrix, localRect, (r.x - sx) / sw,
+                 (r.y - sy) / sh, (r.right() - sx) / sw, (r.bottom() - sy) / sh, cs, state.alpha);
             return;
         }
         const Texture* baked = cache.filtered(texture, cm);

@@ -5,6 +5,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/RenderSupport.h"
 #include "engine/detail/SdlGpu.h"
+#include "engine/Stage.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void RenderTexture::draw(DisplayObject& object, const Matrix* matrix, float alph
     object.render(support, state);
     SDL_Texture* prev = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, target);
+    Stage::requestRedraw();
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(batch.vertices().data());
     for (const auto& run : batch.runs()) {
         if (run.indexCount == 0) continue;
@@ -51,6 +53,7 @@ void RenderTexture::clear() {
     SDL_SetRenderTarget(r, target);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
+    Stage::requestRedraw();
     SDL_SetRenderTarget(r, prev);
 }
 

@@ -34,6 +34,7 @@ DisplayObjectPtr Sprite::addChildAt(const DisplayObjectPtr& child, int index) {
     if (index > numChildren()) index = numChildren();
     children_.insert(children_.begin() + index, keep);
     keep->setParent(this);
+    keep->redrawIfShown();
     keep->dispatchEventWith(events::Added, true);
     if (stage() && keep->parent() == this) {
         Event e(events::AddedToStage);
@@ -77,6 +78,7 @@ DisplayObjectPtr Sprite::removeChildAt(int index, bool dispose) {
     // Listeners may have moved things around: find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        child->redrawIfShown();
         children_.erase(it);
         child->setParent(nullptr);
     }
@@ -113,6 +115,7 @@ bool Sprite::setChildIndex(const DisplayObject* child, int index) {
     DisplayObjectPtr keep = children_[old];
     children_.erase(children_.begin() + old);
     children_.insert(children_.begin() + index, keep);
+    redrawIfShown();
     return true;
 }
 
@@ -122,12 +125,17 @@ bool Sprite::swapChildren(const DisplayObject* a, const DisplayObject* b) {
 
 bool Sprite::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) return false;
+    if (a == b) return true;
     std::swap(children_[a], children_[b]);
+    redrawIfShown();
     return true;
 }
 
 void Sprite::sortChildren(const std::function<bool(const DisplayObjectPtr&, const DisplayObjectPtr&)>& less) {
-    if (less) std::stable_sort(children_.begin(), children_.end(), less);
+    // Sorted already (the common case of a list re-sorted every frame): the order stays, nothing to draw.
+    if (!less || std::is_sorted(children_.begin(), children_.end(), less)) return;
+    std::stable_sort(children_.begin(), children_.end(), less);
+    redrawIfShown();
 }
 
 bool Sprite::contains(const DisplayObject* object) const {
@@ -188,24 +196,46 @@ void Sprite::render(RenderSupport& support, const RenderState& state) {
     }
 }
 
+namespace {
+// A broadcast's lists, kept for the next one so that a broadcast allocates nothing; one set per
+// depth, as listeners may broadcast again (a child added to the stage from a listener).
+struct BroadcastLists {
+    // Each node, and a reference that keeps it alive (none for a node no shared_ptr owns).
+    std::vector<std::pair<DisplayObject*, DisplayObjectPtr>> all;
+    std::vector<DisplayObject*> stack;
+};
+std::vector<std::unique_ptr<BroadcastLists>> broadcastLists;
+int broadcastDepth = 0;
+}  // namespace
+
 void Sprite::broadcastEvent(Event& event) {
+    if (static_cast<int>(broadcastLists.size()) <= broadcastDepth)
+        broadcastLists.push_back(std::make_unique<BroadcastLists>());
+    BroadcastLists& lists = *broadcastLists[static_cast<size_t>(broadcastDepth)];
+    auto& all = lists.all;
+    auto& stack = lists.stack;
+    struct Depth {
+        std::vector<std::pair<DisplayObject*, DisplayObjectPtr>>& all;
+        Depth(std::vector<std::pair<DisplayObject*, DisplayObjectPtr>>& a) : all(a) { ++broadcastDepth; }
+        ~Depth() {
+            all.clear();
+            --broadcastDepth;
+        }
+    } depth(all);
     // Snapshot: listeners may change the tree while the event travels.
-    std::vector<DisplayObject*> all;
-    std::vector<DisplayObjectPtr> keep;
-    std::vector<DisplayObject*> stack{this};
+    stack.push_back(this);
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        all.push_back(o);
-        if (auto p = o->weak_from_this().lock()) keep.push_back(std::move(p));
+        all.emplace_back(o, o->weak_from_this().lock());
         if (o->isContainer()) {
             auto& kids = static_cast<Sprite*>(o)->children_;
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
         }
     }
-    for (DisplayObject* o : all) {
+    for (const auto& o : all) {
         Event e(event.type(), false, event.data());
-        o->dispatchLocal(e);
+        o.first->dispatchLocal(e);
     }
 }
 

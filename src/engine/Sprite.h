@@ -42,7 +42,11 @@ public:
 
     // Clip rectangle in local space: bounds drawing and hit tests of the subtree.
     const std::optional<Rect>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rect> r) { clipRect_ = r; }
+    void setClipRect(std::optional<Rect> r) {
+        if (r == clipRect_) return;
+        clipRect_ = r;
+        redrawIfShown();
+    }
 
     Rect getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint) override;

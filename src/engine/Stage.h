@@ -12,12 +12,23 @@ namespace engine {
 // stage coordinates (the application maps window pixels through the letterbox first).
 class Stage : public Sprite {
 public:
-    Stage(int width = 640, int height = 960) : width_(width), height_(height) {}
+    Stage(int width = 640, int height = 960) : width_(width), height_(height) { isStage_ = true; }
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
     std::uint32_t colour() const { return colour_; }
-    void setColour(std::uint32_t c) { colour_ = c; }
+    void setColour(std::uint32_t c) {
+        if (c != colour_) requestRedraw();
+        colour_ = c;
+    }
+
+    // Whether a frame is worth drawing: something shown changed since the last one was drawn (a display
+    // value set to a new one on a visible object of a stage, a filter, replaced pixels, a window event).
+    // One flag for the process, as there is one window.
+    static void requestRedraw() { redrawWanted_ = true; }
+    static bool redrawWanted() { return redrawWanted_; }
+    // The application draws a frame.
+    static void redrawn() { redrawWanted_ = false; }
 
     // Nothing hit means the stage itself; an untouchable stage is hit by nothing.
     DisplayObject* hitTest(Point localPoint) override;
@@ -49,6 +60,7 @@ private:
     int nextTouchId_ = 1;
     std::weak_ptr<DisplayObject> hover_;
     bool pointerSeen_ = false;
+    static inline bool redrawWanted_ = true;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ TextField::TextField(float width, float height, std::string text, std::string fo
 void TextField::changed() {
     layout_.reset();
     rendered_.reset();
+    redrawIfShown();
 }
 
 void TextField::setText(std::string text) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Stage.h"
 #include "engine/detail/SdlGpu.h"
 
 namespace engine {
@@ -81,6 +82,16 @@ void TextureData::adopt(std::vector<std::uint8_t> rgba) {
 }
 
 bool TextureData::decode() {
+    if (make_) {
+        auto px = make_();
+        if (px.size() < static_cast<std::size_t>(width_) * height_ * 4) {
+            decodeFailed_ = true;
+            return false;
+        }
+        px.resize(static_cast<std::size_t>(width_) * height_ * 4);
+        adopt(std::move(px));
+        return true;
+    }
     Decoded d = decodeFile(sourcePath_);
     if (!d.pixels || d.width != width_ || d.height != height_) {
         decodeFailed_ = true;
@@ -98,8 +109,27 @@ std::span<const std::uint8_t> TextureData::pixels() {
 }
 
 std::span<const std::uint8_t> TextureData::pixelsForUpload() {
-    if (size_ == 0 && !sourcePath_.empty() && !renderTarget_ && !decodeFailed_) decode();
+    if (size_ == 0 && (!sourcePath_.empty() || make_) && !renderTarget_ && !decodeFailed_) decode();
     return {pixels_.get(), size_};
+}
+
+std::vector<std::uint8_t> TextureData::copyRegion(int x, int y, int w, int h) {
+    x = std::max(0, x);
+    y = std::max(0, y);
+    w = std::min(w, width_ - x);
+    h = std::min(h, height_ - y);
+    std::vector<std::uint8_t> out;
+    if (w <= 0 || h <= 0) return out;
+    const bool had = hasPixels();
+    const auto px = pixelsForUpload();
+    if (px.size() < static_cast<std::size_t>(width_) * height_ * 4) return out;
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row) {
+        const std::uint8_t* src = px.data() + (static_cast<std::size_t>(y + row) * width_ + x) * 4;
+        std::copy(src, src + static_cast<std::size_t>(w) * 4, out.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+    }
+    if (!had && gpu_.texture) uploaded();
+    return out;
 }
 
 void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -107,12 +137,14 @@ void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t>
     height_ = std::max(0, height);
     adopt(std::move(rgba));
     sourcePath_.clear();  // no longer what the file holds
+    make_ = nullptr;
     decodeFailed_ = false;
     ++contentVersion_;
+    Stage::requestRedraw();
 }
 
 void TextureData::uploaded() {
-    if (dropPixelsAfterUpload && !keepPixels_ && !sourcePath_.empty()) {
+    if (dropPixelsAfterUpload && !keepPixels_ && (!sourcePath_.empty() || make_)) {
         pixels_.reset();
         size_ = 0;
     }
@@ -121,6 +153,13 @@ void TextureData::uploaded() {
 std::shared_ptr<TextureData> TextureData::makeRenderTarget(int width, int height) {
     auto d = std::make_shared<TextureData>(width, height, std::vector<std::uint8_t>{});
     d->renderTarget_ = true;
+    return d;
+}
+
+std::shared_ptr<TextureData> TextureData::madeOnDemand(int width, int height,
+                                                       std::function<std::vector<std::uint8_t>()> make) {
+    auto d = std::make_shared<TextureData>(width, height, std::vector<std::uint8_t>{});
+    d->make_ = std::move(make);
     return d;
 }
 

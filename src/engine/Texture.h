@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,7 +16,9 @@ namespace engine {
 // they are first needed (its first upload, or a filter reading them), so an atlas nobody draws costs
 // nothing. After an upload the CPU copy of a file's pixels is dropped when the policy allows and
 // nothing has read them back; pixels made in memory are always kept. The GPU copy is made lazily by the
-// renderer that draws it. Straight (not premultiplied) RGBA, 4 bytes a pixel, rows without padding.
+// renderer that draws it. Pixels made from others (a filtered copy) are made the same way, when first
+// needed, and dropped and made again like a file's. Straight (not premultiplied) RGBA, 4 bytes a pixel,
+// rows without padding.
 class TextureData {
 public:
     TextureData(int width, int height, std::vector<std::uint8_t> rgba, std::string sourcePath = {});
@@ -35,6 +38,11 @@ public:
     // reads them back (a filter), so they are kept from then on.
     std::span<const std::uint8_t> pixels();
     bool hasPixels() const { return size_ != 0; }
+    // True when pixels are there or can be had (decoded, made).
+    bool canGivePixels() const { return size_ != 0 || ((!sourcePath_.empty() || make_) && !decodeFailed_); }
+    // A copy of a region (clipped to the data; empty when no pixels can be had). Pixels decoded for it
+    // alone, after an upload, are dropped again as the upload dropped them: nothing is pinned.
+    std::vector<std::uint8_t> copyRegion(int x, int y, int w, int h);
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     // Renderer side (see detail/SdlGpu.h); opaque here.
@@ -51,6 +59,10 @@ public:
     void uploaded();
 
     static std::shared_ptr<TextureData> makeRenderTarget(int width, int height);
+    // Pixels of width x height that `make` gives when they are first needed (an empty or short answer
+    // means none).
+    static std::shared_ptr<TextureData> madeOnDemand(int width, int height,
+                                                     std::function<std::vector<std::uint8_t>()> make);
     // When false (the default), CPU pixels are kept after upload. Windowed runs turn it on to save memory.
     static void setDropPixelsAfterUpload(bool drop);
 
@@ -64,6 +76,7 @@ private:
     std::shared_ptr<std::uint8_t> pixels_;
     std::size_t size_ = 0;
     std::string sourcePath_;
+    std::function<std::vector<std::uint8_t>()> make_;
     std::uint64_t contentVersion_ = 1;
     bool renderTarget_ = false;
     bool keepPixels_ = false;     // set once something read them back

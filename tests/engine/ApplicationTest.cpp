@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/KeyboardEvent.h"
 #include "engine/Letterbox.h"
+#include "engine/MovieClip.h"
 #include "engine/Quad.h"
+#include "engine/Sprite.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "support/TestStage.h"
 
 using namespace engine;
@@ -175,4 +180,108 @@ TEST(Application, HeadlessRunStopsAfterTheFrames) {
     app.setFrameRoutine([&] { ++frames; });
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(frames, 5);
+}
+
+namespace {
+// One logic frame of the loop, then what the loop draws: true when it drew a frame.
+bool frameDraws(TestStage& ts) {
+    ts.clock().advance(17);
+    ts.app().step();
+    return ts.app().renderIfChanged();
+}
+
+// How many of the next frames draw.
+int framesDrawn(TestStage& ts, int frames) {
+    int drawn = 0;
+    for (int i = 0; i < frames; ++i) drawn += frameDraws(ts) ? 1 : 0;
+    return drawn;
+}
+
+std::shared_ptr<Texture> solid(std::uint8_t grey) {
+    return Texture::fromPixels(2, 2, std::vector<std::uint8_t>(16, grey));
+}
+}  // namespace
+
+TEST(ApplicationDrawsOnChange, AStillStageDrawsNothingAndEachChangeDrawsOneFrame) {
+    TestStage ts;
+    auto box = Sprite::create();
+    auto quad = Quad::create(10, 10, 0xFF0000);
+    auto label = TextField::create(100, 20, "one");
+    box->addChild(quad);
+    box->addChild(label);
+    ts.stage().addChild(box);
+    EXPECT_TRUE(frameDraws(ts)) << "the first frame";
+    EXPECT_EQ(framesDrawn(ts, 30), 0) << "a still stage";
+
+    // The same values again show nothing new.
+    quad->setX(0);
+    quad->setAlpha(1);
+    quad->setColour(0xFF0000);
+    label->setText("one");
+    EXPECT_FALSE(frameDraws(ts));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a position", [&] { quad->setX(5); }},
+        {"a colour", [&] { quad->setColour(0x00FF00); }},
+        {"a text", [&] { label->setText("two"); }},
+        {"a new child", [&] { box->addChild(Quad::create(4, 4)); }},
+        {"a child removed", [&] { box->removeChildAt(box->numChildren() - 1); }},
+        {"the order of children", [&] { box->swapChildrenAt(0, 1); }},
+        {"hidden", [&] { quad->setVisible(false); }},
+        {"shown again", [&] { quad->setVisible(true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(frameDraws(ts)) << what;
+        EXPECT_FALSE(frameDraws(ts)) << what << ": only once";
+    }
+
+    // Changes below a hidden container, or off the stage, do not show.
+    box->setVisible(false);
+    EXPECT_TRUE(frameDraws(ts));
+    quad->setX(50);
+    label->setText("three");
+    box->addChild(Quad::create(4, 4));
+    auto offStage = Quad::create(4, 4);
+    offStage->setY(100);
+    EXPECT_EQ(framesDrawn(ts, 3), 0);
+}
+
+TEST(ApplicationDrawsOnChange, ATweenDrawsWhileItRunsAndAHiddenClipOrADelayedCallDrawsNone) {
+    TestStage ts;
+    auto quad = Quad::create(10, 10);
+    ts.stage().addChild(quad);
+    frameDraws(ts);
+
+    ts.juggler().tween(quad, 10.0 / 60)->moveTo(100, 0);
+    EXPECT_EQ(framesDrawn(ts, 30), 10) << "one frame per tween step, none after";
+
+    bool called = false;
+    ts.juggler().delayCall([&] { called = true; }, 0.1);
+    auto hidden = Sprite::create();
+    hidden->setVisible(false);
+    auto clip = std::make_shared<MovieClip>(std::vector<std::shared_ptr<Texture>>{solid(10), solid(200)}, 30);
+    clip->setLoop(true);
+    clip->play();
+    hidden->addChild(clip);
+    ts.stage().addChild(hidden);
+    ts.juggler().add(clip);
+    EXPECT_EQ(framesDrawn(ts, 30), 0);
+    EXPECT_TRUE(called);
+
+    // Shown, the same clip draws each time its frame changes: 30 frames a second of 60.
+    hidden->setVisible(true);
+    EXPECT_TRUE(frameDraws(ts));
+    EXPECT_EQ(framesDrawn(ts, 60), 30);
+    ts.juggler().remove(clip.get());
+}
+
+TEST(ApplicationDrawsOnChange, AWindowExposeDrawsAFrame) {
+    TestStage ts;
+    ts.stage().addChild(Quad::create(10, 10));
+    frameDraws(ts);
+    EXPECT_FALSE(frameDraws(ts));
+    ASSERT_TRUE(ts.app().pushPlatformEvent({Application::PlatformEvent::Expose}));
+    EXPECT_TRUE(frameDraws(ts));
+    EXPECT_FALSE(frameDraws(ts));
 }

@@ -156,3 +156,60 @@ TEST(FilterCache, KeyedByFilterVersion) {
     EXPECT_EQ(cache.size(), 2u);
     cache.clear();
 }
+
+TEST(ColorMatrixFilter, AFlashSilhouetteIsItsRegionWhiteWithTheRegionsAlphaAndPinsNothing) {
+    // A 64 x 32 "atlas" saved as a file: the left half opaque grey, the right half a ramp of alpha
+    // by column; the picture is a part of the right half.
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 10, p[1] = 20, p[2] = 30;
+            p[3] = x < 32 ? 255 : static_cast<std::uint8_t>(x * 4 + y);
+        }
+    const std::string file = testing::TempDir() + "silhouette_atlas.png";
+    ASSERT_TRUE(savePng(file, 64, 32, px));
+    auto atlas = Texture::fromFile(file);
+    auto part = Texture::fromTexture(atlas, Rect{36, 4, 20, 12});
+
+    TestStage ts;
+    auto img = Image::create(part);
+    img->setPosition(50, 50);
+    auto flash = std::make_shared<ColorMatrixFilter>();
+    flash->setEntry(4, 200);  // red light added: a silhouette run
+    img->setFilter(flash);
+    ts.stage().addChild(img);
+
+    // Under the null renderer the silhouette is listed in the draw runs, but no pixel is made or read.
+    ts.runFrames(1);
+    const Texture* sil = detail::FilterCache::instance().silhouette(*part);
+    ASSERT_NE(sil, nullptr);
+    EXPECT_EQ(sil->data()->width(), 20);
+    EXPECT_EQ(sil->data()->height(), 12);
+    EXPECT_FALSE(sil->data()->hasPixels());
+    EXPECT_FALSE(atlas->data()->hasPixels());
+    bool silRun = false;
+    for (const auto& run : ts.app().lastBatch().runs()) silRun |= run.texture == sil->data().get();
+    EXPECT_TRUE(silRun);
+
+    // Drawn for real with the windowed policy: the atlas's and the silhouette's CPU copies go after upload.
+    TextureData::setDropPixelsAfterUpload(true);
+    const auto p = renderAt(ts, 55, 55);
+    TextureData::setDropPixelsAfterUpload(false);
+    // At the atlas's (41, 9), alpha 173: 10 * 173 / 255 of the picture plus 200 * 173 / 255 of light.
+    EXPECT_NEAR(p.r, 143, 4);
+    EXPECT_NEAR(p.g, 14, 3);
+    EXPECT_FALSE(atlas->data()->hasPixels());
+    EXPECT_FALSE(sil->data()->hasPixels());
+
+    // Made again on demand, its pixels are the region's alpha under white.
+    const auto made = sil->data()->pixels();
+    ASSERT_EQ(made.size(), 20u * 12 * 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const std::uint8_t* m = &made[(static_cast<size_t>(y) * 20 + x) * 4];
+            const int ax = 36 + x, ay = 4 + y;
+            ASSERT_EQ(m[0] + m[1] + m[2], 3 * 255) << x << "," << y;
+            ASSERT_EQ(m[3], static_cast<std::uint8_t>(ax * 4 + ay)) << x << "," << y;
+        }
+}

@@ -12,19 +12,6 @@ namespace engine::detail {
 namespace {
 constexpr std::uint64_t kKeepFrames = 300;
 
-// Copies a region of the data's pixels; empty when unavailable.
-std::vector<std::uint8_t> copyRegion(TextureData& data, int x, int y, int w, int h) {
-    const auto& px = data.pixels();
-    std::vector<std::uint8_t> out;
-    if (px.empty() || w <= 0 || h <= 0) return out;
-    out.resize(static_cast<size_t>(w) * h * 4);
-    for (int row = 0; row < h; ++row) {
-        const std::uint8_t* src = px.data() + (static_cast<size_t>(y + row) * data.width() + x) * 4;
-        std::copy(src, src + static_cast<size_t>(w) * 4, out.begin() + static_cast<size_t>(row) * w * 4);
-    }
-    return out;
-}
-
 void regionInts(const Texture& t, int& x, int& y, int& w, int& h) {
     const Rect& r = t.region();
     x = std::max(0, static_cast<int>(std::floor(r.x)));
@@ -76,25 +63,44 @@ const Texture* FilterCache::store(const Key& key, std::shared_ptr<Texture> textu
     return e.texture.get();
 }
 
+const Texture* FilterCache::storeMade(const Key& key, const Texture& texture, int x, int y, int w, int h, int outW,
+                                      int outH, std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> fromRegion) {
+    const std::shared_ptr<TextureData>& source = texture.data();
+    if (!source->canGivePixels() || w <= 0 || h <= 0) return nullptr;
+    // Made when first uploaded (never under the null renderer), from the region's pixels only.
+    auto made = TextureData::madeOnDemand(outW, outH, [source, x, y, w, h, fromRegion = std::move(fromRegion)] {
+        auto px = source->copyRegion(x, y, w, h);
+        if (px.size() < static_cast<size_t>(w) * h * 4) return std::vector<std::uint8_t>{};
+        return fromRegion(std::move(px));
+    });
+    return store(key, std::make_shared<Texture>(std::move(made), Rect{0, 0, float(outW), float(outH)}));
+}
+
 const Texture* FilterCache::filtered(const Texture& texture, const ColorMatrixFilter& filter) {
     int x, y, w, h;
     regionInts(texture, x, y, w, h);
     TextureData& data = *texture.data();
     Key key{data.id(), data.contentVersion(), x, y, w, h, filter.id(), filter.version(), 0};
     if (const Texture* t = find(key)) return t;
-    auto px = copyRegion(data, x, y, w, h);
-    if (px.empty()) return nullptr;
-    for (size_t i = 0; i < px.size(); i += 4) filter.applyToPixel(&px[i]);
-    return store(key, Texture::fromPixels(w, h, std::move(px)));
+    // The filter as it is now: a later version is another entry.
+    auto matrix = std::make_shared<ColorMatrixFilter>();
+    matrix->setMatrix(filter.matrix());
+    return storeMade(key, texture, x, y, w, h, w, h, [matrix](std::vector<std::uint8_t> px) {
+        for (size_t i = 0; i < px.size(); i += 4) matrix->applyToPixel(&px[i]);
+        return px;
+    });
 }
 
-const Texture* FilterCache::silhouette(TextureData& data) {
-    Key key{data.id(), data.contentVersion(), 0, 0, data.width(), data.height(), 0, 0, 1};
+const Texture* FilterCache::silhouette(const Texture& texture) {
+    int x, y, w, h;
+    regionInts(texture, x, y, w, h);
+    TextureData& data = *texture.data();
+    Key key{data.id(), data.contentVersion(), x, y, w, h, 0, 0, 1};
     if (const Texture* t = find(key)) return t;
-    auto px = copyRegion(data, 0, 0, data.width(), data.height());
-    if (px.empty()) return nullptr;
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-    return store(key, Texture::fromPixels(data.width(), data.height(), std::move(px)));
+    return storeMade(key, texture, x, y, w, h, w, h, [](std::vector<std::uint8_t> px) {
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+        return px;
+    });
 }
 
 const Texture* FilterCache::glow(const Texture& texture, const GlowFilter& filter) {
@@ -103,26 +109,27 @@ const Texture* FilterCache::glow(const Texture& texture, const GlowFilter& filte
     TextureData& data = *texture.data();
     Key key{data.id(), data.contentVersion(), x, y, w, h, filter.id(), filter.version(), 2};
     if (const Texture* t = find(key)) return t;
-    auto px = copyRegion(data, x, y, w, h);
-    if (px.empty()) return nullptr;
-    int pad = filter.padding();
-    int ow = w + 2 * pad, oh = h + 2 * pad;
-    std::vector<float> a(static_cast<size_t>(ow) * oh, 0.0f);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            a[static_cast<size_t>(row + pad) * ow + col + pad] = px[(static_cast<size_t>(row) * w + col) * 4 + 3] / 255.0f;
-    int r = std::max(1, static_cast<int>(std::lround(filter.blur() / 2)));
-    for (int pass = 0; pass < 2; ++pass) {
-        boxBlur(a, ow, oh, r, true);
-        boxBlur(a, ow, oh, r, false);
-    }
-    std::vector<std::uint8_t> out(static_cast<size_t>(ow) * oh * 4);
-    for (size_t i = 0; i < a.size(); ++i) {
-        float v = std::clamp(a[i] * filter.strength(), 0.0f, 1.0f) * std::clamp(filter.alpha(), 0.0f, 1.0f);
-        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = 255;
-        out[i * 4 + 3] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
-    }
-    return store(key, Texture::fromPixels(ow, oh, std::move(out)));
+    const int pad = filter.padding();
+    const int ow = w + 2 * pad, oh = h + 2 * pad;
+    const int r = std::max(1, static_cast<int>(std::lround(filter.blur() / 2)));
+    const float strength = filter.strength(), alpha = std::clamp(filter.alpha(), 0.0f, 1.0f);
+    return storeMade(key, texture, x, y, w, h, ow, oh, [w, h, pad, ow, oh, r, strength, alpha](std::vector<std::uint8_t> px) {
+        std::vector<float> a(static_cast<size_t>(ow) * oh, 0.0f);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                a[static_cast<size_t>(row + pad) * ow + col + pad] = px[(static_cast<size_t>(row) * w + col) * 4 + 3] / 255.0f;
+        for (int pass = 0; pass < 2; ++pass) {
+            boxBlur(a, ow, oh, r, true);
+            boxBlur(a, ow, oh, r, false);
+        }
+        std::vector<std::uint8_t> out(static_cast<size_t>(ow) * oh * 4);
+        for (size_t i = 0; i < a.size(); ++i) {
+            float v = std::clamp(a[i] * strength, 0.0f, 1.0f) * alpha;
+            out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = 255;
+            out[i * 4 + 3] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+        }
+        return out;
+    });
 }
 
 void FilterCache::frameDone() {

@@ -1,5 +1,6 @@
 #include "ui/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "utils/DebugManager.h"
 #include "utils/LangManager.h"
 
-GameObject::GameObject() : container(engine::Sprite::create()) {
+namespace {
+std::uint64_t nextSerial = 1;
+}
+
+GameObject::GameObject() : container(engine::Sprite::create()), serial_(nextSerial++) {
     emptyTexture();
 }
 
@@ -47,22 +52,52 @@ bool GameObject::isChildHere(const std::shared_ptr<GameObject>& child) const {
 }
 
 int GameObject::update() {
-    // A snapshot: children may add or remove nodes while the pass runs.
-    const std::vector<Children::Entry> snapshot(childrens.index().begin(), childrens.index().end());
-    for (const auto& [key, child] : snapshot) {
-        // A node that a sibling removed (or released) during this pass is gone: do not update it.
-        if (childrens.get(key) != child || child->isReleased()) continue;
-        if (child->update() != 0) continue;
-        if (child->name == key.text()) {
-            removeChild(child);
-        } else if (childrens.get(key) == child) {
-            // Its name was cleared or changed while it was a child here: take it out by its old key.
-            childrens.remove(key);
+    // A pass within this node's own pass (a child updating its parent) takes lists of its own.
+    PassLists nested;
+    PassLists& lists = passing_ ? nested : pass_;
+    const bool outer = !passing_;
+    passing_ = true;
+    auto& list = lists.started;
+    list.clear();
+    for (const auto& entry : childrens.index()) list.push_back({entry.second.get(), entry.second->serial_});
+    // While the map stays as it was, every listed child is still here, alive, under its key; once it
+    // changes, a child is looked for among the present ones (by address, then serial).
+    std::uint64_t seen = childrens.changes();
+    bool changed = false;
+    for (const PassEntry& at : list) {
+        if (childrens.changes() != seen) {
+            seen = childrens.changes();
+            changed = true;
+            lists.present.clear();
+            for (const auto& entry : childrens.index()) lists.present.push_back(entry.second.get());
+            std::sort(lists.present.begin(), lists.present.end());
+        }
+        if (changed && (!std::binary_search(lists.present.begin(), lists.present.end(), at.child) ||
+                        at.child->serial_ != at.serial))
+            continue;
+        // A node that a sibling released during this pass is gone: do not update it.
+        if (at.child->isReleased()) continue;
+        const auto child = at.child->shared_from_this();  // its update may take it out of the map
+        if (child->update() == 0) removeFinished(child);
+    }
+    list.clear();
+    if (outer) passing_ = false;
+    return die ? 0 : 1;
+}
+
+void GameObject::removeFinished(const std::shared_ptr<GameObject>& child) {
+    if (const auto* stored = childrens.find(child->name); stored && *stored == child) {
+        removeChild(child);
+        return;
+    }
+    // Its name was cleared or changed while it was a child here: take it out by its old key.
+    for (const auto& entry : childrens.index())
+        if (entry.second == child) {
+            childrens.remove(HashKey(entry.first));
             container->removeChild(child->container, false);
             child->container->dispose();
+            return;
         }
-    }
-    return die ? 0 : 1;
 }
 
 std::shared_ptr<GameObject> GameObject::getChildByName(std::string_view childName) const {

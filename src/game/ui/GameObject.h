@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -41,8 +42,9 @@ public:
     std::shared_ptr<engine::Image> creatImage(std::string_view texture = "", std::string_view atlas = "",
                                               bool touchable = false, int x = 0, int y = 0);
 
-    // The update pass: updates the children, removing each whose update returns 0. Returns 0 when this
-    // node is to be removed, else 1.
+    // The update pass: updates the children present when it starts, in the map's order, removing each
+    // whose update returns 0. A child taken out (or released) before its turn is skipped; a child added
+    // during the pass waits for the next one. Returns 0 when this node is to be removed, else 1.
     virtual int update();
 
     std::shared_ptr<GameObject> getChildByName(std::string_view childName) const;
@@ -101,6 +103,23 @@ protected:
 
 private:
     bool isChildHere(const std::shared_ptr<GameObject>& child) const;
+    // A child whose update returned 0: out of the map, its display released.
+    void removeFinished(const std::shared_ptr<GameObject>& child);
+
+    // The pass's lists, kept between frames so that a pass allocates nothing: the children it started
+    // with, each with its serial (a child freed during the pass may leave its address to a new one), and
+    // the children present, by address, once the map changed during the pass.
+    struct PassEntry {
+        GameObject* child;
+        std::uint64_t serial;
+    };
+    struct PassLists {
+        std::vector<PassEntry> started;
+        std::vector<const GameObject*> present;
+    };
+    PassLists pass_;
+    const std::uint64_t serial_;
+    bool passing_ = false;
 };
 
 using GameObjectPtr = std::shared_ptr<GameObject>;

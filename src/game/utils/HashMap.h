@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -96,7 +97,8 @@ std::string valueText(const V& v) {
 
 // The general key-to-value map: a hash table with its own entry count. A null key is refused and a
 // null value removes its key. Entries are visited in insertion order, so node updates and every list
-// built from keys() or values() repeat from run to run.
+// built from keys() or values() repeat from run to run. changes() counts every put and removal, so a
+// walk can tell cheaply that nothing moved under it.
 template <typename V>
 class HashMap {
 public:
@@ -106,6 +108,7 @@ public:
     V put(const HashKey& key, V value) {
         if (key.isNull()) throw std::invalid_argument("cannot put a value with undefined or null key!");
         if (hashmap_detail::isNullValue(value)) return remove(key);
+        ++changes_;
         auto it = index_.find(key);
         if (it == index_.end()) {
             entries_.emplace_back(key, std::move(value));
@@ -143,6 +146,7 @@ public:
     V remove(const HashKey& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return V{};
+        ++changes_;
         V former = std::move(it->second->second);
         entries_.erase(it->second);
         index_.erase(it);
@@ -152,9 +156,11 @@ public:
     int size() const { return static_cast<int>(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
     void clear() {
+        if (!entries_.empty()) ++changes_;
         entries_.clear();
         index_.clear();
     }
+    std::uint64_t changes() const { return changes_; }
 
     // Snapshots: the map may change while a caller walks them.
     std::vector<HashKey> keys() const {
@@ -220,10 +226,22 @@ public:
         }
         return *this;
     }
-    HashMap(HashMap&&) noexcept = default;
-    HashMap& operator=(HashMap&&) noexcept = default;
+    HashMap(HashMap&& o) noexcept
+        : entries_(std::move(o.entries_)), index_(std::move(o.index_)), changes_(o.changes_ + 1) {
+        ++o.changes_;
+    }
+    HashMap& operator=(HashMap&& o) noexcept {
+        if (this != &o) {
+            entries_ = std::move(o.entries_);
+            index_ = std::move(o.index_);
+            changes_ = std::max(changes_, o.changes_) + 1;
+            ++o.changes_;
+        }
+        return *this;
+    }
 
 private:
     std::list<Entry> entries_;
     std::unordered_map<HashKey, typename std::list<Entry>::iterator, HashKeyHash> index_;
+    std::uint64_t changes_ = 0;
 };

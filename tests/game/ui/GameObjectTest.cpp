@@ -138,6 +138,65 @@ TEST_F(GameObjectTest, ChangesDuringAPassTakeEffectSafely) {
     EXPECT_EQ(parent->childrens.size(), 0);
 }
 
+TEST_F(GameObjectTest, APassVisitsTheChildrenItStartedWithThatAreStillThere) {
+    // Children a, b, c, d; b's update changes the table, then two passes are logged.
+    struct Case {
+        const char* what;
+        std::function<void(Probe& parent, std::vector<std::shared_ptr<Probe>>& kids, std::vector<std::string>* log)> inB;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"b takes itself out: the rest go on", [](Probe& p, auto& kids, auto*) {
+             auto self = kids[1];
+             kids[1].reset();  // the map held the last other reference
+             p.removeChild(self);
+         }, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+        {"b takes out c and frees it, and adds a newcomer", [](Probe& p, auto& kids, auto* log) {
+             auto c = kids[2];
+             kids[2].reset();
+             p.removeChild(c);
+             c.reset();
+             p.addChild(probe("new", log));
+         }, {"a", "b", "d"}, {"a", "b", "d", "new"}},
+        {"b moves c to the end of the table: c keeps its turn", [](Probe& p, auto& kids, auto*) {
+             p.removeRender(kids[2]);
+             p.addChild(kids[2]);
+         }, {"a", "b", "c", "d"}, {"a", "b", "d", "c"}},
+        {"b puts another node under c's key: neither runs now", [](Probe& p, auto&, auto* log) {
+             p.childrens.put("c", std::static_pointer_cast<GameObject>(probe("c2", log)));
+         }, {"a", "b", "d"}, {"a", "b", "c2", "d"}},
+        {"b releases d, which stays in the table", [](Probe&, auto& kids, auto*) { kids[3]->dispose(); },
+         {"a", "b", "c"}, {"a", "b", "c"}},
+        {"b takes out a, already updated", [](Probe& p, auto& kids, auto*) { p.removeChild(kids[0]); },
+         {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {"b empties the table and refills it", [](Probe& p, auto& kids, auto*) {
+             p.clear();
+             p.addChild(kids[3]);
+         }, {"a", "b", "d"}, {}},  // d came back marked dead by the clear
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        auto parent = probe("parent");
+        std::vector<std::shared_ptr<Probe>> kids;
+        for (const char* n : {"a", "b", "c", "d"}) {
+            kids.push_back(probe(n, &log));
+            parent->addChild(kids.back());
+        }
+        bool done = false;
+        kids[1]->hook = [&] {
+            if (done) return;
+            done = true;
+            c.inB(*parent, kids, &log);
+        };
+        parent->update();
+        EXPECT_EQ(log, c.first);
+        log.clear();
+        parent->update();
+        EXPECT_EQ(log, c.second);
+    }
+}
+
 TEST_F(GameObjectTest, NodeWhoseNameWasClearedIsStillRemoved) {
     auto parent = probe("parent");
     auto child = probe("child");

@@ -186,13 +186,21 @@ void Projectile::hitScan() {
     if (gLength == 0) gLength = static_cast<int>(hitObjects.size());
     projectilePos = {static_cast<float>(x()), static_cast<float>(y())};
     const int count = std::min<int>(gLength, static_cast<int>(hitObjects.size()));
+    const long long px = x(), py = y();
+    // Whole-pixel points: the whole-pixel distance is below the reach exactly when the squared
+    // distance is below the squared reach, so no root is taken.
+    constexpr long long kBossReach = R::GRID_SIZE, kReach = R::GRID_SIZE / 2;
     for (int i = 0; i < count; ++i) {
         const auto& unit = hitObjects[static_cast<size_t>(i)];
         if (!unit || unit->isDie) continue;
-        judgeDistance = unit->charType == R::RACE_BOSS ? R::GRID_SIZE : R::GRID_SIZE / 2;
-        gPoint = {static_cast<float>(unit->attackPosX()), static_cast<float>(unit->attackPosY())};
+        const long long ux = unit->attackPosX(), uy = unit->attackPosY();
+        const long long d2 = (ux - px) * (ux - px) + (uy - py) * (uy - py);
+        if (d2 >= kBossReach * kBossReach) continue;
+        const long long reach = unit->charType == R::RACE_BOSS ? kBossReach : kReach;
+        if (d2 >= reach * reach) continue;
+        judgeDistance = static_cast<int>(reach);
+        gPoint = {static_cast<float>(ux), static_cast<float>(uy)};
         distance = static_cast<int>(Misc::distance(projectilePos, gPoint));
-        if (distance >= judgeDistance) continue;
         mEnemy = unit;
         damage = Damage::calculateDamage(shooter, mEnemy);
         applyHit(damage);

@@ -476,15 +476,25 @@ GameObject::Children* CharacterLayer::removeChild(const std::shared_ptr<GameObje
 }
 
 void CharacterLayer::sortCharacter() {
-    std::unordered_map<const engine::DisplayObject*, const BattleObject*> units;
-    for (const auto& child : childrens.values())
-        if (const auto* unit = dynamic_cast<const BattleObject*>(child.get())) units[child->container.get()] = unit;
+    units_.clear();
+    for (const auto& entry : childrens.index())
+        if (const auto* unit = dynamic_cast<const BattleObject*>(entry.second.get()))
+            units_.emplace_back(entry.second->container.get(), unit);
+    // One container per unit: the last entry of an address wins, as a map's assignment would.
+    std::stable_sort(units_.begin(), units_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto unitOf = [this](const engine::DisplayObject* d) -> const BattleObject* {
+        auto it = std::upper_bound(units_.begin(), units_.end(), d, [](const engine::DisplayObject* x, const auto& e) {
+            return x < e.first;
+        });
+        return it != units_.begin() && std::prev(it)->first == d ? std::prev(it)->second : nullptr;
+    };
     // The first of compareZ is drawn on top, so it goes last in the display list.
-    container->sortChildren([&units](const engine::DisplayObjectPtr& a, const engine::DisplayObjectPtr& b) {
-        const auto ua = units.find(a.get()), ub = units.find(b.get());
-        if (ua == units.end()) return ub != units.end();
-        if (ub == units.end()) return false;
-        return Misc::compareZ(*ua->second, *ub->second) > 0;
+    container->sortChildren([&unitOf](const engine::DisplayObjectPtr& a, const engine::DisplayObjectPtr& b) {
+        const BattleObject* ua = unitOf(a.get());
+        const BattleObject* ub = unitOf(b.get());
+        if (!ua) return ub != nullptr;
+        if (!ub) return false;
+        return Misc::compareZ(*ua, *ub) > 0;
     });
 }
 

@@ -10,6 +10,7 @@
 #include "utils/Cell.h"
 #include "utils/HashMap.h"
 
+class BattleObject;
 class Character;
 class Hero;
 class Monster;
@@ -117,4 +118,7 @@ private:
 
     // A volley's delay is pending: later volleys answer no delay of their own.
     bool fireDelayPending_ = false;
+    // Each unit's container and the unit, by container address: sortCharacter's list, kept between
+    // frames so that the sort allocates nothing.
+    std::vector<std::pair<const engine::DisplayObject*, const BattleObject*>> units_;
 };
