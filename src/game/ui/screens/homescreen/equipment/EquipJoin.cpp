@@ -95,7 +95,8 @@ void takeSuccess(const std::string& code, int copies, int cost, const std::strin
 
 // The main item kept, the copies given up, the latch free: the state after every answer.
 void resetChoice() {
-    if (selection().size() > 1) selection().resize(1);
+    auto& chosen = selection();
+    if (chosen.size() > 1) chosen.erase(chosen.begin() + 1, chosen.end());
     MainData::isTimeDelayed = false;
 }
 

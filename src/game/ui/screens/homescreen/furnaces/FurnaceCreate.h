@@ -10,7 +10,7 @@
 
 class FurnaceListItem;
 class FurnaceSelectSlaveScroll;
-class MaterialElixirModel;
+struct MaterialElixirModel;
 class PressButton;
 
 // A new stove (state 80): the furnace kind (the six pages of FurnaceListItem, swiped in a ring), the

@@ -32,7 +32,7 @@ constexpr std::string_view kBossSkills = "tx_bossjineng";
 constexpr std::string_view kMopUp = "tx_saodangzhanchang";
 constexpr std::string_view kNext = "tx_xiayibu";
 
-constexpr float kDetailWidth = 552, kDetailHeight = 150;
+constexpr float kDetailWidth = 552;
 constexpr float kFrameInset = 8;
 constexpr float kValueDx = 60, kValueWidth = 250, kValueHeight = 48;
 
