@@ -6,7 +6,12 @@
 // - one step's logic headless (null renderer, frames of 1/60 s back to back from the command to the
 //   release of the lock), 6 heroes against 30 monsters and 6 barriers: `battle step heroes=6
 //   monsters=30 cpu_ms=M worst_ms=W`, the median over the steps (goal: at most 1 ms) and the worst step,
-//   the first one and its first hits included (goal: at most 16 ms).
+//   the first one and its first hits included (goal: at most 16 ms);
+// - a representative battle the same way: the real battle screen of a mission of the tables (its
+//   character layer, its drops) against a team of table heroes with their own attack kinds, Advance
+//   commands (Hold when Advance is refused), 40 steps a battle (or to its end), three battles:
+//   `battle mission-step mission=ID heroes=6 steps=S cpu_ms=M2 worst_ms=W2`, the median and the worst
+//   step, each battle's entrance left out.
 #include <time.h>
 
 #include <algorithm>
@@ -18,12 +23,22 @@
 #include <vector>
 
 #include "Game.h"
+#include "data/CharacterBaseData.h"
+#include "data/EquipData.h"
+#include "data/HeroData.h"
 #include "data/MainData.h"
+#include "data/MissionData.h"
+#include "data/SystemData.h"
 #include "data/UserData.h"
+#include "dataclass/MissionModel.h"
+#include "dataclass/SystemDataModel.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/HttpFakeClient.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
+#include "connection/HttpRequest.h"
+#include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "ui/ParticleHost.h"
 #include "ui/character/CharacterBuff.h"
@@ -31,11 +46,15 @@
 #include "ui/character/monsters/Barrier.h"
 #include "ui/character/monsters/Monster.h"
 #include "ui/projectiles/Projectile.h"
+#include "ui/screens/battlescreen/AssetsLayer.h"
 #include "ui/projectiles/ProjectileRoster.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/BattleScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/LocalAction.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
+#include "utils/Rnd.h"
+#include "utils/TableRows.h"
 
 namespace {
 
@@ -123,6 +142,27 @@ void placeArmies(GameObject& layer) {
         }
 }
 
+// Logic frames of exactly 1/60 s on the fake clock, back to back.
+struct FrameStepper {
+    engine::Application& app;
+    engine::FakeClock& clock;
+    double elapsed = 0;
+    void operator()() {
+        const double before = elapsed;
+        elapsed += 1000.0 / 60.0;
+        clock.advance(static_cast<std::int64_t>(std::floor(elapsed)) - static_cast<std::int64_t>(std::floor(before)));
+        app.step();
+    }
+    // Frames from a command to the release of the step (at most a minute); their CPU time in ms.
+    int untilStepEnds(const LocalAction& turns, double& ms) {
+        const double t0 = threadCpuMs();
+        int n = 0;
+        for (; turns.isStepRunning() && n < 60 * 60; ++n) (*this)();
+        ms = threadCpuMs() - t0;
+        return n;
+    }
+};
+
 void stepLine() {
     engine::AppSettings settings;
     settings.headless = true;
@@ -151,29 +191,18 @@ void stepLine() {
     BattleState::actionLayer = turns;
     placeArmies(*layer);
 
-    double elapsed = 0;
-    const auto frame = [&] {
-        const double before = elapsed;
-        elapsed += 1000.0 / 60.0;
-        clock->advance(static_cast<std::int64_t>(std::floor(elapsed)) - static_cast<std::int64_t>(std::floor(before)));
-        app.step();
-    };
+    FrameStepper frame{app, *clock};
     std::vector<double> steps;
     double worst = 0;
     int frames = 0;
     for (int s = 0; s < 25; ++s) {
         turns->command(s % 3 == 0 ? LocalAction::MOVE_TYPE_LEFT : s % 3 == 1 ? LocalAction::MOVE_TYPE_RIGHT
                                                                                 : LocalAction::MOVE_TYPE_HOLD);
-        const double t0 = threadCpuMs();
-        int n = 0;
-        while (turns->isStepRunning() && n < 60 * 60) {
-            frame();
-            ++n;
-        }
-        const double t1 = threadCpuMs();
+        double ms = 0;
+        const int n = frame.untilStepEnds(*turns, ms);
         // Three steps to warm the scratch lists, the sprite pools and the caches; the worst counts them.
-        if (s >= 3) steps.push_back(t1 - t0);
-        worst = std::max(worst, t1 - t0);
+        if (s >= 3) steps.push_back(ms);
+        worst = std::max(worst, ms);
         frames += n;
         for (int i = 0; i < 12; ++i) frame();
     }
@@ -185,6 +214,108 @@ void stepLine() {
     screen->dispose();
     Game::game = nullptr;
     BattleState::reset();
+}
+
+// A mission of the first chapter: monsters and barriers spread over its rows, drops.
+constexpr int kMission = 5;
+const char* const kTeam[] = {"SonGoku", "WhiteHorse", "TangMonk", "Pigsy", "MonkSha", "HouYi"};
+// The team's kills all fall within its first 40 steps; after them the bare team only wears away.
+// Three battles of the same mission, one random sequence.
+constexpr int kStepsPerBattle = 40;
+constexpr int kBattles = 3;
+
+void missionStepLine() {
+    engine::AppSettings settings;
+    settings.headless = true;
+    auto clock = std::make_shared<engine::FakeClock>();
+    engine::Application app(settings, clock);
+    app.init();
+    // The battle's end reports go nowhere: no answers, as without a network.
+    HttpRequest::install(app, std::make_shared<engine::HttpFakeClient>());
+    Game game;
+    game.app = &app;
+    Game::game = &game;
+    app.setFrameRoutine([&game] {
+        if (game.currentScreen) game.currentScreen->update();
+    });
+
+    CharacterBaseData::initCharacter();
+    EquipData::initEquipBaseData({});
+    {
+        std::vector<std::shared_ptr<MissionModel>> scenes;
+        MissionData::Missions missions;
+        MissionData::group(TableRows::fromFile(DataAssets::SceneXml), TableRows::fromFile(DataAssets::MissionXml),
+                           scenes, missions);
+        MissionData::missionArray = std::move(scenes);
+        MissionData::missions = std::move(missions);
+    }
+    if (!SystemData::systemDataModel) SystemData::systemDataModel = std::make_shared<SystemDataModel>();
+    SystemData::systemDataModel->monster_appear_row = 8;
+    HeroData::setPubData();
+    int slot = 0;
+    for (const char* code : kTeam) {
+        const auto prototype = HeroData::pubHeros.get(code);
+        if (!prototype) continue;
+        auto member = prototype->clone();
+        member->u_id = "u" + std::to_string(slot);
+        member->id = slot + 1;
+        member->setLocX(slot);
+        member->setLocY(0);
+        if (UserData::team.addMember(member, slot)) ++slot;
+    }
+    Rnd::seed(20130506);
+
+    FrameStepper frame{app, *clock};
+    std::vector<double> steps;
+    double worst = 0;
+    int battles = 0, frames = 0, kills = 0, drops = 0;
+    while (battles < kBattles) {
+        ++battles;
+        MainData::gStatus = R::STATE_SCREEN_BATTLE;
+        MainData::isPlaying = false;
+        UserData::currentMissionType = std::string(R::MISSION_TYPE_EASY);
+        UserData::currentMissionID = kMission;
+        UserData::currentMission = MissionData::getMissionDetail(R::MISSION_TYPE_EASY, kMission);
+        if (!UserData::currentMission) {
+            std::fprintf(stderr, "battle mission-step: no mission %d in the tables\n", kMission);
+            break;
+        }
+        auto screen = BattleScreen::create();
+        game.currentScreen = screen;
+        app.stage().addChild(screen->container);
+        // The heroes' entrance, before the first command.
+        const auto engineOf = [] { return std::dynamic_pointer_cast<LocalAction>(BattleState::actionLayer.lock()); };
+        for (int i = 0; i < 60 * 10 && (!engineOf() || engineOf()->isPlaying()); ++i) frame();
+        for (int i = 0; i < 12; ++i) frame();
+        auto turns = engineOf();
+        if (!turns) {
+            std::fprintf(stderr, "battle mission-step: the battle screen has no local turn engine\n");
+            break;
+        }
+        turns->isSavaTeam = true;
+        for (int s = 0; s < kStepsPerBattle && !BattleState::isOver; ++s) {
+            turns->command(turns->disAction ? LocalAction::MOVE_TYPE_HOLD : LocalAction::MOVE_TYPE_ADVANCE);
+            double ms = 0;
+            const int n = frame.untilStepEnds(*turns, ms);
+            if (n == 0) break;
+            steps.push_back(ms);
+            worst = std::max(worst, ms);
+            frames += n;
+            for (int i = 0; i < 12; ++i) frame();
+            if (auto pickups = BattleState::assetsLayer.lock()) drops = std::max(drops, pickups->container->numChildren());
+        }
+        kills += BattleState::killNum;
+        app.stage().removeChild(screen->container, false);
+        screen->dispose();
+        game.currentScreen.reset();
+        BattleState::reset();
+    }
+    std::printf("battle mission-step mission=%d heroes=%d steps=%zu cpu_ms=%.3f worst_ms=%.3f\n", kMission, slot,
+                steps.size(), median(steps), worst);
+    std::fprintf(stderr, "battle mission-step: %d frames, %d battles, %d kills, at most %d pickups lying\n", frames,
+                 battles, kills, drops);
+    std::fflush(stdout);
+    Game::game = nullptr;
 }
 
 void frameLine(int measured) {
@@ -300,5 +431,6 @@ int main(int argc, char** argv) {
     if (argc > 1) measured = std::max(5, std::atoi(argv[1]));
     frameLine(measured);
     stepLine();
+    missionStepLine();
     return 0;
 }

@@ -6,12 +6,15 @@
 //   window rss_mb=R peak_mb=P ...     resident memory once every atlas and bitmap has been drawn in it
 //   idle signin cpu_pct=P             the whole process's CPU over 10 s of the sign-in screen left alone in
 //                                     a real window, the game's own frame loop running (goal: at most 10)
+//   idle home cpu_pct=H               the same for the home screen, signed in to a test server that the
+//                                     bench starts on a free loopback port (`testserver` beside it)
 //   battle memory rss_mb=N peak_mb=P  resident memory after a windowed battle field on which every unit
 //                                     kind of the hero and monster tables stood and took a hit (its red
 //                                     flash drawn), 60 at a time (goal: N at most 300)
 // The window figures come from a child process each (so memory is the game's alone); the second window
 // line is repeated with HandleLostContext on, which keeps every texture's pixels.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -30,13 +33,18 @@
 
 #include "Game.h"
 #include "Main.h"
+#include "connection/DataBridge.h"
 #include "connection/HttpRequest.h"
+#include "connection/URLRequestOperation.h"
 #include "data/Config.h"
 #include "data/CharacterBaseData.h"
 #include "data/MainData.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/CredentialStore.h"
+#include "engine/HttpCurlClient.h"
 #include "engine/HttpFakeClient.h"
+#include "engine/Md5.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -45,12 +53,15 @@
 #include "manager/Assets.h"
 #include "manager/R.h"
 #include "manager/SoundManager.h"
+#include "manager/UserConfigManager.h"
 #include "ui/ParticleHost.h"
 #include "ui/character/CharacterBuff.h"
 #include "ui/character/monsters/Monster.h"
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
+#include "ui/screens/homescreen/HomeScreen.h"
+#include "utils/FileManager.h"
 
 extern char** environ;
 
@@ -208,11 +219,11 @@ double processCpuMs() {
 }
 
 // The game's settings in a real window: offscreen video, silent sound, the opengl renderer.
-engine::AppSettings windowSettings() {
+engine::AppSettings windowSettings(const std::vector<std::string>& args = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<std::string> problems;
-    Config::fromArgs({}, &problems);
+    Config::fromArgs(args, &problems);
     engine::AppSettings settings;
     settings.renderDriver = "opengl";
     return settings;
@@ -294,14 +305,26 @@ int battleMemory() {
     return 0;
 }
 
+constexpr double kIdleSeconds = 10;
+
+// After settleMs, the whole process's share of a core over kIdleSeconds goes to pct and the loop ends.
+void measureIdle(engine::Application& app, std::int64_t settleMs, double& pct) {
+    app.setTimeout(settleMs, [&app, &pct] {
+        const double cpu0 = processCpuMs(), wall0 = nowMs();
+        app.setTimeout(static_cast<std::int64_t>(kIdleSeconds * 1000), [&app, &pct, cpu0, wall0] {
+            pct = (processCpuMs() - cpu0) / std::max(1.0, nowMs() - wall0) * 100;
+            app.exit(0);
+        });
+    });
+}
+
 // The sign-in screen left alone in a window while the game's own loop runs (Application::run).
 int idleRun() {
     engine::Application app(windowSettings());
     if (!app.init()) return noWindow();
     HttpRequest::install(app, std::make_shared<engine::HttpFakeClient>());
     app.setFrameRoutine(&Main::frame);
-    constexpr double kSeconds = 10;
-    double cpu0 = 0, wall0 = 0, pct = -1;
+    double pct = -1;
     {
         Main entry(app);
         entry.start();
@@ -311,14 +334,7 @@ int idleRun() {
             if (shown || !g || g->lastState != R::STATE_SCREEN_LOGIN || !g->currentScreen) return;
             shown = true;
             // A second for the screen's opening to settle, then the idle time.
-            app.setTimeout(1000, [&] {
-                cpu0 = processCpuMs();
-                wall0 = nowMs();
-                app.setTimeout(static_cast<std::int64_t>(kSeconds * 1000), [&] {
-                    pct = (processCpuMs() - cpu0) / std::max(1.0, nowMs() - wall0) * 100;
-                    app.exit(0);
-                });
-            });
+            measureIdle(app, 1000, pct);
         });
         // Ends on its own should the screen never come.
         app.setTimeout(60000, [&app] { app.exit(1); });
@@ -329,7 +345,118 @@ int idleRun() {
         std::fprintf(stderr, "startup: the sign-in screen did not come\n");
         return 1;
     }
-    std::printf("idle signin cpu_pct=%.1f (%.0f s, whole process)\n", pct, kSeconds);
+    std::printf("idle signin cpu_pct=%.1f (%.0f s, whole process)\n", pct, kIdleSeconds);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The test server beside this program on a free loopback port, its default world; stopped when
+// the bench ends.
+class TestServerProcess {
+public:
+    TestServerProcess() {
+        const std::string program = selfDir() + "/testserver";
+        // Its output goes to a file: the request log keeps coming, and a pipe nobody reads would stall it.
+        log_ = std::filesystem::temp_directory_path() / ("quendal-bench-server-" + std::to_string(getpid()) + ".log");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args{program, "--port", "0"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            pid_ = 0;
+            return;
+        }
+        // "listening on 127.0.0.1:PORT" once it takes connections.
+        const std::string head = "listening on ";
+        for (int i = 0; i < 200 && url_.empty(); ++i) {
+            std::ifstream in(log_);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto end = text.find('\n');
+            if (end != std::string::npos && text.compare(0, head.size(), head) == 0)
+                url_ = "http://" + text.substr(head.size(), end - head.size()) + "/";
+            else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = 0;
+                return;
+            } else
+                usleep(50 * 1000);
+        }
+    }
+    ~TestServerProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        std::error_code ignored;
+        std::filesystem::remove(log_, ignored);
+    }
+    TestServerProcess(const TestServerProcess&) = delete;
+    TestServerProcess& operator=(const TestServerProcess&) = delete;
+    const std::string& url() const { return url_; }
+
+private:
+    pid_t pid_ = 0;
+    std::filesystem::path log_;
+    std::string url_;
+};
+
+// The home screen left alone in a window, signed in to the test server as the tests' player.
+int idleHomeRun() {
+    TestServerProcess server;
+    if (server.url().empty()) {
+        std::fprintf(stderr, "startup: the test server did not start\n");
+        return 1;
+    }
+    // The game's own files in a folder of this run; no credential store of the machine.
+    const auto dir = std::filesystem::temp_directory_path() / ("quendal-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    FileManager::setFolders(dir / "private", dir / "install");
+    engine::Application app(windowSettings({"--api-url", server.url()}));
+    if (!app.init()) return noWindow();
+    HttpRequest::install(app, std::make_shared<engine::HttpCurlClient>());
+    UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+    app.setFrameRoutine(&Main::frame);
+    double pct = -1;
+    {
+        Main entry(app);
+        entry.start();
+        enum class Phase { SignIn, Waiting, Entering, Home } phase = Phase::SignIn;
+        int id = 0;
+        app.addPollHook([&] {
+            Game* g = entry.game();
+            if (!g) return;
+            if (phase == Phase::SignIn && g->lastState == R::STATE_SCREEN_LOGIN && g->currentScreen) {
+                phase = Phase::Waiting;
+                DataBridge::loginPass({{"name", "tester"}, {"pwd", engine::md5Hex("tester123")}},
+                                      [&id](const URLRequestOperation& op) {
+                                          id = static_cast<int>(engine::jint(op.data(), "id"));
+                                      });
+            } else if (phase == Phase::Waiting && id != 0) {
+                phase = Phase::Entering;
+                Config::PartnerUserID = std::to_string(id);
+                g->loginGame();
+            } else if (phase == Phase::Entering && g->lastState == R::STATE_SCREEN_HOME &&
+                       std::dynamic_pointer_cast<HomeScreen>(g->currentScreen)) {
+                phase = Phase::Home;
+                // Three seconds for the home screen's loads and opening to settle, then the idle time.
+                measureIdle(app, 3000, pct);
+            }
+        });
+        app.setTimeout(90000, [&app] { app.exit(1); });
+        app.run();
+    }
+    SoundManager::reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (pct < 0) {
+        std::fprintf(stderr, "startup: the home screen did not come\n");
+        return 1;
+    }
+    std::printf("idle home cpu_pct=%.1f (%.0f s, whole process)\n", pct, kIdleSeconds);
     std::fflush(stdout);
     return 0;
 }
@@ -341,9 +468,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--window-keep") == 0) return windowRun(true);
     if (argc > 1 && std::strcmp(argv[1], "--idle-signin") == 0) return idleRun();
     if (argc > 1 && std::strcmp(argv[1], "--battle-memory") == 0) return battleMemory();
+    if (argc > 1 && std::strcmp(argv[1], "--idle-home") == 0) return idleHomeRun();
     int rc = firstFrame();
     const std::string self = selfDir() + "/bench_startup";
-    for (const char* mode : {"--window", "--window-keep", "--idle-signin", "--battle-memory"})
+    for (const char* mode : {"--window", "--window-keep", "--idle-signin", "--battle-memory", "--idle-home"})
         if (runQuiet({self, mode}, true) != 0) {
             std::fprintf(stderr, "startup: %s run failed\n", mode);
             rc = 1;
