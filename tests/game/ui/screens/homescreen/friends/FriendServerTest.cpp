@@ -72,8 +72,10 @@ TEST_F(FriendServerTest, SearchApplyAgreeRefreshAndComposeOverLoopback) {
     ASSERT_TRUE(runUntil([&] { return shown<Friend>() && testing_support::showsText(h->stage().stage(), "没有好友"); }));
     // The tabs answer once the list's loading has ended.
     settle();
-    // A tab pressed while the list is still being laid out is not taken; the player presses again.
-    for (int tries = 0; tries < 5 && !shown<FriendAdd>(); ++tries) {
+    // A tab pressed while the list is still being laid out, or while a slow answer is awaited, is not
+    // taken; the player waits for the screen to be still and presses again.
+    for (int tries = 0; tries < 10 && !shown<FriendAdd>(); ++tries) {
+        settle();
         tapWhenShown(std::string(R::UI_BUTTION_FRIEND_ADD));
         h->runSeconds(1);
     }
