@@ -12,19 +12,19 @@ std::vector<HandlerRegistrar::Fill>& registrars() {
 
 }  // namespace
 
-void HandlerRegistry::add(HandlerSpec spec) {
-    for (HandlerSpec& s : specs_)
-        if (s.route.path == spec.route.path && s.route.action == spec.route.action &&
-            s.route.type == spec.route.type) {
-            s = std::move(spec);
+void HandlerRegistry::add(HandlerEntry entry) {
+    for (HandlerEntry& s : entries_)
+        if (s.route.path == entry.route.path && s.route.action == entry.route.action &&
+            s.route.type == entry.route.type) {
+            s = std::move(entry);
             return;
         }
-    specs_.push_back(std::move(spec));
+    entries_.push_back(std::move(entry));
 }
 
-const HandlerSpec* HandlerRegistry::find(std::string_view path, std::string_view action,
+const HandlerEntry* HandlerRegistry::find(std::string_view path, std::string_view action,
                                          std::string_view type) const {
-    for (const HandlerSpec& s : specs_)
+    for (const HandlerEntry& s : entries_)
         if (s.route.path == path && s.route.action == action && s.route.type == type) return &s;
     return nullptr;
 }

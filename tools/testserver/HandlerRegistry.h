@@ -23,7 +23,7 @@ enum class Access {
     Player,  // needs the token of a signed-in player, else "no_login"
 };
 
-struct HandlerSpec {
+struct HandlerEntry {
     Route route;
     Method method = Method::Get;
     Access access = Access::Player;
@@ -33,18 +33,18 @@ struct HandlerSpec {
 class HandlerRegistry {
 public:
     // A second handler for the same route replaces the first (tests use this to stand in).
-    void add(HandlerSpec spec);
+    void add(HandlerEntry entry);
     void add(Route route, Method method, Access access, Handler handler) {
-        add(HandlerSpec{std::move(route), method, access, std::move(handler)});
+        add(HandlerEntry{std::move(route), method, access, std::move(handler)});
     }
-    const HandlerSpec* find(std::string_view path, std::string_view action, std::string_view type) const;
-    size_t size() const { return specs_.size(); }
+    const HandlerEntry* find(std::string_view path, std::string_view action, std::string_view type) const;
+    size_t size() const { return entries_.size(); }
 
     // Every handler registered by a HandlerRegistrar, in a fresh registry (one per server).
     static HandlerRegistry withRegisteredHandlers();
 
 private:
-    std::vector<HandlerSpec> specs_;
+    std::vector<HandlerEntry> entries_;
 };
 
 // Registers handlers from a source file of their own, at program start:

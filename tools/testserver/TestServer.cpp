@@ -566,16 +566,16 @@ Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed,
         signature = "unsigned";
     }
 
-    const HandlerSpec* spec = handlers_.find(g.path, g.action, g.type);
-    if (!spec) return Reply::fail(ret::kRefused, "unknown_action");
-    if (!methodAllowed(spec->method, g.method)) return Reply::fail(ret::kRefused, "method_error");
-    if (spec->access == Access::Player && !(session && world_.player(session->playerId)))
+    const HandlerEntry* entry = handlers_.find(g.path, g.action, g.type);
+    if (!entry) return Reply::fail(ret::kRefused, "unknown_action");
+    if (!methodAllowed(entry->method, g.method)) return Reply::fail(ret::kRefused, "method_error");
+    if (entry->access == Access::Player && !(session && world_.player(session->playerId)))
         return Reply::fail(ret::kAccountNotice, "no_login");
 
     HandlerContext context(g, world_, sessions_, session, defaultKey_);
     Reply reply;
     try {
-        reply = spec->handler(context);
+        reply = entry->handler(context);
     } catch (const std::exception& e) {
         std::cerr << "testserver: handler of /" << logText(g.path) << " " << logText(g.action)
                   << " failed: " << logText(e.what()) << std::endl;
