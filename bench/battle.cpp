@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "Game.h"
 #include "data/CharacterBaseData.h"
 #include "data/EquipData.h"
@@ -169,12 +170,8 @@ void stepLine() {
     auto clock = std::make_shared<engine::FakeClock>();
     engine::Application app(settings, clock);
     app.init();
-    Game game;
-    game.app = &app;
-    Game::game = &game;
-    auto screen = std::make_shared<GameScreen>();
-    game.currentScreen = screen;
-    app.stage().addChild(screen->container);
+    BenchGame bench(app);
+    const auto screen = bench.screen;
     app.setFrameRoutine([screen] { screen->update(); });
 
     freshBattle();
@@ -331,12 +328,8 @@ void frameLine(int measured) {
         return;
     }
     auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
-    Game game;
-    game.app = &app;
-    Game::game = &game;
-    auto screen = std::make_shared<GameScreen>();
-    game.currentScreen = screen;
-    app.stage().addChild(screen->container);
+    BenchGame bench(app);
+    const auto screen = bench.screen;
 
     freshBattle();
     auto layer = std::make_shared<GameObject>();

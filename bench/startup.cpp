@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "Game.h"
 #include "Main.h"
 #include "connection/DataBridge.h"
@@ -242,12 +243,8 @@ int battleMemory() {
     engine::Application app(settings, clock);
     if (!app.init()) return noWindow();
     auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
-    Game game;
-    game.app = &app;
-    Game::game = &game;
-    auto screen = std::make_shared<GameScreen>();
-    game.currentScreen = screen;
-    app.stage().addChild(screen->container);
+    BenchGame bench(app);
+    const auto screen = bench.screen;
     app.setFrameRoutine([screen] { screen->update(); });
     MainData::gStatus = R::STATE_SCREEN_BATTLE;
     BattleState::beginScreen();
