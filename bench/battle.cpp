@@ -175,12 +175,8 @@ void stepLine() {
     app.setFrameRoutine([screen] { screen->update(); });
 
     freshBattle();
-    auto layer = std::make_shared<GameObject>();
-    layer->name = "characterLayer";
-    screen->addChild(layer);
-    auto particles = std::make_shared<ParticleLayer>();
-    screen->addChild(particles);
-    ParticleHost::set(particles);
+    const auto layers = bench.addBattleLayers();
+    const auto& layer = layers.units;
     auto turns = LocalAction::create();
     turns->isSavaTeam = true;
     turns->setY(LocalAction::POSITION_Y);
@@ -332,12 +328,8 @@ void frameLine(int measured) {
     const auto screen = bench.screen;
 
     freshBattle();
-    auto layer = std::make_shared<GameObject>();
-    layer->name = "characterLayer";
-    screen->addChild(layer);
-    auto particles = std::make_shared<ParticleLayer>();
-    screen->addChild(particles);
-    ParticleHost::set(particles);
+    const auto layers = bench.addBattleLayers();
+    const auto& layer = layers.units;
     // Every cell of the view holds a unit: 60.
     int units = 0;
     std::vector<std::shared_ptr<Character>> all;

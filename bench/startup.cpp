@@ -250,12 +250,8 @@ int battleMemory() {
     BattleState::beginScreen();
     BattleState::beginCharacterLayer();
     CharacterBaseData::initCharacter();
-    auto layer = std::make_shared<GameObject>();
-    layer->name = "characterLayer";
-    screen->addChild(layer);
-    auto particles = std::make_shared<ParticleLayer>();
-    screen->addChild(particles);
-    ParticleHost::set(particles);
+    const auto layers = bench.addBattleLayers();
+    const auto& layer = layers.units;
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             clock->advance(16);
