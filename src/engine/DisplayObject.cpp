@@ -38,6 +38,8 @@ void DisplayObject::setFilter(std::shared_ptr<Filter> f) {
 }
 
 void DisplayObject::redrawIfShown() const {
+    // Most changes of a busy frame come after its first: no need to walk up again.
+    if (Stage::redrawWanted()) return;
     for (const DisplayObject* o = this; o; o = o->parent_) {
         if (!o->visible_ || o->alpha_ <= 0) return;
         if (!o->parent_ && o->isStage_) Stage::requestRedraw();
