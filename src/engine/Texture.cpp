@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Stage.h"
@@ -16,6 +17,8 @@ namespace engine {
 namespace {
 std::uint64_t nextTextureId = 1;
 bool dropPixelsAfterUpload = false;
+// Data whose dropped pixels copyRegion decoded again, until releaseReadPixels.
+std::vector<TextureData*> readAfterUpload;
 
 // Pixels as a decoder left them, owned by whatever made them.
 struct Decoded {
@@ -68,7 +71,10 @@ TextureData::TextureData(int width, int height, std::vector<std::uint8_t> rgba, 
     adopt(std::move(rgba));
 }
 
-TextureData::~TextureData() { detail::releaseGpu(gpu_); }
+TextureData::~TextureData() {
+    if (readAfterUpload_) std::erase(readAfterUpload, this);
+    detail::releaseGpu(gpu_);
+}
 
 void TextureData::adopt(std::vector<std::uint8_t> rgba) {
     if (rgba.empty()) {
@@ -128,8 +134,18 @@ std::vector<std::uint8_t> TextureData::copyRegion(int x, int y, int w, int h) {
         const std::uint8_t* src = px.data() + (static_cast<std::size_t>(y + row) * width_ + x) * 4;
         std::copy(src, src + static_cast<std::size_t>(w) * 4, out.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
     }
-    if (!had && gpu_.texture) uploaded();
+    if (!had && gpu_.texture && !readAfterUpload_) {
+        readAfterUpload_ = true;
+        readAfterUpload.push_back(this);
+    }
     return out;
+}
+
+void TextureData::releaseReadPixels() {
+    for (TextureData* data : std::exchange(readAfterUpload, {})) {
+        data->readAfterUpload_ = false;
+        data->uploaded();
+    }
 }
 
 void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {

@@ -213,3 +213,51 @@ TEST(ColorMatrixFilter, AFlashSilhouetteIsItsRegionWhiteWithTheRegionsAlphaAndPi
             ASSERT_EQ(m[3], static_cast<std::uint8_t>(ax * 4 + ay)) << x << "," << y;
         }
 }
+
+TEST(ColorMatrixFilter, FlashSilhouettesOfTwoRegionsOfOneAtlasDrawnInOneFrameEachShowTheirOwnAlpha) {
+    // A 64 x 32 atlas file whose alpha differs by quarter: two pictures from two quarters flash red
+    // in the same frame, so both silhouettes are made from one reading of the atlas.
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 10, p[1] = 20, p[2] = 30;
+            p[3] = x < 32 ? (y < 16 ? 60 : 120) : (y < 16 ? 180 : 240);
+        }
+    const std::string file = testing::TempDir() + "silhouette_pair_atlas.png";
+    ASSERT_TRUE(savePng(file, 64, 32, px));
+    auto atlas = Texture::fromFile(file);
+    struct Picture {
+        Rect region;
+        int alpha;
+    };
+    const Picture pictures[] = {{{2, 18, 20, 12}, 120}, {{36, 2, 20, 12}, 180}};
+
+    TestStage ts;
+    auto flash = std::make_shared<ColorMatrixFilter>();
+    flash->setEntry(4, 200);
+    float left = 50;
+    for (const auto& picture : pictures) {
+        auto img = Image::create(Texture::fromTexture(atlas, picture.region));
+        img->setPosition(left, 50);
+        img->setFilter(flash);
+        ts.stage().addChild(img);
+        left += 100;
+    }
+
+    TextureData::setDropPixelsAfterUpload(true);
+    std::vector<std::uint8_t> shot;
+    int w = 0, h = 0;
+    const bool drawn = ts.renderPixels(shot, w, h);
+    TextureData::setDropPixelsAfterUpload(false);
+    ASSERT_TRUE(drawn);
+    left = 55;
+    for (const auto& picture : pictures) {
+        const auto p = pixelAt(shot, w, static_cast<int>(left), 55);
+        EXPECT_NEAR(p.r, (10 + 200) * picture.alpha / 255, 4) << picture.alpha;
+        EXPECT_NEAR(p.g, 20 * picture.alpha / 255, 3) << picture.alpha;
+        left += 100;
+    }
+    // The reading is given back once the frame is drawn.
+    EXPECT_FALSE(atlas->data()->hasPixels());
+}
