@@ -43,7 +43,7 @@ public:
     // A copy of a region (clipped to the data; empty when no pixels can be had). Pixels decoded for it
     // alone, after an upload, are dropped again as the upload dropped them, at the next
     // releaseReadPixels: nothing is pinned, and the regions read in one frame's drawing share one
-    // decode.
+    // decode. A region of a big atlas file is read from the file row by row instead.
     std::vector<std::uint8_t> copyRegion(int x, int y, int w, int h);
     // Drops the pixels that copyRegion decoded since the last call (the renderer, after each frame).
     static void releaseReadPixels();
