@@ -1,6 +1,9 @@
 #include "engine/Application.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,6 +87,12 @@ Application::~Application() {
 
 bool Application::init() {
     if (initialised_) return true;
+#if defined(__GLIBC__)
+    // glibc raises its mmap threshold past every big block freed, so later atlas decodes come from
+    // the heap and stay resident once freed; a fixed threshold maps them and hands them back on free
+    // (from a 512 x 512 picture up).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");  // the mouse acts as the finger
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -126,6 +126,8 @@ void SdlRenderer::drawFrame(const RenderBatch& batch) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The silhouettes and filtered copies made in this frame have read their regions.
+    TextureData::releaseReadPixels();
 }
 
 int SdlRenderer::drawSoftwareRun(SDL_Texture* texture, const Vertex* quads, std::uint32_t vertexCount) {

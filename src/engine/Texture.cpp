@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Stage.h"
@@ -16,6 +19,8 @@ namespace engine {
 namespace {
 std::uint64_t nextTextureId = 1;
 bool dropPixelsAfterUpload = false;
+// Data whose dropped pixels copyRegion decoded again, until releaseReadPixels.
+std::vector<TextureData*> readAfterUpload;
 
 // Pixels as a decoder left them, owned by whatever made them.
 struct Decoded {
@@ -43,6 +48,40 @@ Decoded decodeFile(const std::string& path) {
     return out;
 }
 
+// Rows [y, y + h) of an 8-bit RGBA PNG that is not interlaced, columns [x, x + w), read row by row
+// so that the whole picture is never held; false for any other file (decoded whole instead). Such
+// a file's bytes are the decoder's RGBA as they are.
+bool readPngRegion(const std::string& path, int x, int y, int w, int h, std::vector<std::uint8_t>& out,
+                   std::vector<std::uint8_t>& row) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool ok = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        const auto width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+        if (png_get_bit_depth(png, info) == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA &&
+            png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && x + w <= static_cast<int>(width) &&
+            y + h <= static_cast<int>(height)) {
+            row.resize(static_cast<std::size_t>(width) * 4);
+            out.resize(static_cast<std::size_t>(w) * h * 4);
+            for (int r = 0; r < y + h; ++r) {
+                png_read_row(png, row.data(), nullptr);
+                if (r >= y)
+                    std::copy_n(row.begin() + static_cast<std::ptrdiff_t>(x) * 4, static_cast<std::size_t>(w) * 4,
+                                out.begin() + static_cast<std::ptrdiff_t>(r - y) * w * 4);
+            }
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
 // The size a PNG file states in its header, without decoding it; false for anything else.
 bool pngSize(const std::string& path, int& w, int& h) {
     std::ifstream f(path, std::ios::binary);
@@ -68,7 +107,10 @@ TextureData::TextureData(int width, int height, std::vector<std::uint8_t> rgba, 
     adopt(std::move(rgba));
 }
 
-TextureData::~TextureData() { detail::releaseGpu(gpu_); }
+TextureData::~TextureData() {
+    if (readAfterUpload_) std::erase(readAfterUpload, this);
+    detail::releaseGpu(gpu_);
+}
 
 void TextureData::adopt(std::vector<std::uint8_t> rgba) {
     if (rgba.empty()) {
@@ -121,6 +163,13 @@ std::vector<std::uint8_t> TextureData::copyRegion(int x, int y, int w, int h) {
     std::vector<std::uint8_t> out;
     if (w <= 0 || h <= 0) return out;
     const bool had = hasPixels();
+    // A big atlas's whole decode would sit on top of everything else for a few small regions.
+    constexpr std::size_t kWholeDecodeBytes = 16u << 20;
+    if (!had && !sourcePath_.empty() && !make_ && !renderTarget_ && !decodeFailed_ &&
+        static_cast<std::size_t>(width_) * height_ * 4 > kWholeDecodeBytes) {
+        std::vector<std::uint8_t> row;
+        if (readPngRegion(sourcePath_, x, y, w, h, out, row)) return out;
+    }
     const auto px = pixelsForUpload();
     if (px.size() < static_cast<std::size_t>(width_) * height_ * 4) return out;
     out.resize(static_cast<std::size_t>(w) * h * 4);
@@ -128,8 +177,18 @@ std::vector<std::uint8_t> TextureData::copyRegion(int x, int y, int w, int h) {
         const std::uint8_t* src = px.data() + (static_cast<std::size_t>(y + row) * width_ + x) * 4;
         std::copy(src, src + static_cast<std::size_t>(w) * 4, out.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
     }
-    if (!had && gpu_.texture) uploaded();
+    if (!had && gpu_.texture && !readAfterUpload_) {
+        readAfterUpload_ = true;
+        readAfterUpload.push_back(this);
+    }
     return out;
+}
+
+void TextureData::releaseReadPixels() {
+    for (TextureData* data : std::exchange(readAfterUpload, {})) {
+        data->readAfterUpload_ = false;
+        data->uploaded();
+    }
 }
 
 void TextureData::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {

@@ -41,8 +41,12 @@ public:
     // True when pixels are there or can be had (decoded, made).
     bool canGivePixels() const { return size_ != 0 || ((!sourcePath_.empty() || make_) && !decodeFailed_); }
     // A copy of a region (clipped to the data; empty when no pixels can be had). Pixels decoded for it
-    // alone, after an upload, are dropped again as the upload dropped them: nothing is pinned.
+    // alone, after an upload, are dropped again as the upload dropped them, at the next
+    // releaseReadPixels: nothing is pinned, and the regions read in one frame's drawing share one
+    // decode. A region of a big atlas file is read from the file row by row instead.
     std::vector<std::uint8_t> copyRegion(int x, int y, int w, int h);
+    // Drops the pixels that copyRegion decoded since the last call (the renderer, after each frame).
+    static void releaseReadPixels();
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     // Renderer side (see detail/SdlGpu.h); opaque here.
@@ -81,6 +85,7 @@ private:
     bool renderTarget_ = false;
     bool keepPixels_ = false;     // set once something read them back
     bool decodeFailed_ = false;   // the file no longer gives this picture: not tried again
+    bool readAfterUpload_ = false;  // decoded again by copyRegion, dropped at releaseReadPixels
     Gpu gpu_;
 };
 

@@ -31,6 +31,21 @@ testing_support::Rgba renderAt(TestStage& ts, int x, int y) {
     EXPECT_TRUE(ts.renderPixels(px, w, h));
     return pixelAt(px, w, x, y);
 }
+
+// A 64 x 32 "atlas" saved as a file: colour (10, 20, 30) everywhere, the alpha given per pixel.
+template <class Alpha>
+std::shared_ptr<Texture> atlasFile(const std::string& name, Alpha alpha) {
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 10, p[1] = 20, p[2] = 30;
+            p[3] = static_cast<std::uint8_t>(alpha(x, y));
+        }
+    const std::string file = testing::TempDir() + name;
+    EXPECT_TRUE(savePng(file, 64, 32, px));
+    return Texture::fromFile(file);
+}
 }  // namespace
 
 TEST(ColorMatrixFilter, SharedFilterReTintsEveryHolder) {
@@ -158,18 +173,9 @@ TEST(FilterCache, KeyedByFilterVersion) {
 }
 
 TEST(ColorMatrixFilter, AFlashSilhouetteIsItsRegionWhiteWithTheRegionsAlphaAndPinsNothing) {
-    // A 64 x 32 "atlas" saved as a file: the left half opaque grey, the right half a ramp of alpha
-    // by column; the picture is a part of the right half.
-    std::vector<std::uint8_t> px(64 * 32 * 4);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) {
-            std::uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
-            p[0] = 10, p[1] = 20, p[2] = 30;
-            p[3] = x < 32 ? 255 : static_cast<std::uint8_t>(x * 4 + y);
-        }
-    const std::string file = testing::TempDir() + "silhouette_atlas.png";
-    ASSERT_TRUE(savePng(file, 64, 32, px));
-    auto atlas = Texture::fromFile(file);
+    // The left half opaque grey, the right half a ramp of alpha by column; the picture is a part of
+    // the right half.
+    auto atlas = atlasFile("silhouette_atlas.png", [](int x, int y) { return x < 32 ? 255 : (x * 4 + y) & 0xff; });
     auto part = Texture::fromTexture(atlas, Rect{36, 4, 20, 12});
 
     TestStage ts;
@@ -212,4 +218,44 @@ TEST(ColorMatrixFilter, AFlashSilhouetteIsItsRegionWhiteWithTheRegionsAlphaAndPi
             ASSERT_EQ(m[0] + m[1] + m[2], 3 * 255) << x << "," << y;
             ASSERT_EQ(m[3], static_cast<std::uint8_t>(ax * 4 + ay)) << x << "," << y;
         }
+}
+
+TEST(ColorMatrixFilter, FlashSilhouettesOfTwoRegionsOfOneAtlasDrawnInOneFrameEachShowTheirOwnAlpha) {
+    // An atlas whose alpha differs by quarter: two pictures from two quarters flash red in the same
+    // frame, so both silhouettes are made from one reading of the atlas.
+    auto atlas = atlasFile("silhouette_pair_atlas.png",
+                           [](int x, int y) { return x < 32 ? (y < 16 ? 60 : 120) : (y < 16 ? 180 : 240); });
+    struct Picture {
+        Rect region;
+        int alpha;
+    };
+    const Picture pictures[] = {{{2, 18, 20, 12}, 120}, {{36, 2, 20, 12}, 180}};
+
+    TestStage ts;
+    auto flash = std::make_shared<ColorMatrixFilter>();
+    flash->setEntry(4, 200);
+    float left = 50;
+    for (const auto& picture : pictures) {
+        auto img = Image::create(Texture::fromTexture(atlas, picture.region));
+        img->setPosition(left, 50);
+        img->setFilter(flash);
+        ts.stage().addChild(img);
+        left += 100;
+    }
+
+    TextureData::setDropPixelsAfterUpload(true);
+    std::vector<std::uint8_t> shot;
+    int w = 0, h = 0;
+    const bool drawn = ts.renderPixels(shot, w, h);
+    TextureData::setDropPixelsAfterUpload(false);
+    ASSERT_TRUE(drawn);
+    left = 55;
+    for (const auto& picture : pictures) {
+        const auto p = pixelAt(shot, w, static_cast<int>(left), 55);
+        EXPECT_NEAR(p.r, (10 + 200) * picture.alpha / 255, 4) << picture.alpha;
+        EXPECT_NEAR(p.g, 20 * picture.alpha / 255, 3) << picture.alpha;
+        left += 100;
+    }
+    // The reading is given back once the frame is drawn.
+    EXPECT_FALSE(atlas->data()->hasPixels());
 }

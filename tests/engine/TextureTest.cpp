@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,6 +160,36 @@ TEST(Texture, UploadDropsAFilesPixelsUnlessSomethingReadsThemBack) {
     drawn(*second, {kept});
     EXPECT_TRUE(kept->data()->hasPixels());
     std::filesystem::remove_all(dir);
+}
+
+TEST(Texture, ARegionOfABigAtlasFileReadFromItsRowsIsTheRegionOfItsWholeDecode) {
+    // 2100 x 2100 (17 MB decoded): read row by row; every pixel distinct enough to show an offset.
+    constexpr int kSide = 2100;
+    std::vector<std::uint8_t> px(static_cast<size_t>(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x >> 8 | y >> 8 << 4), p[3] = static_cast<std::uint8_t>(x + y);
+        }
+    const std::string file = testing::TempDir() + "big_atlas.png";
+    ASSERT_TRUE(savePng(file, kSide, kSide, px));
+    struct Case {
+        int x, y, w, h;
+    };
+    for (const Case c : {Case{0, 0, 7, 5}, Case{1500, 2090, 40, 30}, Case{2090, 300, 20, 4}, Case{333, 1777, 1, 1}}) {
+        auto data = Texture::fromFile(file)->data();
+        const auto region = data->copyRegion(c.x, c.y, c.w, c.h);
+        EXPECT_FALSE(data->hasPixels()) << "the whole picture is not decoded";
+        const int w = std::min(c.w, kSide - c.x), h = std::min(c.h, kSide - c.y);
+        ASSERT_EQ(region.size(), static_cast<size_t>(w) * h * 4) << c.x << "," << c.y;
+        const auto whole = data->pixels();
+        for (int row = 0; row < h; ++row)
+            ASSERT_TRUE(std::equal(region.begin() + static_cast<std::ptrdiff_t>(row) * w * 4,
+                                   region.begin() + static_cast<std::ptrdiff_t>(row + 1) * w * 4,
+                                   whole.begin() + (static_cast<std::ptrdiff_t>(c.y + row) * kSide + c.x) * 4))
+                << c.x << "," << c.y << " row " << row;
+    }
 }
 
 TEST(Texture, APictureThatNoLongerDecodesIsNotDrawn) {

@@ -198,6 +198,7 @@ void Projectile::hitScan() {
         if (d2 >= kBossReach * kBossReach) continue;
         const long long reach = unit->charType == R::RACE_BOSS ? kBossReach : kReach;
         if (d2 >= reach * reach) continue;
+        if (scanned) scanned(*this, unit.get());
         judgeDistance = static_cast<int>(reach);
         gPoint = {static_cast<float>(ux), static_cast<float>(uy)};
         distance = static_cast<int>(Misc::distance(projectilePos, gPoint));
@@ -206,6 +207,7 @@ void Projectile::hitScan() {
         applyHit(damage);
         return;
     }
+    if (scanned) scanned(*this, nullptr);
 }
 
 void Projectile::doTrailSmoke() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ class Projectile : public CentredObject {
 public:
     explicit Projectile(std::shared_ptr<Character> shooter = nullptr);
     ~Projectile() override;
+
+    // Called at every hit scan with the unit it is about to hit (null for none), before the hit is
+    // applied (tests that follow the scans of whole fights).
+    static inline std::function<void(const Projectile&, const Character*)> scanned;
 
     // The particle layer of the battle shown (null without one), and its frame clock.
     static std::shared_ptr<GameObject> layer();
