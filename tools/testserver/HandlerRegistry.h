@@ -47,10 +47,11 @@ private:
     std::vector<HandlerEntry> entries_;
 };
 
-// Registers handlers from a source file of their own, at program start:
+// Registers handlers from a source file of their own, at program start (named after its file: files
+// compiled in one batch must not share a local name):
 //
 //   namespace {
-//   const testserver::HandlerRegistrar registrar([](testserver::HandlerRegistry& r) {
+//   const testserver::HandlerRegistrar heroHandlers([](testserver::HandlerRegistry& r) {
 //       r.add({"user", "user_hero", ""}, Method::Get, Access::Player, userHero);
 //   });
 //   }

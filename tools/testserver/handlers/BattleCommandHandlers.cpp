@@ -66,7 +66,7 @@ Reply battleCommand(HandlerContext& c) {
     return Reply::ok(answer);
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar battleCommandHandlers([](HandlerRegistry& r) {
     for (const char* action : kCommands) r.add({"battle", action, "pve"}, Method::Get, Access::Player, battleCommand);
 });
 

@@ -240,7 +240,7 @@ Reply heroEquip(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar battleEntryHandlers([](HandlerRegistry& r) {
     r.add({"battle", "start", "pve"}, Method::Get, Access::Player, pveStart);
     r.add({"battle", "mopup", "pve"}, Method::Get, Access::Player, pveMopUp);
     r.add({"hero", "hero_equip", ""}, Method::Get, Access::Player, heroEquip);

@@ -315,7 +315,7 @@ Reply battleResume(HandlerContext& c) {
     return Reply::ok(answer);
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar battleSyncHandlers([](HandlerRegistry& r) {
     r.add({"battle", "process", "pve"}, Method::Get, Access::Player, process);
     r.add({"battle", "battle_check", "pve"}, Method::Get, Access::Player, battleCheck);
     r.add({"battle", "battle_resume", "pve"}, Method::Get, Access::Player, battleResume);

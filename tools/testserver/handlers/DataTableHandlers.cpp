@@ -85,7 +85,7 @@ Reply missionTable(HandlerContext& c) {
     return Reply::fail(ret::kWarning, "error_para");
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar dataTableHandlers([](HandlerRegistry& r) {
     r.add({"system", "", "hero"}, Method::Get, Access::Player, heroTable);
     r.add({"system", "", "monster"}, Method::Get, Access::Player, monsterTable);
     r.add({"system", "", "equip"}, Method::Get, Access::Player, equipTable);

@@ -207,7 +207,7 @@ Reply composeEquip(HandlerContext& c) {
     return Reply::ok({{"id", std::to_string(engine::jint(*made, "id"))}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar equipHandlers([](HandlerRegistry& r) {
     r.add({"user", "sale_equip", ""}, Method::Get, Access::Player, saleEquip);
     r.add({"user", "enhance_equip", ""}, Method::Get, Access::Player, enhanceEquip);
     r.add({"user", "compose_equip", ""}, Method::Get, Access::Player, composeEquip);

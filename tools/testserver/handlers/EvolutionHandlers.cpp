@@ -151,7 +151,7 @@ Reply evolve(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar evolutionHandlers([](HandlerRegistry& r) {
     r.add({"hero", "vit", ""}, Method::Get, Access::Player, vit);
     r.add({"hero", "evolve", ""}, Method::Get, Access::Player, evolve);
 });

@@ -221,7 +221,7 @@ Reply sendMail(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar friendHandlers([](HandlerRegistry& r) {
     r.add({"user", "friend_list", ""}, Method::Get, Access::Player, friendList);
     r.add({"user", "friend_apply", ""}, Method::Get, Access::Player, friendApply);
     r.add({"user", "set_friend", ""}, Method::Get, Access::Player, setFriend);

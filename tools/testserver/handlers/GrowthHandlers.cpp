@@ -118,7 +118,7 @@ Reply upgrade(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar growthHandlers([](HandlerRegistry& r) {
     r.add({"hero", "upgrade", ""}, Method::Get, Access::Player, upgrade);
 });
 

@@ -142,7 +142,7 @@ Reply composeHero(HandlerContext& c) {
     return Reply::ok({{"hero_id", id}, {"gold", engine::jint(user, "gold")}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar heroCampHandlers([](HandlerRegistry& r) {
     r.add({"hero", "explode", ""}, Method::Get, Access::Player, explode);
     r.add({"user", "compose_hero", ""}, Method::Get, Access::Player, composeHero);
 });

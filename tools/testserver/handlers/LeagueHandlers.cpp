@@ -556,7 +556,7 @@ Reply societyFight(HandlerContext& c) {
     return Reply::ok(fight.answer);
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar leagueHandlers([](HandlerRegistry& r) {
     r.add({"pvp", "challenge_my", ""}, Method::Get, Access::Player, challengeMy);
     r.add({"pvp", "challenge_list", ""}, Method::Get, Access::Player, challengeList);
     r.add({"pvp", "challenge_history", ""}, Method::Get, Access::Player, challengeHistory);

@@ -55,7 +55,7 @@ Reply loginLottery(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar loginLotteryHandlers([](HandlerRegistry& r) {
     r.add({"user", "get_login_lottery", ""}, Method::Get, Access::Player, loginLottery);
 });
 

@@ -207,7 +207,7 @@ Reply takeMail(HandlerContext& c) {
     return Reply::ok(std::move(answer));
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar mailHandlers([](HandlerRegistry& r) {
     r.add({"system", "get", "email"}, Method::Get, Access::Player, getMail);
     r.add({"system", "", "email_new"}, Method::Get, Access::Player, emailNew);
     r.add({"system", "read", "email"}, Method::Get, Access::Player, readMail);

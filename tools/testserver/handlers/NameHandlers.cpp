@@ -28,7 +28,7 @@ Reply changeName(HandlerContext& c) {
     return Reply::ok({{"name", name}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar nameHandlers([](HandlerRegistry& r) {
     r.add({"user", "change_name", ""}, Method::Get, Access::Player, changeName);
 });
 

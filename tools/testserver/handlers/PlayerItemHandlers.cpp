@@ -114,7 +114,7 @@ Reply battleDismiss(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar playerItemHandlers([](HandlerRegistry& r) {
     r.add({"user", "equip", ""}, Method::Get, Access::Player, userEquip);
     r.add({"user", "equip_material", ""}, Method::Get, Access::Player, userEquipMaterial);
     r.add({"user", "vit", ""}, Method::Get, Access::Player, userVit);

@@ -26,7 +26,7 @@ Reply changeRace(HandlerContext& c) {
     return Reply::ok({{"race", race}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar raceHandlers([](HandlerRegistry& r) {
     r.add({"user", "change_race", ""}, Method::Get, Access::Player, changeRace);
 });
 

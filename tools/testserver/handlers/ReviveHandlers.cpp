@@ -33,7 +33,7 @@ Reply firstResume(HandlerContext& c) {
     return Reply::ok({{"data", {{std::string(kFirstResumeTask), 0}}}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar reviveHandlers([](HandlerRegistry& r) {
     r.add({"battle", "hero_resume_max", "pve"}, Method::Get, Access::Player, buyRevives);
     r.add({"battle", "firstresume", "pve"}, Method::Get, Access::Player, firstResume);
 });

@@ -286,7 +286,7 @@ Reply heroMax(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar rosterHandlers([](HandlerRegistry& r) {
     r.add({"user", "user_hero", ""}, Method::Get, Access::Player, userHero);
     r.add({"user", "set_team2", ""}, Method::Get, Access::Player, setTeam);
     r.add({"user", "user_warehouse", ""}, Method::Get, Access::Player, userWarehouse);

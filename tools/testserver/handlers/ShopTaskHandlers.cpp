@@ -343,7 +343,7 @@ Reply takeTask(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar shopTaskHandlers([](HandlerRegistry& r) {
     r.add({"system", "add", "prisoner_max"}, Method::Get, Access::Player, prisonerMax);
     r.add({"system", "add", "equip_max"}, Method::Get, Access::Player, equipMax);
     r.add({"system", "add", "friend_max"}, Method::Get, Access::Player, friendMax);

@@ -82,7 +82,7 @@ Reply logout(HandlerContext& c) {
     return Reply::ok();
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar signInHandlers([](HandlerRegistry& r) {
     r.add({"platform", "login", ""}, Method::Post, Access::Open, platformLogin);
     r.add({"platform", "register", ""}, Method::Post, Access::Open, platformRegister);
     r.add({"user", "login", ""}, Method::Get, Access::Open, userLogin);

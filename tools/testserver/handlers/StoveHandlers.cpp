@@ -330,7 +330,7 @@ Reply getElixirEvent(HandlerContext& c) {
     return Reply::ok({{"item", rows}});
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar stoveHandlers([](HandlerRegistry& r) {
     r.add({"pvp", "my_stove", ""}, Method::Get, Access::Player, myStove);
     r.add({"pvp", "get_stove", ""}, Method::Get, Access::Player, getStove);
     r.add({"pvp", "create_stove", ""}, Method::Get, Access::Player, createStove);

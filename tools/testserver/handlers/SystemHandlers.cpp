@@ -33,7 +33,7 @@ Reply systemNotice(HandlerContext& c) {
     return Reply::json(answer);
 }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar systemHandlers([](HandlerRegistry& r) {
     r.add({"system", "", "param"}, Method::Get, Access::Player, systemParam);
     r.add({"system", "", "time"}, Method::Get, Access::Player, systemTime);
     r.add({"system", "", "notice"}, Method::Get, Access::Player, systemNotice);

@@ -8,7 +8,7 @@ namespace {
 
 Reply versionTable(HandlerContext& c) { return Reply::xml(c.world.versionTableXml()); }
 
-const HandlerRegistrar registrar([](HandlerRegistry& r) {
+const HandlerRegistrar xmlHandlers([](HandlerRegistry& r) {
     r.add({"xml", "ver", ""}, Method::Get, Access::Open, versionTable);
 });
 

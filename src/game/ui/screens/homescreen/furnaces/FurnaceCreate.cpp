@@ -209,7 +209,7 @@ void FurnaceCreate::build() {
     }
     setGlow(0);
 
-    slider_ = std::make_shared<FurnaceListItem>(false, self);
+    slider_ = std::make_shared<FurnaceListItem>(self);
     sliderLayer_->addChild(slider_->container);
     childrens.put(slider_->name, slider_);
 

@@ -30,8 +30,7 @@ int warehouseCount(const std::string& code) {
 
 }  // namespace
 
-FurnaceListItem::FurnaceListItem(bool showBg, std::weak_ptr<FurnaceCreate> window)
-    : showBg_(showBg), window_(std::move(window)) {
+FurnaceListItem::FurnaceListItem(std::weak_ptr<FurnaceCreate> window) : window_(std::move(window)) {
     name = std::string(kName);
     isStopPropagation = false;
     FurnaceData::initFurnaceCode();

@@ -21,7 +21,7 @@ class FurnaceListItem : public ShowInfoBase {
 public:
     static constexpr std::string_view kName = "SlitherBase";
 
-    explicit FurnaceListItem(bool showBg = true, std::weak_ptr<FurnaceCreate> window = {});
+    explicit FurnaceListItem(std::weak_ptr<FurnaceCreate> window = {});
     ~FurnaceListItem() override;
 
     int crtElixirNum = 0;
@@ -50,7 +50,6 @@ private:
     void setKindTexts();
     void setRatio();
 
-    bool showBg_;
     std::weak_ptr<FurnaceCreate> window_;
     std::shared_ptr<FurnaceBase> page_;
     engine::ListenerId removedListener_ = 0;
