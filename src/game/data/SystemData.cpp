@@ -25,7 +25,7 @@ std::tm localDate(std::int64_t epochMs) {
     return date;
 }
 
-const bool kFresh = ResetRegistry::atFresh("SystemData", &SystemData::reset);
+const bool kSystemDataFresh = ResetRegistry::atFresh("SystemData", &SystemData::reset);
 // The clock stops until the next home screen asks for the time again.
 const bool kRelogin = ResetRegistry::atRelogin("SystemData", [] { SystemData::serverTime = 0; });
 

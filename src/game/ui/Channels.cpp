@@ -5,7 +5,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("Channels", &Channels::reset);
+const bool kChannelsFresh = ResetRegistry::atFresh("Channels", &Channels::reset);
 }  // namespace
 
 Channels::Channels() : filter(std::make_shared<engine::ColorMatrixFilter>(matrix)) {}

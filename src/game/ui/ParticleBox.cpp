@@ -18,7 +18,7 @@ constexpr std::string_view kFrames[6] = {"bg_headbigwhite",  "bg_headbiggreen", 
 constexpr float kSmallLift = 9;
 constexpr float kBigLift = 17;
 
-const bool kFresh = ResetRegistry::atFresh("ParticleBox", &ParticleBox::reset);
+const bool kParticleBoxFresh = ResetRegistry::atFresh("ParticleBox", &ParticleBox::reset);
 
 // The whole picture (its trim frame included) scaled to size x size by averaging the source pixels
 // that fall on each target pixel, colours weighted by their alpha so that transparent pixels do not

@@ -7,7 +7,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("ShowEquipInfoDialog", [] { ShowEquipInfoDialog::dilogNum = 0; });
+const bool kShowEquipInfoDialogFresh = ResetRegistry::atFresh("ShowEquipInfoDialog", [] { ShowEquipInfoDialog::dilogNum = 0; });
 }  // namespace
 
 ShowEquipInfoDialog::ShowEquipInfoDialog() : ItemInfoDialog("ShowEquipInfoDialog") {}

@@ -9,7 +9,7 @@
 #include "utils/StringUtil.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("ShowOtherInfoDialog", [] { ShowOtherInfoDialog::dilogNum = 0; });
+const bool kShowOtherInfoDialogFresh = ResetRegistry::atFresh("ShowOtherInfoDialog", [] { ShowOtherInfoDialog::dilogNum = 0; });
 constexpr std::string_view kResource = "resource";
 
 // The portrait from the hero atlas, or the large one when the hero atlas has none of that name.

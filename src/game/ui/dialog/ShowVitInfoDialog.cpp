@@ -8,7 +8,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("ShowVitInfoDialog", [] { ShowVitInfoDialog::dilogNum = 0; });
+const bool kShowVitInfoDialogFresh = ResetRegistry::atFresh("ShowVitInfoDialog", [] { ShowVitInfoDialog::dilogNum = 0; });
 
 std::string coloured(const std::string& text, std::uint32_t colour) {
     char open[32];

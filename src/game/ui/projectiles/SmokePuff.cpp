@@ -7,7 +7,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("SmokePuff", &SmokePuff::clearPool);
+const bool kSmokePuffFresh = ResetRegistry::atFresh("SmokePuff", &SmokePuff::clearPool);
 // Enough for every trail of a full battle frame; a larger burst makes new puffs.
 constexpr size_t kPoolLimit = 512;
 // Frame steps of 1/60 s do not add up exactly; a fade within this of its time has ended, as a

@@ -13,7 +13,7 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 1;
+constexpr double kAreaTrailShotTime = 1;
 constexpr double kSpray = 1;
 constexpr double kCellLag = 0.02;
 // Rows from the shooter's row to the spray's end: up for a friend, down for any other.
@@ -23,7 +23,7 @@ constexpr int kTurn = 6;
 
 void AreaTrail::doAction(const std::vector<std::shared_ptr<Character>>&) { playAction(); }
 
-double AreaTrail::getShoortTime() { return kShotTime; }
+double AreaTrail::getShoortTime() { return kAreaTrailShotTime; }
 
 void AreaTrail::playAction() {
     const auto unit = shooter.lock();

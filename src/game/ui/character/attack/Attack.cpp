@@ -12,14 +12,14 @@
 #include "ui/projectiles/Transparent.h"
 
 namespace {
-constexpr double kShotTime = 0.7;
+constexpr double kAttackShotTime = 0.7;
 }
 
 void Attack::playAction() { type = 1; }
 
 void Attack::doAction(const std::vector<std::shared_ptr<Character>>&) { type = 2; }
 
-double Attack::getShoortTime() { return kShotTime * MainData::PT; }
+double Attack::getShoortTime() { return kAttackShotTime * MainData::PT; }
 
 void Attack::transparentLaunch(engine::Point aim, double seconds, int index) {
     const auto unit = shooter.lock();

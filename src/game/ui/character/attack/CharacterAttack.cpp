@@ -11,13 +11,13 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kShotTime = R::GRID_SIZE * 4 / 1000.0;
-constexpr double kRecoil = 0.3;
+constexpr double kCharacterAttackShotTime = R::GRID_SIZE * 4 / 1000.0;
+constexpr double kCharacterAttackRecoil = 0.3;
 }  // namespace
 
 CharacterAttack::CharacterAttack() = default;
 
-double CharacterAttack::getShoortTime() { return kShotTime; }
+double CharacterAttack::getShoortTime() { return kCharacterAttackShotTime; }
 
 void CharacterAttack::shootFX() {
     hasAttack = true;
@@ -26,7 +26,7 @@ void CharacterAttack::shootFX() {
     projes.clear();
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kCharacterAttackRecoil);
     const auto targets = shotTargets(type == 1, enemys);
     len = static_cast<int>(targets.size());
     if (targets.empty() || !targets.front()) return;

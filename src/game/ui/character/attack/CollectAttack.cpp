@@ -12,7 +12,7 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 1 + R::GRID_SIZE * 4 / 1000.0;
+constexpr double kCollectAttackShotTime = 1 + R::GRID_SIZE * 4 / 1000.0;
 constexpr float kShake = 4;
 constexpr double kShakeStep = 0.05;
 constexpr int kShakes = 5;
@@ -34,7 +34,7 @@ void CollectAttack::playAction() {
     shootFX({});
 }
 
-double CollectAttack::getShoortTime() { return kShotTime; }
+double CollectAttack::getShoortTime() { return kCollectAttackShotTime; }
 
 void CollectAttack::shootFX(const std::vector<std::shared_ptr<Character>>& targets) {
     hasAttack = true;

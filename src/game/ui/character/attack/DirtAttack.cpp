@@ -13,8 +13,8 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 1.5;
-constexpr double kRecoil = 0.3;
+constexpr double kDirtAttackShotTime = 1.5;
+constexpr double kDirtAttackRecoil = 0.3;
 // Carriers take three times the plain flight.
 constexpr double kSlow = 3;
 constexpr int kTrailFrequency = 6;
@@ -28,13 +28,13 @@ constexpr int kClodReach = 60;
 
 DirtAttack::DirtAttack() = default;
 
-double DirtAttack::getShoortTime() { return kShotTime * MainData::PT; }
+double DirtAttack::getShoortTime() { return kDirtAttackShotTime * MainData::PT; }
 
 void DirtAttack::shootFX() {
     trailPros.clear();
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kDirtAttackRecoil);
     const auto targets = shotTargets(type == 1, enemys);
     fireNum = static_cast<int>(targets.size());
     if (targets.empty() || !targets.front()) return;

@@ -13,7 +13,7 @@
 #include "ui/character/attack/ShooterTween.h"
 
 namespace {
-constexpr double kShotTime = 1;
+constexpr double kFlashAttackShotTime = 1;
 constexpr double kStep = 0.1;
 
 std::shared_ptr<engine::Tween> blink(const std::shared_ptr<Character>& unit, float alpha) {
@@ -24,7 +24,7 @@ std::shared_ptr<engine::Tween> blink(const std::shared_ptr<Character>& unit, flo
 }
 }  // namespace
 
-double FlashAttack::getShoortTime() { return kShotTime * MainData::PT; }
+double FlashAttack::getShoortTime() { return kFlashAttackShotTime * MainData::PT; }
 
 void FlashAttack::shootFX() {
     const auto unit = shooter.lock();

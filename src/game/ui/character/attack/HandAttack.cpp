@@ -14,8 +14,8 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kShotTime = 0.8;
-constexpr double kRecoil = 0.3;
+constexpr double kHandAttackShotTime = 0.8;
+constexpr double kHandAttackRecoil = 0.3;
 constexpr double kFall = 0.5;
 constexpr double kSlap = 0.1;
 constexpr float kFallScale = 8;
@@ -26,7 +26,7 @@ constexpr double kShakeStep = 1.0 / 30;
 
 HandAttack::HandAttack() = default;
 
-double HandAttack::getShoortTime() { return kShotTime; }
+double HandAttack::getShoortTime() { return kHandAttackShotTime; }
 
 void HandAttack::playAction() {
     if (hasAttack) return;
@@ -34,7 +34,7 @@ void HandAttack::playAction() {
     if (!unit) return;
     hasAttack = true;
     type = 1;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kHandAttackRecoil);
     const auto targets = shotTargets(true, std::vector<std::shared_ptr<Character>>{});
     gLen = static_cast<int>(targets.size());
     std::shared_ptr<Projectile> last;
@@ -52,7 +52,7 @@ void HandAttack::doAction(const std::vector<std::shared_ptr<Character>>& targets
     if (!unit) return;
     type = 2;
     hasAttack = true;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kHandAttackRecoil);
     gLen = static_cast<int>(targets.size());
     std::shared_ptr<Projectile> last;
     for (index = 0; index < gLen; ++index) {

@@ -17,7 +17,7 @@
 namespace {
 constexpr double kSpin = 0.2;
 constexpr double kHitDelay = 0.1;
-constexpr double kCarrierDelay = 0.05;
+constexpr double kHorizontalAttackCarrierDelay = 0.05;
 constexpr double kCarrierFlight = 0.1;
 constexpr int kNoSmoke = -99999;
 constexpr double kReach = R::GRID_SIZE / 2.0;
@@ -123,7 +123,7 @@ void HorizontalAttack::update() {
     carrier->launch();
     carrier->onTweenCompleteArgs = result(static_cast<size_t>(index));
     auto flight = carrier->tweenOf(kCarrierFlight);
-    flight->setDelay(kCarrierDelay);
+    flight->setDelay(kHorizontalAttackCarrierDelay);
     carrier->animate(*flight, Projectile::Channel::X, static_cast<float>(target->attackPosX()))
         .animate(*flight, Projectile::Channel::Y, static_cast<float>(target->attackPosY()));
     Projectile* c = carrier.get();

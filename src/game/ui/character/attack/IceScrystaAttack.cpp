@@ -13,8 +13,8 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 4.0 * R::GRID_SIZE / 1000 * 2;
-constexpr double kRecoil = 0.3;
+constexpr double kIceScrystaAttackShotTime = 4.0 * R::GRID_SIZE / 1000 * 2;
+constexpr double kIceScrystaAttackRecoil = 0.3;
 // Half the plain speed.
 constexpr double kSlow = 2;
 constexpr int kDriftBound = 120;
@@ -24,7 +24,7 @@ constexpr float kGlintPeak = 0.6f;
 constexpr double kGlintHalf = 0.6;
 }  // namespace
 
-double IceScrystaAttack::getShoortTime() { return kShotTime; }
+double IceScrystaAttack::getShoortTime() { return kIceScrystaAttackShotTime; }
 
 void IceScrystaAttack::shootFX() {
     hasAttack = true;
@@ -34,7 +34,7 @@ void IceScrystaAttack::shootFX() {
     cy = 0;
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kIceScrystaAttackRecoil);
     const auto targets = shotTargets(type == 1, enemys);
     len = static_cast<int>(targets.size());
     if (targets.empty() || !targets.front()) return;

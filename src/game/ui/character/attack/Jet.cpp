@@ -9,7 +9,7 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 4.0 / 6 + 3.0 * R::GRID_SIZE / 1000;
+constexpr double kJetShotTime = 4.0 / 6 + 3.0 * R::GRID_SIZE / 1000;
 constexpr float kShake = 5;
 constexpr double kShakeStep = 4.0 / 60;
 constexpr int kVertical = 2;
@@ -32,7 +32,7 @@ void Jet::configure(const AttackSettings& given) {
              given.rateNum > 0 ? given.rateNum : rateNum);
 }
 
-double Jet::getShoortTime() { return kShotTime * MainData::PT; }
+double Jet::getShoortTime() { return kJetShotTime * MainData::PT; }
 
 void Jet::shootFX() {
     hasAttack = true;

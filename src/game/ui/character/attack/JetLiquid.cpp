@@ -8,8 +8,8 @@
 #include "ui/projectiles/Transparent.h"
 
 namespace {
-constexpr double kShotTime = 0.8;
-constexpr double kRecoil = 0.3;
+constexpr double kJetLiquidShotTime = 0.8;
+constexpr double kJetLiquidRecoil = 0.3;
 constexpr float kGobScale = 0.4f;
 // Seconds per 1000 px: 2000 px a second.
 constexpr double kFast = 0.5;
@@ -18,12 +18,12 @@ constexpr double kLinger = 0.2;
 constexpr double kFade = 0.1;
 constexpr double kArrived = 10;
 constexpr double kStrikeAfter = 0.2;
-constexpr double kCarrierDelay = 0.1;
+constexpr double kJetLiquidCarrierDelay = 0.1;
 }  // namespace
 
 JetLiquid::JetLiquid() { hasAttack = false; }
 
-double JetLiquid::getShoortTime() { return kShotTime * MainData::PT; }
+double JetLiquid::getShoortTime() { return kJetLiquidShotTime * MainData::PT; }
 
 void JetLiquid::shootFX() {
     const auto unit = shooter.lock();
@@ -32,7 +32,7 @@ void JetLiquid::shootFX() {
     gCharacter = first;
     if (!unit || !first) return;
     targetPos = FlightTiming::corner(*first);
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kJetLiquidRecoil);
     hasAttack = true;
     auto gob = newSprite();
     if (!gob) return;
@@ -88,7 +88,7 @@ void JetLiquid::update() {
     carrier->onTweenCompleteArgs = record;
     carrier->launch();
     auto flight = carrier->tweenOf(kStrikeAfter);
-    flight->setDelay(kCarrierDelay);
+    flight->setDelay(kJetLiquidCarrierDelay);
     carrier->animate(*flight, Projectile::Channel::X, static_cast<float>(record->character->attackPosX()))
         .animate(*flight, Projectile::Channel::Y, static_cast<float>(record->character->attackPosY()));
     Projectile* c = carrier.get();

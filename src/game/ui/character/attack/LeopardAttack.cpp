@@ -13,7 +13,7 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kRecoil = 0.3;
+constexpr double kLeopardAttackRecoil = 0.3;
 // The claw picture's corner sits this many sprite heights above the pivot.
 constexpr double kRaise = 4.0 / 3.0;
 constexpr float kStartScale = 2;
@@ -40,7 +40,7 @@ void LeopardAttack::shootFX() {
     hasAttack = true;
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kLeopardAttackRecoil);
     const bool replayed = actionType == 1;
     const auto targets = shotTargets(replayed, enemys);
     len = static_cast<int>(targets.size());

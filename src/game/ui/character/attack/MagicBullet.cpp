@@ -9,7 +9,7 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kShotTime = 0.7;
+constexpr double kMagicBulletShotTime = 0.7;
 constexpr int kTrailFrequency = 6;
 constexpr double kTrailDrift = 30;
 constexpr double kTrailEndScale = 4;
@@ -22,7 +22,7 @@ constexpr float kAfterimageAlpha = 0.2f;
 
 MagicBullet::MagicBullet() = default;
 
-double MagicBullet::getShoortTime() { return kShotTime; }
+double MagicBullet::getShoortTime() { return kMagicBulletShotTime; }
 
 void MagicBullet::shootFX() {
     hasAttack = true;

@@ -13,8 +13,8 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = R::GRID_SIZE * 6 / 1000.0;
-constexpr double kRecoil = 0.3;
+constexpr double kRainShotTime = R::GRID_SIZE * 6 / 1000.0;
+constexpr double kRainRecoil = 0.3;
 // Drops fall at 1250 px a second.
 constexpr double kFast = 0.8;
 constexpr int kSpread = R::GRID_SIZE / 2;
@@ -35,7 +35,7 @@ void Rain::playAction() {
     shootFX();
 }
 
-double Rain::getShoortTime() { return kShotTime; }
+double Rain::getShoortTime() { return kRainShotTime; }
 
 void Rain::shootFX() {
     if (hasAttack) return;
@@ -48,7 +48,7 @@ void Rain::shootFX() {
         return;
     }
     duration = FlightTiming::firstTarget(*unit, *targets.front(), FlightTiming::From::AttackPoint, kFast);
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRainRecoil);
     len = static_cast<int>(targets.size());
     for (index = 0; index < len; ++index) trailProjectilFX(index, targets[static_cast<size_t>(index)]);
 }

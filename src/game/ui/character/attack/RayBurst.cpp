@@ -14,15 +14,15 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 2;
-constexpr double kRecoil = 0.3;
+constexpr double kRayBurstShotTime = 2;
+constexpr double kRayBurstRecoil = 0.3;
 constexpr std::array<double, 5> kDelays{0, 0.3, 0.5, 0.6, 0.7};
 // Each strike waits this long after its delay before it shows.
 constexpr double kWait = 0.2;
 constexpr int kSpread = 10;
 }  // namespace
 
-double RayBurst::getShoortTime() { return kShotTime; }
+double RayBurst::getShoortTime() { return kRayBurstShotTime; }
 
 void RayBurst::shootFX() {
     hasAttack = true;
@@ -33,7 +33,7 @@ void RayBurst::shootFX() {
     flashFilter = std::make_shared<engine::ColorMatrixFilter>();
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRayBurstRecoil);
     const bool replayed = type == 1;
     const auto targets = shotTargets(replayed, enemys);
     len = static_cast<int>(targets.size());

@@ -7,8 +7,8 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kShotTime = R::GRID_SIZE * 4 / 1000.0;
-constexpr double kRecoil = 0.3;
+constexpr double kRayCircleAttackShotTime = R::GRID_SIZE * 4 / 1000.0;
+constexpr double kRayCircleAttackRecoil = 0.3;
 }  // namespace
 
 const FrameVolley::Rule RayCircleAttack::kVolley{FrameVolley::HitWave::Middle, false,
@@ -16,12 +16,12 @@ const FrameVolley::Rule RayCircleAttack::kVolley{FrameVolley::HitWave::Middle, f
 
 RayCircleAttack::RayCircleAttack() = default;
 
-double RayCircleAttack::getShoortTime() { return kShotTime; }
+double RayCircleAttack::getShoortTime() { return kRayCircleAttackShotTime; }
 
 void RayCircleAttack::shootFX() {
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRayCircleAttackRecoil);
     current = 0;
     shootCurrent = 0;
     const auto targets = shotTargets(type == 1, enemys);

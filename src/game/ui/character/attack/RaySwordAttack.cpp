@@ -7,14 +7,14 @@
 #include "ui/projectiles/Projectile.h"
 
 namespace {
-constexpr double kShotTime = R::GRID_SIZE * 4 / 1000.0;
-constexpr double kRecoil = 0.3;
+constexpr double kRaySwordAttackShotTime = R::GRID_SIZE * 4 / 1000.0;
+constexpr double kRaySwordAttackRecoil = 0.3;
 }  // namespace
 
 const FrameVolley::Rule RaySwordAttack::kVolley{FrameVolley::HitWave::Middle, false, FlightTiming::From::AttackPoint,
                                                 0.3f, 1.2f, 1, true, -0.3f};
 
-double RaySwordAttack::getShoortTime() { return kShotTime; }
+double RaySwordAttack::getShoortTime() { return kRaySwordAttackShotTime; }
 
 void RaySwordAttack::shootFX() {
     current = 0;
@@ -24,7 +24,7 @@ void RaySwordAttack::shootFX() {
     const auto targets = shotTargets(type == 1, enemys);
     if (targets.empty() || !targets.front()) return;
     duration = FlightTiming::firstTarget(*unit, *targets.front(), FlightTiming::From::Corner);
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRaySwordAttackRecoil);
     hasAttack = true;
 }
 

@@ -18,13 +18,13 @@
 #include "ui/projectiles/Transparent.h"
 
 namespace {
-constexpr double kShotTime = 0.6;
+constexpr double kSabrecutShotTime = 0.6;
 constexpr double kTurn = 0.2;
 constexpr double kHitCall = 0.3;
 constexpr double kHitDelay = 0.1;
-constexpr double kCarrierDelay = 0.05;
+constexpr double kSabrecutCarrierDelay = 0.05;
 constexpr double kCarrierFlight = 0.05;
-constexpr double kRecoil = 0.3;
+constexpr double kSabrecutRecoil = 0.3;
 constexpr double kThrow = R::GRID_SIZE * 4 / 2000.0;
 constexpr double kPi = std::numbers::pi;
 
@@ -47,7 +47,7 @@ void Sabrecut::playAction() {
     shootFX();
 }
 
-double Sabrecut::getShoortTime() { return kShotTime * MainData::PT; }
+double Sabrecut::getShoortTime() { return kSabrecutShotTime * MainData::PT; }
 
 void Sabrecut::setWave(double k) {
     const auto weapon = projectile.lock();
@@ -159,7 +159,7 @@ void Sabrecut::shootTrans(bool replayed) {
         carrier->name = unit->name + "_trans_" + std::to_string(i);
         carrier->onTweenCompleteArgs = record;
         auto flight = carrier->tweenOf(kCarrierFlight);
-        flight->setDelay(kCarrierDelay);
+        flight->setDelay(kSabrecutCarrierDelay);
         carrier->animate(*flight, Projectile::Channel::X, static_cast<float>(record->character->x()))
             .animate(*flight, Projectile::Channel::Y, static_cast<float>(record->character->y()));
         Projectile* c = carrier.get();
@@ -171,7 +171,7 @@ void Sabrecut::shootTrans(bool replayed) {
 
 void Sabrecut::shootProject() {
     const auto unit = shooter.lock();
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kSabrecutRecoil);
     auto weapon = showProjectile();
     if (!weapon) {
         hasAttack = false;

@@ -15,7 +15,7 @@
 #include "ui/projectiles/Transparent.h"
 
 namespace {
-constexpr double kRecoil = 0.3;
+constexpr double kSpiderAttackRecoil = 0.3;
 constexpr int kHalfCell = R::GRID_SIZE / 2;
 constexpr double kStrikeAfter = 0.02;
 constexpr int kHitTick = SpiderAttack::tickGoal / 2;
@@ -92,7 +92,7 @@ void SpiderAttack::shootFX() {
         if (headTexture_) entry.top = engine::Image::create(headTexture_);
     }
     hasAttack = true;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kSpiderAttackRecoil);
 }
 
 int SpiderAttack::lineLength(int distance, double progress) {

@@ -12,8 +12,8 @@
 #include "ui/projectiles/Transparent.h"
 
 namespace {
-constexpr double kShotTime = 0.7;
-constexpr double kRecoil = 0.3;
+constexpr double kSpiderLightShotTime = 0.7;
+constexpr double kSpiderLightRecoil = 0.3;
 constexpr double kDrop = 0.1;
 constexpr int kDropBy = R::GRID_SIZE / 2;
 constexpr float kStartScale = 0.1f;
@@ -30,13 +30,13 @@ void SpiderLight::configure(const AttackSettings& given) {
     if (!given.colour.empty()) setProject(given.colour);
 }
 
-double SpiderLight::getShoortTime() { return kShotTime; }
+double SpiderLight::getShoortTime() { return kSpiderLightShotTime; }
 
 void SpiderLight::shootFX() {
     hasAttack = true;
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kSpiderLightRecoil);
     ++shots_;
     const auto targets = shotTargets(type == 1, enemys);
     gLen = static_cast<int>(targets.size());

@@ -11,8 +11,8 @@
 #include "utils/Rnd.h"
 
 namespace {
-constexpr double kShotTime = 1;
-constexpr double kRecoil = 0.3;
+constexpr double kTornadoAttactShotTime = 1;
+constexpr double kTornadoAttactRecoil = 0.3;
 constexpr double kFlight = 0.95;
 constexpr int kWinds = 3;
 constexpr float kStartScale = 0.3f;
@@ -22,14 +22,14 @@ constexpr int kDriftBound = 120;
 
 TornadoAttact::TornadoAttact() = default;
 
-double TornadoAttact::getShoortTime() { return kShotTime; }
+double TornadoAttact::getShoortTime() { return kTornadoAttactShotTime; }
 
 void TornadoAttact::shootFX() {
     hasAttack = true;
     projects.clear();
     const auto unit = shooter.lock();
     if (!unit) return;
-    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kRecoil);
+    Misc::doFireFX(unit->handleCenter ? unit->handleCenter : unit->container, kTornadoAttactRecoil);
     const bool replayed = type == 1;
     const auto targets = shotTargets(replayed, enemys);
     len = static_cast<int>(targets.size());

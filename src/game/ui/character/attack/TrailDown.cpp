@@ -22,7 +22,7 @@ constexpr float kWeave = 30;
 constexpr float kWeaves = 10;
 constexpr int kReach = 45;
 constexpr double kStrikeAfter = 0.2;
-constexpr double kCarrierDelay = 0.1;
+constexpr double kTrailDownCarrierDelay = 0.1;
 }  // namespace
 
 void TrailDown::doAction(const std::vector<std::shared_ptr<Character>>&) {
@@ -124,7 +124,7 @@ void TrailDown::sendReplayed(Projectile& sprite) {
         carrier->onTweenCompleteArgs = record;
         carrier->launch();
         auto flight = carrier->tweenOf(kStrikeAfter);
-        flight->setDelay(kCarrierDelay);
+        flight->setDelay(kTrailDownCarrierDelay);
         carrier->animate(*flight, Projectile::Channel::X, static_cast<float>(target->attackPosX()))
             .animate(*flight, Projectile::Channel::Y, static_cast<float>(target->attackPosY()));
         Projectile* c = carrier.get();

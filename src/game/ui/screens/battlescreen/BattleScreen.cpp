@@ -57,7 +57,7 @@ constexpr float kRaceX = 6;
 constexpr float kRaceY = 88;
 constexpr double kShakeSeconds = 1.0 / 30;
 
-const bool kFresh = ResetRegistry::atFresh("BattleScreen", [] { BattleScreen::actionLayerMaker = nullptr; });
+const bool kBattleScreenFresh = ResetRegistry::atFresh("BattleScreen", [] { BattleScreen::actionLayerMaker = nullptr; });
 
 bool isFight() { return MainData::gStatus == R::STATE_SCREEN_PVP; }
 
@@ -69,7 +69,7 @@ std::weak_ptr<T> weakOf(const std::shared_ptr<T>& p) {
 }  // namespace
 
 BattleScreen::BattleScreen() : clock_(std::make_shared<engine::Juggler>()) {
-    (void)kFresh;
+    (void)kBattleScreenFresh;
     name = "BattleScreen";
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("ChangeNickName", [] { ChangeNickName::layoutInfo.reset(); });
+const bool kChangeNickNameFresh = ResetRegistry::atFresh("ChangeNickName", [] { ChangeNickName::layoutInfo.reset(); });
 
 constexpr std::string_view kPriceCode = "change_race";
 // The field's ground; the field lies on it.

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("DeveloperLogo", [] { DeveloperLogo::layoutInfo.reset(); });
+const bool kDeveloperLogoFresh = ResetRegistry::atFresh("DeveloperLogo", [] { DeveloperLogo::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_DEVELOPER, name); }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("GameStrategy", [] { GameStrategy::layoutInfo.reset(); });
+const bool kGameStrategyFresh = ResetRegistry::atFresh("GameStrategy", [] { GameStrategy::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_GAMESTRATEGY, name); }
 

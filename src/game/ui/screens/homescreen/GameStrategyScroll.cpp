@@ -6,7 +6,7 @@
 namespace {
 
 // Zeroed for a fresh process only: the guide keeps its place across sign-ins.
-const bool kFresh = ResetRegistry::atFresh("GameStrategyScroll", [] {
+const bool kGameStrategyScrollFresh = ResetRegistry::atFresh("GameStrategyScroll", [] {
     GameStrategyScroll::keepPrevY = 0;
     GameStrategyScroll::keepCurrentPanel = 0;
 });

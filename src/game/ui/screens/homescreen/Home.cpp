@@ -51,7 +51,7 @@ std::shared_ptr<const LayoutModel> item(std::string_view name) {
     return PageLayout::item(R::PAGE_HOME, name);
 }
 
-const bool kFresh = ResetRegistry::atFresh("Home", [] { Home::home.reset(); });
+const bool kHomeFresh = ResetRegistry::atFresh("Home", [] { Home::home.reset(); });
 
 }  // namespace
 

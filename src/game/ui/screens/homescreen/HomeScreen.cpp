@@ -59,7 +59,7 @@ bool inside(const engine::Rect& r, float x, float y) {
     return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }
 
-const bool kFresh = ResetRegistry::atFresh("HomeScreen", [] {
+const bool kHomeScreenFresh = ResetRegistry::atFresh("HomeScreen", [] {
     HomeScreen::homeScreen.reset();
     HomeScreen::layoutInfo.reset();
     HomeScreen::addHomeScreenBtnSprite.reset();

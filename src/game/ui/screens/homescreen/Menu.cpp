@@ -8,7 +8,7 @@
 #include "utils/ResetRegistry.h"
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("Menu", [] { Menu::layoutInfo.reset(); });
+const bool kMenuFresh = ResetRegistry::atFresh("Menu", [] { Menu::layoutInfo.reset(); });
 }  // namespace
 
 void Menu::onBack(int state) {

@@ -14,7 +14,7 @@ void zero() {
     MenuScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("MenuScroll", &zero);
+const bool kMenuScrollFresh = ResetRegistry::atFresh("MenuScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("MenuScroll", &zero);
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("NetNotice", [] { NetNotice::layoutInfo.reset(); });
+const bool kNetNoticeFresh = ResetRegistry::atFresh("NetNotice", [] { NetNotice::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_NETNOTICE, name); }
 

@@ -30,7 +30,7 @@ std::string numberText(int n) {
     return std::to_string(n);
 }
 
-const bool kFresh = ResetRegistry::atFresh("ScrollPanel", [] { ScrollPanel::redirect = nullptr; });
+const bool kScrollPanelFresh = ResetRegistry::atFresh("ScrollPanel", [] { ScrollPanel::redirect = nullptr; });
 
 // The runtime the lists animate on; without one (no game root), animations jump to their end and
 // delayed steps run at once.

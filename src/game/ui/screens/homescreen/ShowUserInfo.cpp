@@ -202,7 +202,7 @@ void ShowUserInfo::reset() {
 }
 
 namespace {
-const bool kFresh = ResetRegistry::atFresh("ShowUserInfo", [] {
+const bool kShowUserInfoFresh = ResetRegistry::atFresh("ShowUserInfo", [] {
     ShowUserInfo::reset();
     // The pictures come from atlases a test may replace.
     pictures() = {};

@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("SystemSet", [] { SystemSet::layoutInfo.reset(); });
+const bool kSystemSetFresh = ResetRegistry::atFresh("SystemSet", [] { SystemSet::layoutInfo.reset(); });
 
 // The second box stands this far right of the first.
 constexpr float kSecondBoxDx = 220;

@@ -197,7 +197,7 @@ std::array<WindowRegistry::Factory, WindowRegistry::kLastState + 1>& overrides()
     return o;
 }
 
-const bool kFresh = ResetRegistry::atFresh("WindowRegistry", [] { WindowRegistry::reset(); });
+const bool kWindowRegistryFresh = ResetRegistry::atFresh("WindowRegistry", [] { WindowRegistry::reset(); });
 
 bool inRange(int state) {
     return state >= WindowRegistry::kFirstState && state <= WindowRegistry::kLastState;

@@ -12,7 +12,7 @@ void zero() {
     ChallengeMyScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("ChallengeMyScroll", &zero);
+const bool kChallengeMyScrollFresh = ResetRegistry::atFresh("ChallengeMyScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("ChallengeMyScroll", &zero);
 
 }  // namespace

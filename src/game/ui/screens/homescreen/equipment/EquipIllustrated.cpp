@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("EquipIllustrated", [] { EquipIllustrated::layoutInfo.reset(); });
+const bool kEquipIllustratedFresh = ResetRegistry::atFresh("EquipIllustrated", [] { EquipIllustrated::layoutInfo.reset(); });
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("EquipMaterial", [] { EquipMaterial::layoutInfo.reset(); });
+const bool kEquipMaterialFresh = ResetRegistry::atFresh("EquipMaterial", [] { EquipMaterial::layoutInfo.reset(); });
 
 void go(int state) {
     if (MainData::wStatus() != state) MainData::setWStatus(state);

@@ -29,7 +29,7 @@ void zero() {
     EquipMaterialScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("EquipMaterialScroll", &zero);
+const bool kEquipMaterialScrollFresh = ResetRegistry::atFresh("EquipMaterialScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("EquipMaterialScroll", &zero);
 
 constexpr std::string_view kCue = "equip_material_not_enough";

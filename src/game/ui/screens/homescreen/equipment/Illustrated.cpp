@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("Illustrated", [] { Illustrated::layoutInfo.reset(); });
+const bool kIllustratedFresh = ResetRegistry::atFresh("Illustrated", [] { Illustrated::layoutInfo.reset(); });
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("IllustratedScroll", [] {
+const bool kIllustratedScrollFresh = ResetRegistry::atFresh("IllustratedScroll", [] {
     IllustratedScroll::equipArr.clear();
     IllustratedScroll::equipArrBuilt = false;
     IllustratedScroll::selectCode.clear();

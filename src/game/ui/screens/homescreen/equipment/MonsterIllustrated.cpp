@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kResource = "resource";
 
-const bool kFresh = ResetRegistry::atFresh("MonsterIllustrated", [] {
+const bool kMonsterIllustratedFresh = ResetRegistry::atFresh("MonsterIllustrated", [] {
     MonsterIllustrated::layoutInfo.reset();
     MonsterIllustrated::bossArr.clear();
     MonsterIllustrated::bossArrBuilt = false;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kResource = "resource";
 
-const bool kFresh = ResetRegistry::atFresh("OtherIllustrated", [] {
+const bool kOtherIllustratedFresh = ResetRegistry::atFresh("OtherIllustrated", [] {
     OtherIllustrated::layoutInfo.reset();
     OtherIllustrated::smallMonsterArr.clear();
     OtherIllustrated::smallMonsterArrBuilt = false;

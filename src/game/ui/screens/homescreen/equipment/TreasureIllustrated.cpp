@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("TreasureIllustrated", [] { TreasureIllustrated::layoutInfo.reset(); });
+const bool kTreasureIllustratedFresh = ResetRegistry::atFresh("TreasureIllustrated", [] { TreasureIllustrated::layoutInfo.reset(); });
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("VitMaterial", [] { VitMaterial::layoutInfo.reset(); });
+const bool kVitMaterialFresh = ResetRegistry::atFresh("VitMaterial", [] { VitMaterial::layoutInfo.reset(); });
 
 }  // namespace
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("AddFriend", [] { AddFriend::layoutInfo.reset(); });
+const bool kAddFriendFresh = ResetRegistry::atFresh("AddFriend", [] { AddFriend::layoutInfo.reset(); });
 
 constexpr float kTextX = 210, kTextWidth = 200, kTextHeight = 36;
 constexpr float kTitleY = 100, kNameY = 160, kLevelY = 389;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("EditMail", [] {
+const bool kEditMailFresh = ResetRegistry::atFresh("EditMail", [] {
     EditMail::senderName.clear();
     EditMail::sendId = 0;
     EditMail::layoutInfo.reset();

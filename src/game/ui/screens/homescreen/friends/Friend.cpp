@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("Friend", [] { Friend::layoutInfo.reset(); });
+const bool kFriendFresh = ResetRegistry::atFresh("Friend", [] { Friend::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_FRIEND, name); }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("FriendAdd", [] { FriendAdd::layoutInfo.reset(); });
+const bool kFriendAddFresh = ResetRegistry::atFresh("FriendAdd", [] { FriendAdd::layoutInfo.reset(); });
 
 constexpr std::string_view kBarCap = "bg_blackmiddle";
 constexpr std::string_view kBarMiddle = "bg_blackmiddle2";

@@ -18,7 +18,7 @@
 namespace {
 
 // Zeroed for a fresh process only: the list keeps its place across sign-ins.
-const bool kFresh = ResetRegistry::atFresh("FriendAddScroll", [] {
+const bool kFriendAddScrollFresh = ResetRegistry::atFresh("FriendAddScroll", [] {
     FriendAddScroll::keepPrevY = 0;
     FriendAddScroll::keepCurrentPanel = 0;
 });

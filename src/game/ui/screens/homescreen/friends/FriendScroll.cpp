@@ -28,7 +28,7 @@
 namespace {
 
 // Zeroed for a fresh process only: the list keeps its place across sign-ins.
-const bool kFresh = ResetRegistry::atFresh("FriendScroll", [] {
+const bool kFriendScrollFresh = ResetRegistry::atFresh("FriendScroll", [] {
     FriendScroll::keepPrevY = 0;
     FriendScroll::keepCurrentPanel = 0;
 });

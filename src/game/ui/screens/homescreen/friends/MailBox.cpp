@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("MailBox", [] { MailBox::layoutInfo.reset(); });
+const bool kMailBoxFresh = ResetRegistry::atFresh("MailBox", [] { MailBox::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_MAILBOX, name); }
 

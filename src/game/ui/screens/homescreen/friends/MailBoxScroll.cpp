@@ -41,7 +41,7 @@ void zero() {
     MailBoxScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("MailBoxScroll", [] {
+const bool kMailBoxScrollFresh = ResetRegistry::atFresh("MailBoxScroll", [] {
     zero();
     MailBoxScroll::mailBoxScroll.reset();
 });

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("ReadMail", [] { ReadMail::layoutInfo.reset(); });
+const bool kReadMailFresh = ResetRegistry::atFresh("ReadMail", [] { ReadMail::layoutInfo.reset(); });
 
 std::shared_ptr<const LayoutModel> item(std::string_view name) { return PageLayout::item(R::PAGE_READMAIL, name); }
 

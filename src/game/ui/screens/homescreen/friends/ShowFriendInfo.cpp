@@ -20,7 +20,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("ShowFriendInfo", [] { ShowFriendInfo::layoutInfo.reset(); });
+const bool kShowFriendInfoFresh = ResetRegistry::atFresh("ShowFriendInfo", [] { ShowFriendInfo::layoutInfo.reset(); });
 
 constexpr float kNameY = 350, kNameHeight = 36;
 // Where the friend list's editor has its field, wide enough for twelve ideographs.

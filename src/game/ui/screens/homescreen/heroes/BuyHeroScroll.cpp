@@ -39,7 +39,7 @@ void relogin() {
     BuyHeroScroll::refurbishTimeString("");
 }
 
-const bool kFresh = ResetRegistry::atFresh("BuyHeroScroll", &fresh);
+const bool kBuyHeroScrollFresh = ResetRegistry::atFresh("BuyHeroScroll", &fresh);
 const bool kRelogin = ResetRegistry::atRelogin("BuyHeroScroll", &relogin);
 
 void release() { MainData::isTimeDelayed = false; }

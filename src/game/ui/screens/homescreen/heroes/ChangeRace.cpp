@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("ChangeRace", [] { ChangeRace::layoutInfo.reset(); });
+const bool kChangeRaceFresh = ResetRegistry::atFresh("ChangeRace", [] { ChangeRace::layoutInfo.reset(); });
 
 constexpr std::string_view kPriceCode = "change_race";
 constexpr std::string_view kUseMoney = "tx_usemoney";

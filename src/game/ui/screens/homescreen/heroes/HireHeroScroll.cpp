@@ -35,7 +35,7 @@ void relogin() {
     HireHeroScroll::refurbishTimeString("");
 }
 
-const bool kFresh = ResetRegistry::atFresh("HireHeroScroll", &fresh);
+const bool kHireHeroScrollFresh = ResetRegistry::atFresh("HireHeroScroll", &fresh);
 const bool kRelogin = ResetRegistry::atRelogin("HireHeroScroll", &relogin);
 
 void release() { MainData::isTimeDelayed = false; }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("RaceGrams", [] { RaceGrams::layoutInfo.reset(); });
+const bool kRaceGramsFresh = ResetRegistry::atFresh("RaceGrams", [] { RaceGrams::layoutInfo.reset(); });
 
 constexpr std::string_view kBarCap = "bg_pelletevent";
 constexpr std::string_view kBarMiddle = "bg_pelletevent2";

@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("RoleInfoAttribute", [] { RoleInfoAttribute::layoutInfo.reset(); });
+const bool kRoleInfoAttributeFresh = ResetRegistry::atFresh("RoleInfoAttribute", [] { RoleInfoAttribute::layoutInfo.reset(); });
 
 constexpr std::string_view kRaceButton = "race";
 constexpr std::string_view kRaceButtonPicture = "tx_zhongzuxiangke_s";

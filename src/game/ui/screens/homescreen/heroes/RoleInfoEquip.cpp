@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("RoleInfoEquip", [] { RoleInfoEquip::layoutInfo.reset(); });
+const bool kRoleInfoEquipFresh = ResetRegistry::atFresh("RoleInfoEquip", [] { RoleInfoEquip::layoutInfo.reset(); });
 
 constexpr std::string_view kDescriptionLabel = "装备描述";
 constexpr std::string_view kAttributeLabel = "装备属性";

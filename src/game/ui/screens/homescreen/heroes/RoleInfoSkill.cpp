@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("RoleInfoSkill", [] { RoleInfoSkill::layoutInfo.reset(); });
+const bool kRoleInfoSkillFresh = ResetRegistry::atFresh("RoleInfoSkill", [] { RoleInfoSkill::layoutInfo.reset(); });
 
 constexpr std::string_view kTitle = "tx_yingxionggongjifanwei";
 constexpr std::string_view kShotBox = "bg_shortnum";

@@ -22,7 +22,7 @@ void fresh() {
     SummonScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("SummonScroll", &fresh);
+const bool kSummonScrollFresh = ResetRegistry::atFresh("SummonScroll", &fresh);
 
 void release() { MainData::isTimeDelayed = false; }
 

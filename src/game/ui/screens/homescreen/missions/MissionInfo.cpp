@@ -36,7 +36,7 @@ constexpr float kDetailWidth = 552;
 constexpr float kFrameInset = 8;
 constexpr float kValueDx = 60, kValueWidth = 250, kValueHeight = 48;
 
-const bool kFresh = ResetRegistry::atFresh("MissionInfo", [] { MissionInfo::layoutInfo.reset(); });
+const bool kMissionInfoFresh = ResetRegistry::atFresh("MissionInfo", [] { MissionInfo::layoutInfo.reset(); });
 
 std::string numberText(double value) {
     std::ostringstream out;

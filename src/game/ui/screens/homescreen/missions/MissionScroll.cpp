@@ -28,7 +28,7 @@ void zero() {
         MissionScroll::heroMissionCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("MissionScroll", &zero);
+const bool kMissionScrollFresh = ResetRegistry::atFresh("MissionScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("MissionScroll", &zero);
 
 }  // namespace

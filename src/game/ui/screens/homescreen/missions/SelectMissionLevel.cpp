@@ -21,7 +21,7 @@ constexpr std::string_view kEliteTab = "tx_jingying";
 constexpr std::string_view kActivityTab = "tx_huodong";
 constexpr std::string_view kHeroTab = "tx_yingxiong";
 
-const bool kFresh = ResetRegistry::atFresh("SelectMissionLevel", [] {
+const bool kSelectMissionLevelFresh = ResetRegistry::atFresh("SelectMissionLevel", [] {
     SelectMissionLevel::layoutInfo.reset();
     SelectMissionLevel::starPos.clear();
 });

@@ -37,7 +37,7 @@ constexpr double kDecIn = 0.2;
 constexpr double kTitleOut = 0.3;
 constexpr double kDecOut = 0.33;
 
-const bool kFresh = ResetRegistry::atFresh("SelectMissionLevelScroll", [] {
+const bool kSelectMissionLevelScrollFresh = ResetRegistry::atFresh("SelectMissionLevelScroll", [] {
     SelectMissionLevelScroll::keepCurrentPanel = 0;
     SelectMissionLevelScroll::keepPrevY = 0;
 });

@@ -58,7 +58,7 @@ constexpr float kActivityShift = 40;
 constexpr double kBattleDelay = 0.5;
 constexpr int kHotSpot = 86;
 
-const bool kFresh = ResetRegistry::atFresh("WarReady", [] {
+const bool kWarReadyFresh = ResetRegistry::atFresh("WarReady", [] {
     WarReady::layoutInfo.reset();
     WarReady::crtHerolevelType = 1;
 });

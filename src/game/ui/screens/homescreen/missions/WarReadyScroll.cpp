@@ -14,7 +14,7 @@ namespace {
 constexpr int kRowHeight = 116;
 constexpr int kListX = 222, kListY = 440;
 
-const bool kFresh = ResetRegistry::atFresh("WarReadyScroll", [] {
+const bool kWarReadyScrollFresh = ResetRegistry::atFresh("WarReadyScroll", [] {
     WarReadyScroll::keepPrevY = 0;
     WarReadyScroll::keepCurrentPanel = 0;
     WarReadyScroll::codeObject.clear();

@@ -29,7 +29,7 @@ void zero() {
     PrisonersCampScroll::keepCurrentPanel = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("PrisonersCampScroll", &zero);
+const bool kPrisonersCampScrollFresh = ResetRegistry::atFresh("PrisonersCampScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("PrisonersCampScroll", &zero);
 
 engine::Application* runtime() { return Game::game ? Game::game->app : nullptr; }

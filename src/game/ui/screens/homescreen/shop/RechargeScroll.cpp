@@ -17,7 +17,7 @@
 
 namespace {
 
-const bool kFresh = ResetRegistry::atFresh("RechargeScroll", [] {
+const bool kRechargeScrollFresh = ResetRegistry::atFresh("RechargeScroll", [] {
     RechargeScroll::keepPrevY = 0;
     RechargeScroll::keepCurrentPanel = 0;
 });

@@ -27,7 +27,7 @@ void zero() {
     TaskScroll::newbiePrevY = TaskScroll::keepPrevY = TaskScroll::normalPrevY = 0;
 }
 
-const bool kFresh = ResetRegistry::atFresh("TaskScroll", &zero);
+const bool kTaskScrollFresh = ResetRegistry::atFresh("TaskScroll", &zero);
 const bool kRelogin = ResetRegistry::atRelogin("TaskScroll", &zero);
 
 std::vector<ListRecord> records(const std::vector<TaskScroll::Task>& rows) {
