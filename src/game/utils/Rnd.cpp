@@ -5,7 +5,7 @@
 #include <random>
 
 namespace {
-std::mt19937_64& engine() {
+std::mt19937_64& generator() {
     static std::mt19937_64 e{Rnd::kDefaultSeed};
     return e;
 }
@@ -13,7 +13,7 @@ std::mt19937_64& engine() {
 
 double Rnd::random() {
     // 53 random bits make a double in [0, 1) that can never round up to 1.
-    return static_cast<double>(engine()() >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<double>(generator()() >> 11) * (1.0 / 9007199254740992.0);
 }
 
 double Rnd::floating(double min, double max) {
@@ -25,7 +25,7 @@ double Rnd::floating(double min, double max) {
 
 int Rnd::integer(double min, double max) { return static_cast<int>(std::floor(floating(min, max))); }
 
-void Rnd::seed(std::uint64_t value) { engine().seed(value); }
+void Rnd::seed(std::uint64_t value) { generator().seed(value); }
 
 void Rnd::seedPerRun() {
     // random_device may be deterministic on some platforms; the clock keeps runs apart even then.
