@@ -44,7 +44,6 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/ScreenRegistry.h"
 #include "ui/screens/battlescreen/ActionObject.h"
-#include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/shop/TaskScroll.h"
 #include "ui/screens/homescreen/heroes/BuyHeroScroll.h"
 #include "ui/screens/homescreen/heroes/HireHeroScroll.h"
@@ -596,13 +595,9 @@ void Game::networkErrorHandler() {
     // A server-driven battle takes commands again; its failed one stays pending for the dialog's resend.
     if (MainData::gStatus == R::STATE_SCREEN_BATTLE && Config::actionStatus == R::BATTLE_NET)
         if (auto layer = BattleState::actionLayer.lock()) layer->setIsPlaying(false);
-    Misc::clearNativeOverlay();
-    MainData::isTimeDelayed = false;
-    MainData::isLoading = false;
-    MainData::loadingNum = 0;
-    Misc::removeInfoDialog();
     // A battle's record or result in flight was lost: after the battle the player chooses to retry
-    // or give up; during it the next step sends a new record.
+    // or give up; during it the next step sends a new record. Neither holds the latch, and the
+    // request layer has already dropped the loading counts, so nothing else is touched.
     if (BattleState::syncRequestFailed) {
         BattleState::syncRequestFailed = false;
         if (BattleState::hasSyncBattle && BattleState::isOver) {
@@ -614,6 +609,11 @@ void Game::networkErrorHandler() {
             return;
         }
     }
+    Misc::clearNativeOverlay();
+    MainData::isTimeDelayed = false;
+    MainData::isLoading = false;
+    MainData::loadingNum = 0;
+    Misc::removeInfoDialog();
     MainData::netError = true;
     // Its OK is the only way back from the sign-in and loading screens: it takes the place of any
     // confirmation already shown rather than being refused.

@@ -23,6 +23,7 @@
 #include "ui/dialog/BaseDialog.h"
 #include "ui/dialog/InfoDialog.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/battlescreen/BattleState.h"
 #include "utils/DebugManager.h"
 #include "utils/EventManager.h"
 #include "utils/LangManager.h"
@@ -281,6 +282,33 @@ TEST_F(GameNoticesTest, ANetworkFailureInABattleSendsThePendingCommandAgainAtOk)
     ASSERT_TRUE(tapPrefixed(h, "combtnok_"));
     EXPECT_EQ(resent, 1);
     EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_BATTLE);
+}
+
+TEST_F(GameNoticesTest, ALostBattleRecordOrResultLeavesEverythingElseAsItWas) {
+    // The battle goes on (the record is dropped) or is over (the player chooses); either way the
+    // latch, the information dialog and the fields of the screen stay.
+    for (bool over : {false, true}) {
+        GameHarness h;
+        startAt(h, R::STATE_SCREEN_BATTLE);
+        waitingForAnAnswer();
+        NativeFields fields;
+        fields.add("field", h.game()->container.get(), 10, 10, 200, 30, 20, 10);
+        BattleState::syncRequestFailed = true;
+        BattleState::hasSyncBattle = true;
+        BattleState::isOver = over;
+        EventManager::dispatchEvent(EventManager::TYPE_NETWORK, "IO_ERROR");
+        EXPECT_FALSE(BattleState::syncRequestFailed) << over;
+        EXPECT_EQ(BattleState::hasSyncBattle, over) << over;
+        EXPECT_TRUE(MainData::isTimeDelayed) << over;
+        EXPECT_NE(InfoDialog::existing(), nullptr) << over;
+        EXPECT_EQ(NativeFields::liveCount(), 1u) << over;
+        EXPECT_FALSE(MainData::netError) << over;
+        EXPECT_EQ(screen(h)->getChildByName(kConfirm), nullptr) << over;
+        BattleState::hasSyncBattle = false;
+        BattleState::isOver = false;
+        MainData::isTimeDelayed = false;
+        Misc::removeInfoDialog();
+    }
 }
 
 TEST_F(GameNoticesTest, TheBackKeyOffersToLeaveTheGameOnEveryScreenButTheBattle) {

@@ -83,7 +83,7 @@ void Config::followServer() {
 
 const std::vector<std::string_view>& Config::storeSettingNames() {
     static const std::vector<std::string_view> names = {
-        "uc.cpid",           "uc.gameid",         "uc.serverid",          "qh360.fixedPayAmount",
+        "uc.cpid",           "uc.gameid",         "uc.serverid",          "uc.gameUserSid",       "qh360.fixedPayAmount",
         "qh360.unfixedPayAmount", "qh360.exchangeRate", "qh360.productId", "qh360.appUserId",
         "qh360.notifyUrl",   "qh360.tokenByCodeUrl", "qh360.userByTokenUrl", "qh360.payName",
         "qh360.payId"};

@@ -39,6 +39,16 @@ int leadingInt(std::string_view text) {
     return value;
 }
 
+// The whole text as a whole number ("101"); 0 for any other text ("12x", "", "1.5").
+int wholeInt(std::string_view text) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (!text.empty() && text.front() == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : 0;
+}
+
 std::vector<std::string> split(std::string_view text, char sep) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -411,7 +421,7 @@ void HeroData::buyHero(const std::string& heroCodes, Callback callback) {
             const auto listed = buyHeros->get(fields[1]);
             if (!listed) continue;
             auto hero = listed->clone();
-            hero->id = leadingInt(fields[0]);
+            hero->id = wholeInt(fields[0]);
             hero->u_id = std::to_string(hero->id);
             hero->use_count = -1;
             hero->leadership = Misc::setLeaderShip(hero->level_type);
@@ -450,7 +460,7 @@ void HeroData::hireHero(const Json& params, Callback callback) {
             const auto listed = hireHeros ? hireHeros->get(code) : nullptr;
             if (!listed) continue;
             auto hero = listed->clone();
-            hero->id = leadingInt(fields[0]);
+            hero->id = wholeInt(fields[0]);
             hero->u_id = "r_" + std::to_string(hero->id);
             hero->level = level;
             hero->level_type = levelType;

@@ -463,15 +463,16 @@ void MissionData::getBattleInfoCallBack(const engine::Json& answer) {
         const auto& mission = UserData::currentMission;
         if (!hasBoss && mission && mission->boss && !engine::jlist(answer, "layout").empty()) {
             auto boss = mission->boss;
+            // A mission without a setting for the boss keeps the table's health and level.
             if (const auto params = Misc::getCharacterParams(boss->short_)) {
                 boss->healthMax = static_cast<int>(boss->healthMax * engine::jnum(*params, "p", 1));
                 boss->health = boss->healthMax;
                 boss->level = engine::jint32(*params, "l", boss->level);
-                boss->showHealth();
-                const std::string key = std::to_string(boss->locX()) + "_" + std::to_string(boss->locY());
-                boss->setInstanceName(boss->code + key);
-                B::lastBattleMonsters.put(key, boss);
             }
+            boss->showHealth();
+            const std::string key = std::to_string(boss->locX()) + "_" + std::to_string(boss->locY());
+            boss->setInstanceName(boss->code + key);
+            B::lastBattleMonsters.put(key, boss);
         }
         B::battleHeros = engine::jlist(answer, "heros");
     }

@@ -476,7 +476,11 @@ int Misc::setLeaderShip(int levelType) {
     for (const engine::Json& row : engine::asList(SystemData::systemDataModel->hero_level_type)) {
         if (engine::jint(row, "level_type", -1) != levelType) continue;
         const engine::Json& leadership = engine::jget(row, "leadership");
-        return leadership.is_number() ? static_cast<int>(engine::asInt(leadership)) : 0;
+        if (leadership.is_number_integer()) return static_cast<int>(engine::asInt(leadership));
+        // A cost of 2.5 is no cost the team rules know: it counts as none, not as 2.
+        const double cost = leadership.is_number_float() ? leadership.get<double>() : 0.5;
+        const bool whole = std::floor(cost) == cost && std::fabs(cost) <= std::numeric_limits<int>::max();
+        return whole ? static_cast<int>(cost) : 0;
     }
     return 0;
 }

@@ -164,7 +164,7 @@ TEST_F(UCTest, FailedInitialisationOrClosedSignInLeavesOnlyTheBackground) {
     }
 }
 
-TEST_F(UCTest, GameAccountSignInGetsAFreshSessionIdPerLogin) {
+TEST_F(UCTest, GameAccountSignInGetsTheAccountsOwnSessionId) {
     start();
     sdk().script("login", SdkOutcome::Hold);
     ASSERT_TRUE(h->runUntilScreen(R::STATE_SCREEN_LOGIN));
@@ -179,14 +179,27 @@ TEST_F(UCTest, GameAccountSignInGetsAFreshSessionIdPerLogin) {
     const std::string first = Config::PartnerUserID;
     EXPECT_EQ(first.size(), 42u);
 
+    EXPECT_TRUE(sessionIdShape(first)) << first;
+
+    // The same id at every sign-in of the account (and so after a restart), another for another one.
     GameUserLoginOperation op;
     const auto a = op.process("tester", "tester123");
     const auto b = op.process("tester", "tester123");
     EXPECT_EQ(a.status, UCSdkStandIn::SUCCESS);
-    EXPECT_NE(a.sid, b.sid);
-    EXPECT_NE(a.sid, first);
+    EXPECT_EQ(a.sid, b.sid);
+    EXPECT_EQ(a.sid, first);
+    EXPECT_EQ(a.sid, GameUserLoginOperation::sessionIdOf("tester"));
+    const auto other = op.process("veteran", "veteran123");
+    EXPECT_NE(other.sid, a.sid);
+    EXPECT_TRUE(sessionIdShape(other.sid)) << other.sid;
     EXPECT_EQ(op.process("tester", "pass\tword").status, UCSdkStandIn::GAME_USER_AUTH_FAIL);
     EXPECT_EQ(op.process("tester", "pass\tword").sid, "");
+
+    // The configured id, when there is one, is every account's.
+    const std::string configured = "0123abcd-4567-89ab-cdef-0123456789ab123456";
+    ASSERT_TRUE(Config::set("uc.gameUserSid", configured));
+    EXPECT_EQ(op.process("tester", "tester123").sid, configured);
+    EXPECT_EQ(op.process("veteran", "veteran123").sid, configured);
 }
 
 TEST_F(UCTest, RoleReportCarriesTheRecordOfThatMoment) {

@@ -102,6 +102,22 @@ TEST_F(BattleResumeTest, TheAnswerRebuildsCountersMonstersAndTheMissingBoss) {
     MissionData::getBattleInfoCallBack(Json{{"gridrow", 0}, {"vit", "Bodhi"}, {"layout", Json::array()}});
     EXPECT_TRUE(BattleState::lastBattleMonsters.isEmpty());
     EXPECT_EQ(HeroEvolution::vitCode, "Bodhi");
+    // A mission without a setting for its boss still gets the boss back, at its table health.
+    useMission({"..塔...", "......", "..s..."});
+    UserData::currentMission->monster_param = Json::array({{{"l", 4}, {"p", 0.5}, {"s", "s"}}});
+    const auto unscaled = UserData::currentMission->boss;
+    ASSERT_TRUE(unscaled);
+    const int unscaledHealth = unscaled->healthMax;
+    const int unscaledLevel = unscaled->level;
+    MissionData::getBattleInfoCallBack(Json{
+        {"gridrow", 0},
+        {"layout", Json::array({{{"name", "Snake2_2"}, {"x", 2}, {"y", 2}, {"health", 9}, {"health_max", 9}}})}});
+    const std::string unscaledKey = std::to_string(unscaled->locX()) + "_" + std::to_string(unscaled->locY());
+    ASSERT_EQ(BattleState::lastBattleMonsters.get(unscaledKey), unscaled);
+    EXPECT_EQ(unscaled->healthMax, unscaledHealth);
+    EXPECT_EQ(unscaled->health, unscaledHealth);
+    EXPECT_EQ(unscaled->level, unscaledLevel);
+    EXPECT_EQ(unscaled->name, unscaled->code + unscaledKey);
     // An answer without the battle still enters it.
     MainData::gStatus = R::STATE_SCREEN_HOME;
     MissionData::getBattleInfoCallBack(Json());

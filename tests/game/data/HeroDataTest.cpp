@@ -318,6 +318,12 @@ TEST_F(HeroDataTest, BoughtHeroesJoinTheRosterAsOwned) {
     answer(R"({"ret":0})");
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(UserData::heroDatas->size(), 2u);
+    // An id that is not wholly a number is no id: 0, not its leading digits.
+    HeroData::buyHero("WhiteHorse", [&] { ++calls; });
+    answer(R"({"ret":0,"item":{"hero_id":"12x:WhiteHorse,"}})");
+    ASSERT_EQ(UserData::heroDatas->size(), 3u);
+    EXPECT_EQ(UserData::heroDatas->back()->id, 0);
+    EXPECT_EQ(UserData::heroDatas->back()->u_id, "0");
 }
 
 TEST_F(HeroDataTest, RentsStackOnlyOnRentedHeroes) {
@@ -360,6 +366,15 @@ TEST_F(HeroDataTest, RentsStackOnlyOnRentedHeroes) {
     answer(R"({"ret":0})");
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(UserData::heroDatas->size(), 4u);
+    // An id that is not wholly a number is 0; the level and quality keep their leading digits.
+    HeroData::hireHero(Json{{"hero_code", "TangMonk"}}, [&] { ++calls; });
+    answer(R"({"ret":0,"id":"12x:TangMonk:3a:2b,"})");
+    ASSERT_EQ(UserData::heroDatas->size(), 5u);
+    const auto odd = UserData::heroDatas->back();
+    EXPECT_EQ(odd->id, 0);
+    EXPECT_EQ(odd->u_id, "r_0");
+    EXPECT_EQ(odd->level, 3);
+    EXPECT_EQ(odd->level_type, 2);
 }
 
 TEST_F(HeroDataTest, UnlockedHeroesByCodeAndByProgress) {

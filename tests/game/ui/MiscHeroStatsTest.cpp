@@ -30,10 +30,13 @@ TEST_F(MiscHeroStatsTest, LeadershipAndGrowthByQuality) {
     EXPECT_EQ(Misc::getHeroLevelTypeProp(3), nullptr) << "no growth table yet";
     SystemData::systemDataModel = std::make_shared<SystemDataModel>();
     SystemData::systemDataModel->hero_level_type =
-        engine::Json::parse(R"([{"level_type":"3","leadership":6},{"level_type":3,"leadership":9},{"level_type":4,"leadership":"8"}])");
+        engine::Json::parse(R"([{"level_type":"3","leadership":6},{"level_type":3,"leadership":9},{"level_type":4,"leadership":"8"},
+                                {"level_type":5,"leadership":2.5},{"level_type":6,"leadership":7.0}])");
     EXPECT_EQ(Misc::setLeaderShip(3), 6) << "the first row of the quality";
     EXPECT_EQ(Misc::setLeaderShip(4), 0) << "a leadership that is not a number";
-    EXPECT_EQ(Misc::setLeaderShip(5), 0);
+    EXPECT_EQ(Misc::setLeaderShip(5), 0) << "a leadership that is not a whole number";
+    EXPECT_EQ(Misc::setLeaderShip(6), 7);
+    EXPECT_EQ(Misc::setLeaderShip(2), 0);
 
     UserData::heroLevelTypeProperty = std::make_shared<HashMap<std::shared_ptr<HeroLevelTypeProperty>>>();
     auto q2 = std::make_shared<HeroLevelTypeProperty>();

@@ -12,7 +12,6 @@
 #include "manager/R.h"
 #include "ui/Misc.h"
 #include "ui/character/Character.h"
-#include "ui/character/attack/Attack.h"
 #include "ui/character/heroes/Hero.h"
 #include "ui/character/heroes/HeroFactory.h"
 #include "ui/character/monsters/Monster.h"
@@ -167,8 +166,8 @@ double HeroAttack::show() {
 
 void HeroAttack::playFire(const std::shared_ptr<Character>& unit) {
     fired.push_back(unit->code);
-    unit->fireObject = attackModel;
-    if (unit->attackAction) engine::safeCall("effects test shot", [&] { unit->attackAction->playAction(); });
+    // The unit's own replayed shot: its sprites, its shot sound, then its attack kind.
+    engine::safeCall("effects test shot", [&] { unit->playFire(attackModel); });
 }
 
 void HeroAttack::autoStep() {

@@ -21,6 +21,7 @@
 #include "ui/character/heroes/Hero.h"
 #include "ui/screens/FXTest.h"
 #include "ui/screens/battlescreen/BattleScreen.h"
+#include "ui/screens/battlescreen/ParticleLayer.h"
 
 namespace {
 
@@ -143,6 +144,32 @@ TEST_F(HeroAttackTest, AttackAgainReplaysTheShotOfTheUnitOnScreenAndTheTargetsOw
     EXPECT_EQ(test->character->locX(), 3);
     EXPECT_EQ(test->character->locY(), 1);
     EXPECT_NE(test->getChildByName("SonGoku"), test->character);
+}
+
+TEST_F(HeroAttackTest, EveryHeroClassWithASpriteLaunchesItAtTheTargetAndStartsItsKind) {
+    auto ground = std::dynamic_pointer_cast<BattleScreen>(test->getChildByName("battaleScreen"));
+    ASSERT_TRUE(ground && ground->particleLayer());
+    int launched = 0;
+    for (int i = 0; i < test->len; ++i) {
+        test->startIndex = i;
+        test->show();
+        auto unit = test->character;
+        ASSERT_TRUE(unit) << code(i);
+        seconds(0.55);
+        bool sprite = false;
+        for (const auto& [key, child] : ground->particleLayer()->childrens.index())
+            if (child && child->name.rfind(unit->name + "_pro", 0) == 0) sprite = true;
+        if (unit->plainSprite) {
+            EXPECT_TRUE(sprite) << code(i);
+        }
+        if (sprite) ++launched;
+        // The shot's records are the unit's own: its kind reads them.
+        EXPECT_EQ(unit->fireObject, test->attackModel) << code(i);
+        seconds(unit->getShootDuration() + 1);
+        test->character->die = true;
+        frames(1);
+    }
+    EXPECT_GT(launched, 0);
 }
 
 TEST_F(HeroAttackTest, TheAutomaticRunShowsEveryMonsterClassInTurnAndEnds) {

@@ -138,7 +138,7 @@ void ChangeNickName::onAddedToStage() {
 
     auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK));
     if (back) back->clickHandler = [] {
-        if (MainData::wStatus() != R::WINDOW_STATUS_SHOP) Misc::redirect(R::WINDOW_STATUS_SHOP);
+        if (MainData::wStatus() != R::WINDOW_STATUS_SHOP) MainData::setWStatus(R::WINDOW_STATUS_SHOP);
     };
     std::weak_ptr<GameObject> self = weak_from_this();
     auto change = drawBtn(R::UI_CHANGE_NICKNAME, item(R::UI_CHANGE_NICKNAME));

@@ -49,7 +49,7 @@ void DeveloperLogo::onAddedToStage() {
 
     auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK));
     if (back) back->clickHandler = [] {
-        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) Misc::redirect(R::WINDOW_STATUS_HELP);
+        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) MainData::setWStatus(R::WINDOW_STATUS_HELP);
     };
 
     Misc::creatText(container, versionLine(), 0, kVersionY, R::FONT_SIZE_20, R::FONT_COLOR_YELLOWGREEN,

@@ -1,7 +1,6 @@
 #include "ui/screens/homescreen/GameStrategy.h"
 
 #include "data/MainData.h"
-#include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
@@ -23,14 +22,8 @@ void GameStrategy::onAddedToStage() {
     drawUI(R::UI_BUTTON_MENU_STRATEGY, item(R::UI_BUTTON_MENU_STRATEGY));
     auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK));
     if (back) back->clickHandler = [] {
-        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) Misc::redirect(R::WINDOW_STATUS_HELP);
+        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) MainData::setWStatus(R::WINDOW_STATUS_HELP);
     };
-    // A dark ground under the guide, so that its text reads over the home picture.
-    auto ground = engine::Quad::create(600, 566, 0x000000);
-    ground->setAlpha(0.55f);
-    ground->setPosition(20, 229);
-    ground->setTouchable(false);
-    container->addChild(ground);
     list = GameStrategyScroll::create(std::string(R::UI_BG_PAGE_GROUND), item(R::UI_BG_PAGE_GROUND), container,
                                       childrens, layoutInfo, [] {});
 }

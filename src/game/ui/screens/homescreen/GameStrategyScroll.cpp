@@ -13,11 +13,7 @@ const bool kGameStrategyScrollFresh = ResetRegistry::atFresh("GameStrategyScroll
 
 }  // namespace
 
-GameStrategyScroll::GameStrategyScroll() {
-    // One row as tall as the guide: the leave animation then takes the row wherever it is scrolled.
-    itemHeight = kContentHeight;
-    setListItemClass<GameStrategyListItem>();
-}
+GameStrategyScroll::GameStrategyScroll() { setListItemClass<GameStrategyListItem>(); }
 
 std::shared_ptr<GameStrategyScroll> GameStrategyScroll::create(const std::string& listName,
                                                                std::shared_ptr<const LayoutModel> layout,

@@ -41,7 +41,7 @@ void NetNotice::onAddedToStage() {
     drawUI(R::UI_TX_GONGGAO, item(R::UI_TX_GONGGAO));
     auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK));
     if (back) back->clickHandler = [] {
-        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) Misc::redirect(R::WINDOW_STATUS_HELP);
+        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) MainData::setWStatus(R::WINDOW_STATUS_HELP);
     };
 
     engine::Application* app = Game::game ? Game::game->app : nullptr;

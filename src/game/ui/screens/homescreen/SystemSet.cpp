@@ -61,7 +61,7 @@ void SystemSet::onAddedToStage() {
 
     auto back = drawBtn(R::UI_BUTTION_BACK, item(R::UI_BUTTION_BACK));
     if (back) back->clickHandler = [] {
-        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) Misc::redirect(R::WINDOW_STATUS_HELP);
+        if (MainData::wStatus() != R::WINDOW_STATUS_HELP) MainData::setWStatus(R::WINDOW_STATUS_HELP);
     };
 }
 

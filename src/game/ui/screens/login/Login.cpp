@@ -186,11 +186,12 @@ int Login::update() {
         loginLost = false;
         if (!initLayout) layout();
     }
-    // An automatic sign-in whose answer came and went without a success was refused: whatever the
-    // reason, the player gets the form rather than a bare background.
+    // An automatic sign-in whose answer came and went without a success was refused: the player gets
+    // the form rather than a bare background. After a network failure the notice's OK builds the
+    // screen anew instead, so no form is laid out under it, now or a frame later.
     if (autoPending_ && autoLogin_.expired()) {
         autoPending_ = false;
-        if (!signedIn_ && !initLayout && !die) layout();
+        if (!MainData::netError && !signedIn_ && !initLayout && !die) layout();
     }
     // A failed version answer goes on to the account step, as one that is no version document does;
     // after a network failure the notice's OK builds the screen anew instead.

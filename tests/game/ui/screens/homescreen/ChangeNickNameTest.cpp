@@ -142,8 +142,9 @@ TEST_F(ChangeNickNameTest, TheWindowShowsThePriceAndAFieldOverTheStage) {
     // Leaving takes it off and forgets it.
     const auto field = window->input();
     ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_BACK)));
-    seconds(0.2);
+    // At once: the old window takes no more taps.
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_SHOP);
+    seconds(0.2);
     EXPECT_FALSE(field->parent());
     EXPECT_FALSE(HomeScreen::textInput);
     EXPECT_EQ(NativeFields::liveCount(), 0u);

@@ -73,6 +73,7 @@ TEST_F(DeveloperLogoTest, TheLogoIsCentredAndBackLeadsToTheMenu) {
     seconds(0.3);
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_DEVELOPERLOGO);
     ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_BACK)));
-    seconds(0.2);
+    // At once: the old window takes no more taps.
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    seconds(0.2);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/MainData.h"
+#include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
@@ -75,9 +76,14 @@ TEST_F(GameStrategyTest, TheGuidesThreePartsArriveOneUnderTheOther200msApart) {
         EXPECT_EQ(p[i]->colour(), 0xD8CF54u);
         EXPECT_EQ(p[i]->vAlign(), engine::VAlign::Top);
     }
-    // It scrolls over 2600 points and shows no page counter.
+    // It scrolls over 2600 points on a row of a list's usual height and shows no page counter.
     EXPECT_EQ(window->list->pannelHeight, GameStrategyScroll::kContentHeight);
+    EXPECT_EQ(window->list->itemHeight, 154);
     EXPECT_FALSE(window->list->labPageInfo);
+    // The guide lies on its page's box alone, with no ground of its own under it.
+    for (const auto& child : window->container->children())
+        EXPECT_FALSE(std::dynamic_pointer_cast<engine::Quad>(child)) << child->name();
+    screenshot("game_strategy.png");
 }
 
 TEST_F(GameStrategyTest, ReopenedItShowsTheGuideWhereThePlayerLeftIt) {
@@ -87,10 +93,12 @@ TEST_F(GameStrategyTest, ReopenedItShowsTheGuideWhereThePlayerLeftIt) {
     const double y = first->list->offset();
     ASSERT_LT(y, -200);
     ASSERT_GT(y, -1300);
+    screenshot("game_strategy_scrolled.png");
 
     ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_BACK)));
-    seconds(0.2);
+    // At once: the old window takes no more taps.
     ASSERT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    seconds(0.2);
     EXPECT_DOUBLE_EQ(GameStrategyScroll::keepPrevY, y);
     EXPECT_FALSE(MainData::isPause);
 

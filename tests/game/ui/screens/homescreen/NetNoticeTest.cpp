@@ -78,8 +78,9 @@ TEST_F(NetNoticeTest, TheWindowLaysThePagesViewOverTheStageAndBackLeadsToTheMenu
     EXPECT_EQ(MainData::wStatus(), R::STATE_NETNOTICE);
 
     ASSERT_TRUE(stage().tapOn(std::string(R::UI_BUTTION_BACK)));
-    seconds(0.2);
+    // At once: the old window takes no more taps.
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    seconds(0.2);
     EXPECT_FALSE(panelOnStage());
 }
 

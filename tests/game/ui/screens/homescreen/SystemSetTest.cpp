@@ -172,6 +172,7 @@ TEST_F(SystemSetTest, BackLeadsToTheMoreMenu) {
     start();
     openOptions();
     ASSERT_TRUE(h->tapOn(std::string(R::UI_BUTTION_BACK)));
-    h->runSeconds(0.2);
+    // At once: the old window takes no more taps.
     EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_HELP);
+    h->runSeconds(0.2);
 }

@@ -218,7 +218,7 @@ TEST_F(LoginTest, WhileTheAutomaticSignInIsUnderWayOnlyTheNoticeShows) {
 
 TEST_F(LoginTest, ARefusedAutomaticSignInLaysOutTheForm) {
     for (const char* refusal : {R"({"ret":119,"msg":"not_exist"})", R"({"ret":110,"msg":"not_register"})",
-                                R"({"ret":2,"msg":"sig_error"})", "{not json", ""}) {
+                                R"({"ret":2,"msg":"sig_error"})", "{not json"}) {
         SCOPED_TRACE(refusal);
         answers["login"] = refusal;
         startRemembering("tester", kDigest, 1);
@@ -231,6 +231,18 @@ TEST_F(LoginTest, ARefusedAutomaticSignInLaysOutTheForm) {
         EXPECT_FALSE(login()->isKeepPwd);
         TearDown();
     }
+}
+
+TEST_F(LoginTest, AnAutomaticSignInLostToTheNetworkLeavesOnlyTheNetworkNotice) {
+    answers["login"] = "";
+    startRemembering("tester", kDigest, 1);
+    ASSERT_NE(login(), nullptr);
+    EXPECT_EQ(dialogText(), Misc::lang("network"));
+    // Not laid out now, nor once the failure's flag has gone.
+    h().runFrames(3);
+    EXPECT_FALSE(login()->initLayout);
+    EXPECT_EQ(field("txtUserName"), nullptr);
+    EXPECT_EQ(dialogText(), Misc::lang("network"));
 }
 
 TEST_F(LoginTest, TheAccountNoticeNotExistLaysOutTheForm) {
