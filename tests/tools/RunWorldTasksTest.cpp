@@ -64,7 +64,7 @@ protected:
     Answer must(const std::string& path, const std::string& action, const testserver::Params& extra = {}) {
         Answer a = call(path, action, extra);
         EXPECT_EQ(a.ret(), 0) << path << " " << action << ": " << a.body;
-        EXPECT_TRUE(a.msg().empty()) << path << " " << action << ": " << a.body;
+        EXPECT_FALSE(a.json.contains("msg")) << path << " " << action << ": " << a.body;
         return a;
     }
     Json veteran() {
@@ -193,6 +193,7 @@ TEST_F(RunWorldTasks, EveryTaskOfTheTableIsDoneByItsRequestAndPaysOnce) {
         {"newbie_hero_upgrade_max", false,
          [this] {
              // WhiteHorse from level 15 to the white cap, 30.
+             editVeteran([](Json& me) { me["warehouse"]["exp"] = 2000; });
              must("hero", "upgrade", {{"hero", "6002"}, {"ids", "exp:2000"}, {"exp", "2000"}, {"hero_level", "30"}});
          }},
         {"newbie_evolve_hero_green", false, [this] { evolveTo(2); }},
@@ -251,7 +252,9 @@ TEST_F(RunWorldTasks, EveryTaskOfTheTableIsDoneByItsRequestAndPaysOnce) {
             editVeteran([](Json& me) { me["tasks"] = Json::object(); });
             doing->act();
             if (::testing::Test::HasFailure()) return;
-            if (!doing->decidedAtClaim) EXPECT_EQ(engine::jget(states(), code), Json(0)) << "not shown done";
+            if (!doing->decidedAtClaim) {
+                EXPECT_EQ(engine::jget(states(), code), Json(0)) << "not shown done";
+            }
         }
         const Json before = states();
         const bool chapter = code.rfind("mission_", 0) == 0;
@@ -263,11 +266,15 @@ TEST_F(RunWorldTasks, EveryTaskOfTheTableIsDoneByItsRequestAndPaysOnce) {
 
         const Answer claimed = call("user", "take_task", {{"code", code}, {"value", value}});
         ASSERT_EQ(claimed.ret(), 0) << claimed.body;
-        ASSERT_TRUE(claimed.msg().empty()) << claimed.body;
+        ASSERT_FALSE(claimed.json.contains("msg")) << claimed.body;
         const std::int64_t paid = stockOf(kind) - held;
-        if (kind == "gift") EXPECT_GT(paid, 0);
-        else if (kind == "energy") EXPECT_EQ(held + paid, std::min<std::int64_t>(held + amount, 120));
-        else EXPECT_EQ(paid, amount);
+        if (kind == "gift") {
+            EXPECT_GT(paid, 0);
+        } else if (kind == "energy") {
+            EXPECT_EQ(held + paid, std::min<std::int64_t>(held + amount, 120));
+        } else {
+            EXPECT_EQ(paid, amount);
+        }
 
         const Answer again = call("user", "take_task", {{"code", code}, {"value", value}});
         EXPECT_EQ(again.ret(), 110) << again.body;
@@ -306,7 +313,9 @@ TEST_F(RunWorldTasks, FightsCompleteTheirTaskWonOrLost) {
             const Json done = states();
             EXPECT_EQ(engine::jget(done, f.code), Json(0)) << done;
             // A lost battle completes no task of a won one.
-            if (!won) EXPECT_FALSE(done.contains("newbie_battle")) << done;
+            if (!won) {
+                EXPECT_FALSE(done.contains("newbie_battle")) << done;
+            }
         }
     }
 }
@@ -327,7 +336,7 @@ TEST_F(RunWorldTasks, WhatTheGameDoesNotCountIsNotCountedEither) {
              must("hero", "hero_equip", {{"hero", "6002"}, {"ids", "Eyebrow,,,,,"}});
          }, {}},
         {"a piece put on while another comes off", [this] {
-             editVeteran([](Json& me) { me["heroes"][1]["equip_code2"] = "Leather"; });
+             editVeteran([](Json& me) { me["heroes"][1]["equip_code1"] = "", me["heroes"][1]["equip_code2"] = "Leather"; });
              must("hero", "hero_equip", {{"hero", "6002"}, {"ids", "Eyebrow,,,,,"}});
          }, {"newbie_equip"}},
         {"an upgrade short of the white cap", [this] {

@@ -56,7 +56,7 @@ TEST_F(RunWorldTest, TheVeteranFindsSomethingInEveryBuilding) {
     const Answer stolen =
         call("pvp", "get_elixir", {{"smeltery_id", std::to_string(engine::jint(engine::jget(stoves.json, "item")[0], "id"))}});
     EXPECT_EQ(stolen.ret(), 0) << stolen.body;
-    EXPECT_TRUE(stolen.msg().empty()) << stolen.body;
+    EXPECT_FALSE(stolen.json.contains("msg")) << stolen.body;
     EXPECT_EQ(engine::jint(stolen.json, "item"), 1) << stolen.body;
 
     // A white arena of a rival, beaten with the veteran's white heroes.
@@ -87,7 +87,8 @@ TEST_F(RunWorldTest, TheVeteranFindsSomethingInEveryBuilding) {
 TEST_F(RunWorldTest, TheVeteranCreatesFiresAndCollectsAStoveOfItsOwnWithItsIdleSlave) {
     const auto slaves = [&] {
         Json idle = Json::array();
-        for (const Json& row : engine::jget(call("pvp", "master_slave").json, "item"))
+        const Answer relations = call("pvp", "master_slave");
+        for (const Json& row : engine::jlist(relations.json, "item"))
             if (engine::jstr(row, "relation") == "slave") idle.push_back(row);
         return idle;
     };
@@ -110,7 +111,7 @@ TEST_F(RunWorldTest, TheVeteranCreatesFiresAndCollectsAStoveOfItsOwnWithItsIdleS
 
     const Answer fired = call("pvp", "add_fire", {{"smeltery_id", stove}, {"smeltery_user_id", std::to_string(engine::jint(me, "id"))}});
     ASSERT_EQ(fired.ret(), 0) << fired.body;
-    EXPECT_TRUE(fired.msg().empty()) << fired.body;
+    EXPECT_FALSE(fired.json.contains("msg")) << fired.body;
     EXPECT_EQ(call("pvp", "get_elixir", {{"smeltery_id", stove}}).msg(), "time_not_over");
 
     // The brew's time passes.
@@ -120,7 +121,7 @@ TEST_F(RunWorldTest, TheVeteranCreatesFiresAndCollectsAStoveOfItsOwnWithItsIdleS
     });
     const Answer collected = call("pvp", "get_elixir", {{"smeltery_id", stove}});
     ASSERT_EQ(collected.ret(), 0) << collected.body;
-    EXPECT_TRUE(collected.msg().empty()) << collected.body;
+    EXPECT_FALSE(collected.json.contains("msg")) << collected.body;
     EXPECT_EQ(engine::jint(collected.json, "item"), 2);
     EXPECT_EQ(engine::jint(warehouse(), "peento3"), 2);
     EXPECT_EQ(engine::jint(slaves()[0], "status"), 0);
