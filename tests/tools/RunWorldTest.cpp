@@ -1,13 +1,15 @@
 // The world `scripts/run` plays against: its account `veteran` signs in to a player that every
-// building is open to, with a friend whose stove can be stolen from, an application waiting, an
-// arena to attack with its own heroes and a society rival to fight; a new player's first win of
-// mission 1 gives the goods and the equipment that lead the tutorial on.
+// building is open to, with a friend whose stove can be stolen from, an idle slave and the peaches
+// for a stove of its own, an application waiting, an arena to attack with its own heroes and a
+// society rival to fight; a new player's first win of mission 1 gives the goods and the equipment
+// that lead the tutorial on.
 
 #include "RawClient.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -51,8 +53,11 @@ TEST_F(RunWorldTest, TheVeteranFindsSomethingInEveryBuilding) {
     const Answer stoves = call("pvp", "get_stove", {{"user_id", "105"}});
     ASSERT_EQ(stoves.ret(), 0) << stoves.body;
     ASSERT_EQ(engine::jget(stoves.json, "item").size(), 1u);
-    const Answer stolen = call("pvp", "get_elixir", {{"id", std::to_string(engine::jint(engine::jget(stoves.json, "item")[0], "id"))}});
+    const Answer stolen =
+        call("pvp", "get_elixir", {{"smeltery_id", std::to_string(engine::jint(engine::jget(stoves.json, "item")[0], "id"))}});
     EXPECT_EQ(stolen.ret(), 0) << stolen.body;
+    EXPECT_FALSE(stolen.json.contains("msg")) << stolen.body;
+    EXPECT_EQ(engine::jint(stolen.json, "item"), 1) << stolen.body;
 
     // A white arena of a rival, beaten with the veteran's white heroes.
     const Answer listed = call("pvp", "challenge_list", {{"pvp_type", "white"}});
@@ -77,6 +82,50 @@ TEST_F(RunWorldTest, TheVeteranFindsSomethingInEveryBuilding) {
     const Answer society = call("battle", "society", {{"type", "pvp"}, {"pvp_id", "102"}});
     ASSERT_EQ(society.ret(), 0) << society.body;
     EXPECT_FALSE(engine::jget(society.json, "items").empty());
+}
+
+TEST_F(RunWorldTest, TheVeteranCreatesFiresAndCollectsAStoveOfItsOwnWithItsIdleSlave) {
+    const auto slaves = [&] {
+        Json idle = Json::array();
+        const Answer relations = call("pvp", "master_slave");
+        for (const Json& row : engine::jlist(relations.json, "item"))
+            if (engine::jstr(row, "relation") == "slave") idle.push_back(row);
+        return idle;
+    };
+    const Json held = slaves();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(engine::jint(held[0], "status"), 0);
+    const std::string slave = std::to_string(engine::jint(held[0], "slave_id"));
+    const auto warehouse = [&] { return engine::jget(call("user", "user_warehouse").json, "item"); };
+    const std::int64_t peaches = engine::jint(warehouse(), "peento1");
+    EXPECT_GE(peaches, 8);  // the cheapest recipe's two elixirs
+
+    const Answer created = call("pvp", "create_stove", {{"stove_code", "iron_furnace"}, {"elixir_code", "peento3"},
+                                                         {"elixir_count", "2"}, {"slave", "[" + slave + "]"}});
+    ASSERT_EQ(created.ret(), 0) << created.body;
+    EXPECT_EQ(engine::jint(warehouse(), "peento1"), peaches - 8);
+    EXPECT_EQ(engine::jint(slaves()[0], "status"), 1);
+    const Json mine = engine::jget(call("pvp", "my_stove").json, "item");
+    ASSERT_EQ(mine.size(), 1u);
+    const std::string stove = std::to_string(engine::jint(mine[0], "id"));
+
+    const Answer fired = call("pvp", "add_fire", {{"smeltery_id", stove}, {"smeltery_user_id", std::to_string(engine::jint(me, "id"))}});
+    ASSERT_EQ(fired.ret(), 0) << fired.body;
+    EXPECT_FALSE(fired.json.contains("msg")) << fired.body;
+    EXPECT_EQ(call("pvp", "get_elixir", {{"smeltery_id", stove}}).msg(), "time_not_over");
+
+    // The brew's time passes.
+    server.editWorld([](testserver::World& w) {
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+        w.doc()["time"] = now.count() + 2 * 3'600'000;
+    });
+    const Answer collected = call("pvp", "get_elixir", {{"smeltery_id", stove}});
+    ASSERT_EQ(collected.ret(), 0) << collected.body;
+    EXPECT_FALSE(collected.json.contains("msg")) << collected.body;
+    EXPECT_EQ(engine::jint(collected.json, "item"), 2);
+    EXPECT_EQ(engine::jint(warehouse(), "peento3"), 2);
+    EXPECT_EQ(engine::jint(slaves()[0], "status"), 0);
+    EXPECT_TRUE(engine::jget(call("pvp", "my_stove").json, "item").empty());
 }
 
 TEST_F(RunWorldTest, ANewPlayersFirstWinOfMissionOneGivesGoodsAndEquipmentOnce) {

@@ -175,7 +175,8 @@ TEST_F(ShopTaskHandlers, ChapterRewardsPayTheNextTierOfAClearedChapter) {
     // Missions 1..15 cleared: chapters 1 to 3 done (five missions each), the frontier in chapter 4.
     server.editWorld([](testserver::World& w) { w.doc()["players"][0]["missions"]["max"]["normal"] = 15; });
     setTasks({{"mission_normal", 2}});
-    EXPECT_EQ(user("take_task", {{"code", "mission_normal"}, {"value", "2"}}).msg(), "error_para");  // not the tier due
+    EXPECT_EQ(user("take_task", {{"code", "mission_normal"}, {"value", "2"}}).msg(), "task_is_taken");  // a tier paid
+    EXPECT_EQ(user("take_task", {{"code", "mission_normal"}, {"value", "4"}}).msg(), "error_para");     // not the tier due
     setAccount("gold", 0);
     ASSERT_EQ(user("take_task", {{"code", "mission_normal"}, {"value", "3"}}).ret(), 0);
     EXPECT_EQ(account("gold"), 5000);

@@ -27,6 +27,7 @@
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/BattleSync.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -223,7 +224,14 @@ Reply heroEquip(HandlerContext& c) {
     for (const auto& [code, n] : wanted)
         if (available[code] < n) return Reply::fail(ret::kWarning, "error_para");
 
+    // Equipment is put on when a slot takes a piece it did not wear; taking pieces off is not.
+    bool putOn = false;
+    for (int i = 0; i < kSlots; ++i) {
+        const std::string& code = codes[static_cast<size_t>(i)];
+        putOn = putOn || (!code.empty() && code != engine::jtext(*hero, "equip_code" + std::to_string(i + 1)));
+    }
     for (int i = 0; i < kSlots; ++i) (*hero)["equip_code" + std::to_string(i + 1)] = codes[static_cast<size_t>(i)];
+    if (putOn) completeTask(player, "newbie_equip");
     std::int64_t nextId = 0;
     for (const Json& row : bag) nextId = std::max(nextId, engine::jint(row, "id"));
     for (const auto& [code, n] : available) {

@@ -28,6 +28,7 @@
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -204,6 +205,7 @@ Reply composeEquip(HandlerContext& c) {
         rows.push_back({{"id", nextRowId(rows)}, {"code", code}, {"count", 1}});
         made = &rows.back();
     }
+    completeTask(player, "newbie_compose_equip");
     return Reply::ok({{"id", std::to_string(engine::jint(*made, "id"))}});
 }
 

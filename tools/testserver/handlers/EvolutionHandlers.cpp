@@ -20,6 +20,7 @@
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -148,6 +149,11 @@ Reply evolve(HandlerContext& c) {
     hero = ownHero(player, heroId);
     (*hero)["level_type"] = quality + 1;
     (*hero)["exp"] = threshold(c, quality + 1, level - 1);
+    // Each new quality is a task of its own.
+    static constexpr const char* kEvolveTasks[] = {"newbie_evolve_hero_green", "newbie_evolve_hero_blue",
+                                                   "newbie_evolve_hero_purple", "newbie_evolve_hero_orange",
+                                                   "newbie_evolve_hero_golden"};
+    completeTask(player, kEvolveTasks[quality - 1]);
     return Reply::ok();
 }
 

@@ -18,6 +18,7 @@
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -115,6 +116,9 @@ Reply upgrade(HandlerContext& c) {
     user["gold"] = engine::jint(user, "gold") - gold;
     (*hero)["level"] = level;
     (*hero)["exp"] = level >= cap ? threshold(c, levelType, cap - 1) : engine::jint(*hero, "exp") + exp;
+    completeTask(player, "newbie_upgrade");
+    // The game counts the level of the white cap, whatever the hero's own quality.
+    if (level == levelMax(c, 1)) completeTask(player, "newbie_hero_upgrade_max");
     return Reply::ok();
 }
 

@@ -32,6 +32,7 @@
 #include "testserver/HandlerRegistry.h"
 #include "testserver/League.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 #include <algorithm>
 #include <functional>
@@ -221,6 +222,7 @@ Reply challengeNew(HandlerContext& c) {
                           {"team", text},
                           {"history", Json::array()}});
     player["arena_teams"]["defence"][colour] = text;
+    completeTask(player, "newbie_challenge_new");
     return Reply::ok();
 }
 
@@ -299,6 +301,8 @@ Reply challengeFight(HandlerContext& c) {
                         {"result", fight.attackerWins ? 1 : 0},
                         {"status", 0},
                         {"created", lg::dateText(now(c))}});
+    // Won or lost, the player has fought in the arena.
+    completeTask(player, "newbie_challenge_join");
     return Reply::ok(fight.answer);
 }
 
@@ -455,6 +459,7 @@ Reply joinSociety(HandlerContext& c) {
     }
     user["society_jointime"] = lg::dateText(now(c));
     addEvent(c, player, "join_society", "");
+    completeTask(player, "newbie_society_join");
     return Reply::ok();
 }
 
@@ -553,6 +558,8 @@ Reply societyFight(HandlerContext& c) {
         lg::listOf(player, "society_wins")
             .push_back(Json{{"id", c.world.nextId("society_win")}, {"created", lg::dateText(now(c))}, {"target_id", targetId}});
     lg::setOutcome(fight, {{"master_addscore", gain}, {"slave_addscore", loss}, {"slave", slaveName}});
+    // Won or lost, the player has fought in the league.
+    completeTask(player, "newbie_society_battle");
     return Reply::ok(fight.answer);
 }
 

@@ -94,6 +94,7 @@ Reply battleResult(HandlerContext& c) {
     if (player.is_object()) player.erase("battle");
     // A battle of this player's ends in the result window, won or lost.
     if (battle.is_object()) spendRentedUses(player);
+    completeMissionBattleTasks(player, battle, !(winner.empty() || winner == "0" || mission <= 0));
     if (winner.empty() || winner == "0" || mission <= 0) return Reply::ok();
     Json& max = missions(c)["max"];
     if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};

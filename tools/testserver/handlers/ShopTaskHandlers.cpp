@@ -323,7 +323,10 @@ Reply takeTask(HandlerContext& c) {
         if (value == dayOfMonth(c)) return Reply::fail(ret::kWarning, "task_is_taken");
         claimed = dayOfMonth(c);
     } else if (code == "mission_normal" || code == "mission_elite" || code == "mission_hero") {
-        if (c.request.integer("value", -1) != value + 1) return Reply::fail(ret::kWarning, "error_para");
+        // A tier already paid is a claim made twice (another device, a stale list), not a bad request.
+        const std::int64_t tier = c.request.integer("value", -1);
+        if (tier >= 1 && tier <= value) return Reply::fail(ret::kWarning, "task_is_taken");
+        if (tier != value + 1) return Reply::fail(ret::kWarning, "error_para");
         const Chapters& table = chapters();
         const std::string type = code.substr(std::string("mission_").size());
         const std::int64_t cleared = engine::jint(engine::jget(engine::jget(player, "missions"), "max"), type);

@@ -26,6 +26,7 @@
 #include "testserver/HandlerRegistry.h"
 #include "testserver/League.h"
 #include "testserver/handlers/DataTables.h"
+#include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
 
@@ -244,6 +245,7 @@ Reply createStove(HandlerContext& c) {
                           {"events", Json::array()},
                           {"fired", Json::object()},
                           {"thieves", Json::array()}});
+    completeTask(*me, "newbie_smeltery_elixir");
     return Reply::ok();
 }
 

@@ -14,4 +14,14 @@ inline void completeTask(engine::Json& player, std::string_view code) {
     if (!tasks.contains(std::string(code))) tasks[std::string(code)] = 0;
 }
 
+// The tasks the end of a saved mission battle completes: an elite or a hero mission's whatever its
+// end, an activity mission's when it was won. A won battle's "newbie_battle" is its settlement's.
+inline void completeMissionBattleTasks(engine::Json& player, const engine::Json& battle, bool won) {
+    if (!battle.is_object() || !battle.contains("mission_type") || !battle["mission_type"].is_string()) return;
+    const std::string type = battle["mission_type"].get<std::string>();
+    if (type == "elite") completeTask(player, "newbie_elite_battle");
+    else if (type == "hero") completeTask(player, "newbie_hero_battle");
+    else if (type == "activity" && won) completeTask(player, "newbie_activity");
+}
+
 }  // namespace testserver

@@ -518,12 +518,17 @@ void HeroEquip::heroDressEquip() {
     auto saved = hero;
     const auto codes = equipCodeArr;
     const bool putOn = dressOrUnsnatch;
+    // Only a slot that takes a piece it did not wear puts equipment on, as the server counts it: a
+    // plan that only leaves pieces out is a taking off.
+    const auto worn = getHeroEquipCode(*saved);
+    bool newPiece = false;
+    for (size_t i = 0; i < codes.size(); ++i) newPiece = newPiece || (!codes[i].empty() && codes[i] != worn[i]);
     DataBridge::heroEquip(engine::Json{{"hero", std::to_string(saved->id)}}, engine::Json{{"ids", ids}},
-                          [self, saved, codes, putOn](const URLRequestOperation&) {
+                          [self, saved, codes, putOn, newPiece](const URLRequestOperation&) {
                               // The server holds the new set now, whether or not the window is still open.
                               Misc::changeEquipNum(std::vector<std::string>(codes.begin(), codes.end()), *saved);
                               setHeroEquip(*saved, codes);
-                              if (putOn) TaskCheck::newbieEquip();
+                              if (putOn && newPiece) TaskCheck::newbieEquip();
                               MainData::isTimeDelayed = false;
                               auto w = self.lock();
                               if (!w || w->isReleased()) return;

@@ -362,6 +362,28 @@ TEST_F(HeroEquipTest, PutOnSendsThePlanAndMirrorsTheAcceptedSet) {
     EXPECT_EQ(sent().size(), 1u);
 }
 
+TEST_F(HeroEquipTest, OnlyAPlanThatPutsAPieceOnRaisesTheEquipTask) {
+    addHero("SonGoku", 7, 2, {"Eyebrow", "Leather"});
+    auto w = openWindow(7);
+    ASSERT_TRUE(w);
+    MainData::taskCode.clear();
+    // Leaving the worn armour out of the plan takes it off: the server counts no equipment put on.
+    HeroEquip::equipCodeArr[4] = "";
+    seconds(2);
+    tap("tx_puton");
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sentIds(0), "Eyebrow,,,,,");
+    answer(R"({"ret":0})");
+    EXPECT_EQ(MainData::taskCode, "");
+    // A piece in a slot that did not wear it.
+    HeroEquip::equipCodeArr[4] = "Leather";
+    seconds(2);
+    tap("tx_puton");
+    ASSERT_EQ(sent().size(), 2u);
+    answer(R"({"ret":0})");
+    EXPECT_EQ(MainData::taskCode, R::TASK_NEWBIE_EQUIP);
+}
+
 TEST_F(HeroEquipTest, TakeOffEmptiesEverySlotOrOnlyThePlan) {
     auto h = addHero("SonGoku", 7, 2, {"Eyebrow", "Leather"});
     auto w = openWindow(7);
