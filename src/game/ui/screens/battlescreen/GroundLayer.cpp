@@ -1,6 +1,10 @@
 #include "ui/screens/battlescreen/GroundLayer.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/Image.h"
+#include "engine/Quad.h"
 #include "engine/Juggler.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
@@ -14,6 +18,35 @@ namespace {
 
 // The strips' pictures, bottom to top.
 constexpr const char* kSuffixes[GroundLayer::kStrips] = {"_1", "_5", "_4", "_3", "_2", "_1"};
+
+// How far the backdrop reaches past the screen on every side: more than any shake moves it.
+constexpr float kBackdropBleed = 16;
+
+// The colour most of the picture shows: its ground, beneath the specks and lines drawn on it. Black
+// when it has no pixels to read.
+std::uint32_t groundColourOf(const std::shared_ptr<engine::Texture>& texture) {
+    if (!texture || !texture->data()) return 0x000000;
+    const auto& region = texture->region();
+    const int w = static_cast<int>(region.width), h = static_cast<int>(region.height);
+    if (w <= 0 || h <= 0) return 0x000000;
+    const auto rgba = texture->data()->copyRegion(static_cast<int>(region.x), static_cast<int>(region.y), w, h);
+    std::unordered_map<std::uint32_t, int> counts;
+    std::uint32_t best = 0x000000;
+    int bestCount = 0;
+    // Every third pixel of every third row is plenty to find the colour that fills most of it.
+    for (int y = 0; y < h; y += 3) {
+        for (int x = 0; x < w; x += 3) {
+            const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 4;
+            if (at + 3 >= rgba.size() || rgba[at + 3] != 0xFF) continue;
+            const std::uint32_t colour = (std::uint32_t{rgba[at]} << 16) | (std::uint32_t{rgba[at + 1]} << 8) | rgba[at + 2];
+            if (const int n = ++counts[colour]; n > bestCount) {
+                bestCount = n;
+                best = colour;
+            }
+        }
+    }
+    return best;
+}
 
 // A missing picture gives a strip of no size, which draws nothing.
 std::shared_ptr<GroundStrip> stripOf(std::shared_ptr<engine::Texture> texture, const std::string& name) {
@@ -42,6 +75,16 @@ void GroundLayer::create(std::string_view map) {
     strips_.clear();
     atlas_ = groundAtlas(map);
     const auto atlas = Assets::getAtlas(atlas_);
+    // The screen's shake moves the ground off an edge of the screen: the ground's colour lies
+    // beneath it, so that no black shows there.
+    if (backdrop_) container->removeChild(backdrop_, true);
+    const auto bottom = atlas ? atlas->getTexture(atlas_ + kSuffixes[0]) : nullptr;
+    backdrop_ = engine::Quad::create(static_cast<float>(R::SCREEN_WIDTH) + 2 * kBackdropBleed,
+                                     static_cast<float>(R::SCREEN_HEIGHT) + 2 * kBackdropBleed, groundColourOf(bottom));
+    backdrop_->setName("groundBackdrop");
+    backdrop_->setTouchable(false);
+    backdrop_->setPosition(-kBackdropBleed, -kBackdropBleed);
+    container->addChild(backdrop_);
     for (int i = 0; i < kStrips; ++i) {
         const std::string picture = atlas_ + kSuffixes[i];
         auto strip = stripOf(atlas ? atlas->getTexture(picture) : nullptr, picture);

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class Quad;
 }
 
 // The battle's scrolling ground, at the bottom of the screen's stack: six strips of two rows each
@@ -15,6 +16,7 @@ class Image;
 // "_2" and "_1" again, the topmost just above the screen. Each advance slides them one row down;
 // every second advance the strip that left the screen at the bottom is dropped and one showing the
 // new bottom strip's picture enters above the top, so the five pictures repeat as the heroes go.
+// Beneath them lies a backdrop of the ground's colour that reaches past the screen's edges.
 class GroundLayer : public GameObject {
 public:
     static constexpr int kStripHeight = 192;
@@ -34,6 +36,8 @@ public:
 
     // Bottom to top.
     const std::vector<std::shared_ptr<engine::Image>>& strips() const { return strips_; }
+    // Beneath the strips: the ground's colour over the screen and a little past its edges.
+    const std::shared_ptr<engine::Quad>& backdrop() const { return backdrop_; }
     bool isScrolling() const { return scrolling_; }
 
 private:
@@ -41,6 +45,7 @@ private:
 
     std::string atlas_;
     std::vector<std::shared_ptr<engine::Image>> strips_;
+    std::shared_ptr<engine::Quad> backdrop_;
     bool scrolling_ = false;
     // Scrolls since the last strip exchange: 0 or 1 between scrolls.
     int scrolls_ = 0;

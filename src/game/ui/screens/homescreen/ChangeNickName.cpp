@@ -52,8 +52,8 @@ bool allowed(std::uint32_t cp) {
            (cp >= 0x4E00 && cp <= 0x9FA5);
 }
 
-void hint(std::string_view key, int y, int ms = 1000) {
-    Misc::showHint(Misc::lang(key), nullptr, {}, 0, y, ms);
+void hint(std::string_view key, int y, int ms = 1000, Misc::Callback onDone = {}) {
+    Misc::showHint(Misc::lang(key), nullptr, std::move(onDone), 0, y, ms);
 }
 
 void releaseLatch() { MainData::isTimeDelayed = false; }
@@ -160,6 +160,19 @@ void ChangeNickName::removeInput() {
     input_.reset();
 }
 
+Misc::Callback ChangeNickName::revealInput() {
+    std::weak_ptr<GameObject> self = weak_from_this();
+    return [self] {
+        auto window = std::static_pointer_cast<ChangeNickName>(self.lock());
+        if (window && window->input_) window->input_->show();
+    };
+}
+
+void ChangeNickName::hideInput() {
+    // The field lies above everything drawn, the dialogs and hints too.
+    if (input_) input_->hide();
+}
+
 void ChangeNickName::onChange() {
     // Without the offer there is no price to ask.
     if (!offer_) return;
@@ -170,19 +183,25 @@ void ChangeNickName::onChange() {
         checkName(input_ ? input_->text() : "", UserData::userInfo.name, UserData::userInfo.money(), price);
     if (!check.refusal.empty()) {
         if (check.emptiesInput && input_) input_->setText("");
-        hint(check.refusal, kHintY, check.hintMs);
+        hideInput();
+        hint(check.refusal, kHintY, check.hintMs, revealInput());
         releaseLatch();
         return;
     }
     if (check.tooPoor) {
+        hideInput();
         // The shop opens with the latch free.
         Misc::showPayMoneyDialog(
             Misc::lang("not_enough_money"),
-            [] {
+            [reveal = revealInput()] {
                 releaseLatch();
+                reveal();
                 if (MainData::wStatus() != R::WINDOW_STATUS_SHOP) Misc::redirect(R::WINDOW_STATUS_SHOP);
             },
-            &releaseLatch);
+            [reveal = revealInput()] {
+                releaseLatch();
+                reveal();
+            });
         return;
     }
     confirm(check.name, price);
@@ -193,25 +212,35 @@ void ChangeNickName::confirm(const std::string& name, int price) {
         StringUtil::replaceFirst(Misc::lang("change_race_needmoney"), "{money}", std::to_string(price)) + "\n" +
         Misc::lang("is_change_nickname");
     std::weak_ptr<GameObject> self = weak_from_this();
+    const auto reveal = revealInput();
+    hideInput();
     Misc::showSelectWindows(
         message,
-        [self, name, price] {
+        [self, name, price, reveal] {
             if (UserData::userInfo.money() < price) {
                 // The recharge window opens with the latch free.
                 Misc::showPayMoneyDialog(
                     Misc::lang("not_enough_money"),
-                    [] {
+                    [reveal] {
                         releaseLatch();
+                        reveal();
                         Misc::goRecharge();
                     },
-                    &releaseLatch);
+                    [reveal] {
+                        releaseLatch();
+                        reveal();
+                    });
                 return;
             }
+            reveal();
             auto window = std::static_pointer_cast<ChangeNickName>(self.lock());
             if (!window) return releaseLatch();
             window->send(name, price);
         },
-        &releaseLatch);
+        [reveal] {
+            releaseLatch();
+            reveal();
+        });
 }
 
 void ChangeNickName::send(const std::string& name, int price) {
@@ -226,11 +255,14 @@ void ChangeNickName::send(const std::string& name, int price) {
         if (UserData::myChallengeData)
             for (const auto& arena : *UserData::myChallengeData)
                 if (arena) arena->title = Misc::getTitleName(name, arena->level_type);
+        Misc::Callback reveal;
         if (auto window = std::static_pointer_cast<ChangeNickName>(self.lock())) {
             if (window->input_) window->input_->setText("");
             window->newName_.clear();
+            window->hideInput();
+            reveal = window->revealInput();
         }
-        hint("change_nickname_success", kSuccessHintY);
+        hint("change_nickname_success", kSuccessHintY, 1000, std::move(reveal));
         releaseLatch();
     });
 }

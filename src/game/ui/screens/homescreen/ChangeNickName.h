@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ private:
     void confirm(const std::string& name, int price);
     void send(const std::string& name, int price);
     void removeInput();
+    // The field is hidden while a dialog or hint of the window is up (it would lie over it) and shown
+    // again when that goes; the callback does nothing once the window has gone.
+    void hideInput();
+    std::function<void()> revealInput();
 
     std::shared_ptr<const ShopBuyModel> offer_;
     std::shared_ptr<engine::TextInput> input_;

@@ -1,5 +1,6 @@
 #include "ui/screens/homescreen/HomeScreen.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Game.h"
@@ -37,7 +38,8 @@ constexpr std::string_view kBottomGround = "bg_bottom";
 constexpr std::string_view kTopGround = "bg_top";
 constexpr std::string_view kWindowChild = "window";
 
-constexpr int kNoticeY = 810;
+// What holds the ticker hidden while the pre-battle window is shown.
+constexpr char kWarReadyHold = 0;
 constexpr int kFirstEntryMs = 600;
 constexpr double kEntrySeconds = 2;
 constexpr int kHoldMs = 6000;
@@ -230,14 +232,11 @@ void HomeScreen::updateWindow(int state) {
         currentWindow = window;
         lastState = state;
 
+        // The pre-battle window holds the ticker hidden like any other holder, so that leaving it
+        // does not show the ticker under a window that hides it too.
+        if (state == R::WINDOW_STATUS_WARREADY) hideTicker(&kWarReadyHold);
+        else showTicker(&kWarReadyHold);
         if (noticeText) {
-            if (state == R::WINDOW_STATUS_WARREADY) {
-                noticeText->setAlpha(0);
-                quad->setAlpha(0);
-            } else if (MainData::wLastStatus == R::WINDOW_STATUS_WARREADY) {
-                noticeText->setAlpha(1);
-                quad->setAlpha(1);
-            }
             const bool hidden = state == R::WINDOW_STATUS_FIGHTFINISH || state == R::STATE_AWARDFRIENDSHIPEFFECT ||
                                 state == R::STATE_AWARDLIFESTONEEFFECT;
             noticeText->setVisible(!hidden);
@@ -311,11 +310,26 @@ void HomeScreen::showUserInfo() {
 
 // ---------------------------------------------------------------- the notice ticker
 
-void HomeScreen::setTickerAlpha(float alpha) {
+void HomeScreen::hideTicker(const void* holder) {
+    const auto& home = homeScreen;
+    if (!home || !holder) return;
+    auto& holders = home->tickerHolders_;
+    if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
+    home->applyTickerAlpha();
+}
+
+void HomeScreen::showTicker(const void* holder) {
     const auto& home = homeScreen;
     if (!home) return;
-    if (home->noticeText) home->noticeText->setAlpha(alpha);
-    if (home->quad) home->quad->setAlpha(alpha);
+    auto& holders = home->tickerHolders_;
+    holders.erase(std::remove(holders.begin(), holders.end(), holder), holders.end());
+    home->applyTickerAlpha();
+}
+
+void HomeScreen::applyTickerAlpha() {
+    const float alpha = tickerHidden() ? 0.f : 1.f;
+    if (noticeText) noticeText->setAlpha(alpha);
+    if (quad) quad->setAlpha(alpha);
 }
 
 bool HomeScreen::noticesLoaded() const {
@@ -359,6 +373,8 @@ void HomeScreen::createNotice() {
     noticeText->setHAlign(engine::HAlign::Left);
     noticeText->setTouchable(false);
     noticeText->setY(kNoticeY);
+    // A window may have hidden the ticker before its first notice came.
+    applyTickerAlpha();
     container->addChild(noticeText);
     setNoticeText();
     after(kFirstEntryMs, [](HomeScreen& s) { s.noticeTextFadeIn(); });

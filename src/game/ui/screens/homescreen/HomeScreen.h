@@ -30,6 +30,8 @@ public:
     ~HomeScreen() override;
 
     static constexpr int kWindowSlots = 86;
+    // The top of the ticker's line.
+    static constexpr int kNoticeY = 810;
 
     // The home screen on the stage; null once it has left.
     static inline std::shared_ptr<HomeScreen> homeScreen;
@@ -54,8 +56,13 @@ public:
     std::shared_ptr<engine::TextField> noticeText;
     // A strip that windows fade together with the ticker; never shown.
     std::shared_ptr<engine::Quad> quad;
-    // Fades the ticker of the home screen on the stage (and its strip) to that opacity; nothing without one.
-    static void setTickerAlpha(float alpha);
+    // The ticker (text and strip) of the home screen on the stage is transparent while anything holds
+    // it hidden and shows again when the last holder lets go, so that one window's show cannot undo
+    // another's hide. A holder is an address that stays put until it lets go; letting go of what was
+    // not held changes nothing. Without a home screen nothing is held.
+    static void hideTicker(const void* holder);
+    static void showTicker(const void* holder);
+    bool tickerHidden() const { return !tickerHolders_.empty(); }
 
     // Per frame: the first frame after the game has started draws the status bar and starts the
     // ticker; then the ticker step, the window switch, the status-bar touch and the children.
@@ -94,6 +101,7 @@ private:
     bool noticesLoaded() const;
     void after(int ms, std::function<void(HomeScreen&)> step);
     void cancelTicker();
+    void applyTickerAlpha();
 
     std::string noticeStr_;
     int noticeIndex_ = 0;
@@ -104,6 +112,7 @@ private:
     float stageWidth_ = 640;
     float speed_ = 1;
     std::vector<engine::TimerId> noticeTimers_;
+    std::vector<const void*> tickerHolders_;
 
     std::shared_ptr<engine::Sprite> userInfoPanel_;
     engine::Rect topBar_{0, 0, 640, 146};

@@ -36,9 +36,9 @@ std::optional<int> idOf(std::string_view text) {
     return value;
 }
 
-void showBottomMenu() {
+void showBottomMenu(const void* bar) {
     if (HomeScreen::addHomeScreenBtnSprite) HomeScreen::addHomeScreenBtnSprite->setVisible(true);
-    HomeScreen::setTickerAlpha(1);
+    HomeScreen::showTicker(bar);
 }
 
 }  // namespace
@@ -223,7 +223,7 @@ void MultiSelectScroll::openBar() {
     bar_->container->setName(bar_->name);
     Misc::hideHomeBtn(bar_->container);
     // The ticker would run across the bar's boxes.
-    HomeScreen::setTickerAlpha(0);
+    HomeScreen::hideTicker(bar_.get());
     if (!settings.bar.totalLabel.empty())
         addBox(settings.bar.totalLabel, kTotalRowY, totalText_, settings.bar.totalIcon, settings.bar.totalIconScale);
     if (!settings.bar.countLabel.empty()) addBox(settings.bar.countLabel, kCountRowY, countText_, "", 1);
@@ -241,9 +241,14 @@ void MultiSelectScroll::openBar() {
         });
     }
     // Whichever way the window goes, the bottom menu comes back with it.
-    bar_->container->addEventListener(engine::events::RemovedFromStage, [self](engine::Event& e) {
+    // The ticker's hold goes with the bar even when the list has gone first.
+    const void* hold = bar_.get();
+    const engine::EventDispatcher* shown = bar_->container.get();
+    bar_->container->addEventListener(engine::events::RemovedFromStage, [self, hold, shown](engine::Event& e) {
+        if (e.target() != shown) return;
+        HomeScreen::showTicker(hold);
         auto list = std::static_pointer_cast<MultiSelectScroll>(self.lock());
-        if (list && list->bar_ && e.target() == list->bar_->container.get()) showBottomMenu();
+        if (list && list->bar_ && list->bar_->container.get() == shown) showBottomMenu(hold);
     });
     topContainer->addChild(bar_->container);
     childrens.put(bar_->name, bar_);
@@ -259,7 +264,7 @@ void MultiSelectScroll::closeBar() {
     bar->dispose();
     countText_.reset();
     totalText_.reset();
-    showBottomMenu();
+    showBottomMenu(bar.get());
 }
 
 void MultiSelectScroll::clearSelection() {

@@ -30,11 +30,15 @@ ShowInfoBase::ShowInfoBase() : clock_(std::make_shared<engine::Juggler>()) {
     addedListener_ = container->addEventListener(engine::events::AddedToStage, [this](engine::Event& e) {
         if (e.target() == container.get()) setUp();
     });
+    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [this](engine::Event& e) {
+        if (e.target() == container.get()) HomeScreen::showTicker(this);
+    });
 }
 
 ShowInfoBase::~ShowInfoBase() {
     // The container may outlive the node in someone's hands: it must not call back into it.
     container->removeEventListener(addedListener_);
+    container->removeEventListener(removedListener_);
     // A window that goes releases its display only: the overlay's clock must not stay behind in the
     // frame juggler.
     if (!closed_) stop();
@@ -59,7 +63,7 @@ void ShowInfoBase::setUp() {
 }
 
 void ShowInfoBase::initBase() {
-    HomeScreen::setTickerAlpha(0);
+    HomeScreen::hideTicker(this);
 }
 
 void ShowInfoBase::createBackGround() {
@@ -239,7 +243,7 @@ void ShowInfoBase::onCloseClick() {
     stop();
     die = true;
     MainData::isPause = false;
-    HomeScreen::setTickerAlpha(1);
+    HomeScreen::showTicker(this);
     // Off the display at once; the parent's next update drops the node and releases the container.
     container->removeFromParent();
 }
@@ -247,5 +251,6 @@ void ShowInfoBase::onCloseClick() {
 void ShowInfoBase::dispose() {
     closed_ = true;
     stop();
+    HomeScreen::showTicker(this);
     GameObject::dispose();
 }

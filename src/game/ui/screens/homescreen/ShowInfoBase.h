@@ -28,9 +28,9 @@
 // disposing it cancels them.
 //
 // The list windows that open an overlay set MainData::isPause first and add it to the current
-// screen; onCloseClick clears isPause, gives the home screen's ticker back its alpha, takes the
-// container off the display and sets die, so that the screen's next update drops the node and
-// releases the container, once.
+// screen; onCloseClick clears isPause, lets go of the home screen's ticker, takes the container off
+// the display and sets die, so that the screen's next update drops the node and releases the
+// container, once. An overlay that leaves the stage any other way lets go of the ticker too.
 class ShowInfoBase : public GameObject {
 public:
     ShowInfoBase();
@@ -59,7 +59,8 @@ public:
     bool isCanMove = true;
     bool isStopPropagation = true;
 
-    // Hides the home screen's notice ticker; a subclass calls it when it opens.
+    // Holds the home screen's notice ticker hidden until the overlay closes or leaves the stage; a
+    // subclass calls it when it opens.
     virtual void initBase();
     virtual void initBg() {}
     virtual void createBackGround();
@@ -104,4 +105,5 @@ private:
     std::vector<engine::TimerId> timers_;
     std::shared_ptr<engine::Juggler> clock_;
     engine::ListenerId addedListener_ = 0;
+    engine::ListenerId removedListener_ = 0;
 };

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Quad.h"
 #include "engine/RenderSupport.h"
 #include "engine/Stage.h"
 #include "engine/Sprite.h"
@@ -113,7 +115,7 @@ TEST_F(GroundLayerTest, EverySecondAdvanceExchangesOneStripSoThePicturesRepeat) 
     // The second: the strip below the screen is gone and the new bottom's picture enters above the top.
     EXPECT_EQ(strips(), (Strips{{"river_5", 768}, {"river_4", 576}, {"river_3", 384}, {"river_2", 192},
                                 {"river_1", 0}, {"river_5", -192}}));
-    EXPECT_EQ(ground().container->numChildren(), 6);
+    EXPECT_EQ(ground().container->numChildren(), 7) << "the six strips and the backdrop beneath them";
     for (int i = 0; i < 4; ++i) {
         ground().scroll();
         runSeconds(0.5);
@@ -168,5 +170,38 @@ TEST_F(GroundLayerTest, TheStripsStayJoinedAtEveryOffsetOfAShake) {
         EXPECT_FLOAT_EQ(screen.container->x(), offset);
         EXPECT_EQ(seamPixels(still, render(), offset), 0) << "frame " << frame << " offset " << offset;
         if (frame == 0) stage().saveScreenshot("battle_shake_frame.png");
+    }
+}
+
+// The shake moves the screen's container right and down: beside the ground's left edge the ground's
+// colour shows, not the black stage.
+TEST_F(GroundLayerTest, TheGroundsColourShowsBesideTheShakenScreen) {
+    const struct {
+        const char* map;
+        std::uint32_t colour;  // the picture's ground
+    } cases[] = {{"river", 0x4f9dbd}, {"plain", 0x7fb069}, {"cave", 0x5c4b3b}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        useMission({"..s..."}, c.map);
+        openBattleScreen();
+        auto& screen = *battleScreen();
+        ASSERT_TRUE(ground().backdrop());
+        EXPECT_EQ(ground().backdrop()->colour(), c.colour);
+        EXPECT_EQ(ground().container->getChildIndex(ground().backdrop().get()), 0) << "beneath the strips";
+        screen.container->setPosition(5, 5);
+        const Frame shaken = render();
+        const testing_support::Rgba want{static_cast<int>(c.colour >> 16), static_cast<int>((c.colour >> 8) & 0xFF),
+                                         static_cast<int>(c.colour & 0xFF), 255};
+        int black = 0, other = 0;
+        for (const int y : {20, 300, 500, 700, 950})
+            for (int x = 0; x < 5; ++x) {
+                const auto p = testing_support::pixelAt(shaken.rgba, shaken.width, x, y);
+                if (p.r + p.g + p.b < 30) ++black;
+                else if (std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) > 24) ++other;
+            }
+        EXPECT_EQ(black, 0);
+        EXPECT_EQ(other, 0);
+        if (std::string_view(c.map) == "river") stage().saveScreenshot("battle_shake_edge.png");
+        screen.container->setPosition(0, 0);
     }
 }

@@ -193,6 +193,67 @@ TEST_F(ChangeNickNameTest, AFormErrorHintsAndFreesTheButton) {
     EXPECT_TRUE(renames().empty());
 }
 
+// The field lies above everything drawn: it steps aside while a dialog or hint of the window is up
+// and comes back when that goes, whichever way.
+TEST_F(ChangeNickNameTest, TheFieldStepsAsideWhileADialogOrHintIsUp) {
+    auto window = openRename();
+    ASSERT_TRUE(window);
+    const auto field = [&] { return window->input(); };
+
+    // A refusal's hint (the longest one, of the characters).
+    type("ab-cd");
+    tapChange();
+    ASSERT_TRUE(shows(LangManager::lang("input_limit")));
+    EXPECT_FALSE(field()->visible());
+    seconds(1.5);
+    EXPECT_FALSE(field()->visible()) << "the hint is still up";
+    seconds(1.5);
+    EXPECT_FALSE(shows(LangManager::lang("input_limit")));
+    EXPECT_TRUE(field()->visible());
+
+    // The pay dialog before any question, cancelled.
+    UserData::userInfo.setMoney(99);
+    type("悟空");
+    tapChange();
+    ASSERT_TRUE(dialog("showPayMoneyDialog"));
+    EXPECT_FALSE(field()->visible());
+    tapDialog("showPayMoneyDialog", "combtncancel_");
+    EXPECT_TRUE(field()->visible());
+
+    // The question, cancelled.
+    UserData::userInfo.setMoney(150);
+    tapChange();
+    ASSERT_TRUE(dialog("selectDialog"));
+    EXPECT_FALSE(field()->visible());
+    tapDialog("selectDialog", "combtncancel_");
+    EXPECT_TRUE(field()->visible());
+
+    // The question answered yes with the money spent meanwhile: the pay dialog follows it, cancelled.
+    tapChange();
+    UserData::userInfo.setMoney(50);
+    tapDialog("selectDialog", "combtnok_");
+    ASSERT_TRUE(dialog("showPayMoneyDialog"));
+    EXPECT_FALSE(field()->visible());
+    tapDialog("showPayMoneyDialog", "combtncancel_");
+    EXPECT_TRUE(field()->visible());
+
+    // The question answered yes: the field is back while the answer is awaited, aside while the
+    // success hint shows, and back after it.
+    UserData::userInfo.setMoney(150);
+    tapChange();
+    tapDialog("selectDialog", "combtnok_");
+    EXPECT_TRUE(field()->visible());
+    const auto sent = renames();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(http().complete(sent[0].id, R"({"ret":0,"name":"悟空"})"));
+    frames(1);
+    ASSERT_TRUE(shows(LangManager::lang("change_nickname_success")));
+    EXPECT_FALSE(field()->visible());
+    seconds(2);
+    EXPECT_TRUE(field()->visible());
+    EXPECT_FALSE(MainData::isTimeDelayed);
+}
+
 TEST_F(ChangeNickNameTest, TooLittleMoneyOffersTheShopBeforeAnyConfirmation) {
     UserData::userInfo.setMoney(99);
     openRename();

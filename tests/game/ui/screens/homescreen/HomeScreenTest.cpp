@@ -16,6 +16,7 @@
 #include "dataclass/NoticeModel.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
+#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "engine/Xml.h"
 #include "manager/DataAssets.h"
@@ -503,6 +504,63 @@ TEST_F(HomeScreenTest, TheTickerHidesForTheResultAndFadesForTheBattlePrep) {
     MainData::setWStatus(0);
     frames(1);
     EXPECT_TRUE(text->visible());
+}
+
+// Several things may hide the ticker at once (an overlay over a list with its bar, the battle prep):
+// one letting go must not show it under another.
+TEST_F(HomeScreenTest, TheTickerShowsOnlyOnceEveryHolderHasLetGo) {
+    notices({"一"});
+    logWindow(R::WINDOW_STATUS_WARREADY);
+    logWindow(R::WINDOW_STATUS_MISSION);
+    MainData::setWStatus(0);
+    openHome();
+    auto text = home()->noticeText;
+    ASSERT_TRUE(text);
+    const auto alpha = [&] {
+        EXPECT_FLOAT_EQ(home()->quad->alpha(), text->alpha()) << "the strip follows the text";
+        return text->alpha();
+    };
+    const char overlay = 0, bar = 0, stranger = 0;
+    HomeScreen::hideTicker(&overlay);
+    HomeScreen::hideTicker(&bar);
+    HomeScreen::hideTicker(&bar);
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    HomeScreen::showTicker(&bar);
+    EXPECT_FLOAT_EQ(alpha(), 0) << "the overlay still holds it";
+    HomeScreen::showTicker(&stranger);
+    HomeScreen::showTicker(&bar);
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    HomeScreen::showTicker(&overlay);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+
+    // The battle prep's own hiding, and a window after it that hides the ticker as it comes in.
+    MainData::setWStatus(R::WINDOW_STATUS_WARREADY);
+    frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    HomeScreen::hideTicker(&overlay);
+    MainData::setWStatus(R::WINDOW_STATUS_MISSION);
+    frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 0) << "leaving the battle prep lets go of its hold only";
+    HomeScreen::showTicker(&overlay);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    MainData::setWStatus(0);
+    frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+
+    // A ticker made after the hide starts hidden; a new home screen holds nothing.
+    UserData::noticeDatas.reset();
+    openHome();
+    HomeScreen::hideTicker(&overlay);
+    auto asked = testing_support::requestsFor(http(), "notice");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(http().complete(asked[0].id, R"({"ret":0,"n1":{"id":1,"type":1,"message":"维护公告"}})"));
+    frames(1);
+    ASSERT_TRUE(home()->noticeText);
+    EXPECT_FLOAT_EQ(home()->noticeText->alpha(), 0);
+    openHome();
+    ASSERT_TRUE(home()->noticeText);
+    EXPECT_FLOAT_EQ(home()->noticeText->alpha(), 1);
+    EXPECT_FALSE(home()->tickerHidden());
 }
 
 TEST_F(HomeScreenTest, PressingTheStatusBarShowsTheLevelPanelUntilTheFingerLifts) {

@@ -42,7 +42,8 @@ void ChallengeArenaScroll::build() {
 void ChallengeArenaScroll::redraw() {
     if (!built_) return show();
     setDataArr(records());
-    refreshContainer(0);
+    // The rows or the cue, never both: the cue comes only with no row to show.
+    refreshContainer(0, false);
     addExtraHeight();
 }
 

@@ -11,7 +11,6 @@
 #include "ui/Misc.h"
 #include "ui/screens/homescreen/furnaces/FurnaceBase.h"
 #include "ui/screens/homescreen/furnaces/FurnaceCreate.h"
-#include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/StringUtil.h"
 
 namespace {
@@ -35,10 +34,7 @@ FurnaceListItem::FurnaceListItem(std::weak_ptr<FurnaceCreate> window) : window_(
     isStopPropagation = false;
     FurnaceData::initFurnaceCode();
     panelNum = static_cast<int>(FurnaceData::furnaceCodeArr.size());
-    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { HomeScreen::setTickerAlpha(1); });
 }
-
-FurnaceListItem::~FurnaceListItem() { container->removeEventListener(removedListener_); }
 
 void FurnaceListItem::createBackGround() {
     auto surface = engine::Quad::create(static_cast<float>(R::SCREEN_WIDTH), kSurfaceHeight, 0x000000);

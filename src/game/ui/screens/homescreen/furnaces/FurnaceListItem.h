@@ -16,13 +16,13 @@ class FurnaceCreate;
 // price in money and the brewing cost in gold. Every kind change sets FurnaceData's furnaceType and
 // furnacesCreateMoney and has the window reset its count (defaultNum).
 //
-// Its touches also reach the window beneath; it hides the home screen's ticker while it is shown.
+// Its touches also reach the window beneath; it holds the home screen's ticker hidden while it is on
+// the stage, also while the slave picker's bar comes and goes over it.
 class FurnaceListItem : public ShowInfoBase {
 public:
     static constexpr std::string_view kName = "SlitherBase";
 
     explicit FurnaceListItem(std::weak_ptr<FurnaceCreate> window = {});
-    ~FurnaceListItem() override;
 
     int crtElixirNum = 0;
 
@@ -52,5 +52,4 @@ private:
 
     std::weak_ptr<FurnaceCreate> window_;
     std::shared_ptr<FurnaceBase> page_;
-    engine::ListenerId removedListener_ = 0;
 };

@@ -97,7 +97,7 @@ void FurnaceMy::showStoves() {
     }
     buildSlider();
     // Tappable even when the first stove has finished; the time check refuses it then.
-    fireOn_ = true;
+    fire_.enable(true);
 }
 
 void FurnaceMy::buildSlider() {

@@ -12,7 +12,6 @@
 #include "ui/screens/homescreen/furnaces/FurnaceBase.h"
 #include "ui/screens/homescreen/furnaces/FurnaceEventPanel.h"
 #include "ui/screens/homescreen/furnaces/FurnaceMy.h"
-#include "ui/screens/homescreen/HomeScreen.h"
 
 namespace {
 
@@ -48,10 +47,7 @@ FurnaceMyStoveList::FurnaceMyStoveList(Stoves stoves, bool showSeats, bool showE
         stoves_.push_back(std::move(stove));
     }
     panelNum = static_cast<int>(stoves_.size());
-    removedListener_ = container->addEventListener(engine::events::RemovedFromStage, [](engine::Event&) { HomeScreen::setTickerAlpha(1); });
 }
-
-FurnaceMyStoveList::~FurnaceMyStoveList() { container->removeEventListener(removedListener_); }
 
 FurnaceMyStoveList::Host* FurnaceMyStoveList::host() const {
     if (auto h = host_.lock()) return h.get();

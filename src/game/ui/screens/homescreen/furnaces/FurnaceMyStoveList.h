@@ -20,8 +20,7 @@ class FurnaceEventPanel;
 // each opening; no page changes while it loads or shows.
 //
 // The slider builds at once when it joins the stage; it sets FurnaceData::currentStove to the stove
-// on show. Its touches also reach the window beneath, and it leaves the home screen's ticker as it is
-// (and fully visible once the slider leaves the stage).
+// on show. Its touches also reach the window beneath, and it leaves the home screen's ticker as it is.
 class FurnaceMyStoveList : public ShowInfoBase {
 public:
     // The window whose fire and collect buttons the slider switches.
@@ -42,7 +41,6 @@ public:
     // Without a host, the own-stoves window (FurnaceMy::_this) hosts while its state is shown.
     FurnaceMyStoveList(Stoves stoves, bool showSeats = false, bool showEvents = false,
                        std::weak_ptr<Host> host = {});
-    ~FurnaceMyStoveList() override;
 
     // R of currentStove anew, with the host's buttons and the cells.
     void getStoveTime();
@@ -97,5 +95,4 @@ private:
     int tenths_ = 0;
     bool marked_ = false;
     double mark_ = 0;
-    engine::ListenerId removedListener_ = 0;
 };

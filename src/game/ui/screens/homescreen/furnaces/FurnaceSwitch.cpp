@@ -3,8 +3,15 @@
 #include "engine/ColorMatrixFilter.h"
 #include "ui/UIButton.h"
 
-void FurnaceSwitch::set(bool on, bool grey) {
+void FurnaceSwitch::enable(bool on) {
     on_ = on;
+    if (!button) return;
+    if (!click_) click_ = button->clickSound;
+    button->clickSound = on ? *click_ : std::string();
+}
+
+void FurnaceSwitch::set(bool on, bool grey) {
+    enable(on);
     grey_ = grey;
     if (!button) return;
     const auto filter = grey ? engine::ColorMatrixFilter::saturation(-1) : nullptr;

@@ -9,6 +9,7 @@
 #include "ui/Misc.h"
 #include "ui/UIButton.h"
 #include "ui/character/heroes/Hero.h"
+#include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/StringUtil.h"
 
 namespace {
@@ -101,6 +102,20 @@ void TavernScroll::show(const Heroes& heroes, double* keepPrevY, int* keepCurren
     }
     isBuilt = true;
     open(listName_, records(heroes), window->container, window->childrens, recordSelects, keepPrevY, keepCurrentPanel);
+    holdTickerUnderPage();
+}
+
+void TavernScroll::holdTickerUnderPage() {
+    // The page number lies low, in the band the ticker runs through.
+    if (!labPageInfo || !labPageInfo->stage()) return;
+    const engine::Rect at = labPageInfo->getBounds(nullptr);
+    if (at.y + at.height <= HomeScreen::kNoticeY) return;
+    const void* hold = this;
+    HomeScreen::hideTicker(hold);
+    const engine::EventDispatcher* label = labPageInfo.get();
+    labPageInfo->addEventListener(engine::events::RemovedFromStage, [hold, label](engine::Event& e) {
+        if (e.target() == label) HomeScreen::showTicker(hold);
+    });
 }
 
 void TavernScroll::redraw(const Heroes& heroes, double offset) {

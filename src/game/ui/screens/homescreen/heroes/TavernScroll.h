@@ -43,6 +43,9 @@ protected:
     // Redraws the rows from the list at that offset.
     void redraw(const Heroes& heroes, double offset);
     void renewal(int price, std::function<void(std::function<void()>)> send, std::function<void()> done);
+    // While the page number lies in the ticker's band, the ticker is held hidden, until the number
+    // leaves the stage with its window.
+    void holdTickerUnderPage();
 
     std::string listName_;
     std::weak_ptr<GameObject> window_;

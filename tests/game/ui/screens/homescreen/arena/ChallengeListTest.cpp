@@ -127,6 +127,32 @@ TEST_F(ChallengeListTest, AnEmptyColourShowsItsCueAndAnotherColourReplacesIt) {
     EXPECT_FALSE(shows(LangManager::lang("orange") + LangManager::lang("challenge_list_null")));
 }
 
+// A colour change shows the new colour's rows or its cue, never both.
+TEST_F(ChallengeListTest, AColourShowsItsRowsOrItsCueNeverBoth) {
+    const auto cue = [](const char* colour) { return LangManager::lang(colour) + LangManager::lang("challenge_list_null"); };
+    enter();
+    answer("challenge_list", rows("white", {1}));
+    seconds(0.5);
+    const struct {
+        std::string_view card;
+        const char* colour;
+        std::vector<int> ids;
+        std::string answer;  // "" when the colour comes from the cache
+    } steps[] = {{R::UI_BLUE_CARD, "blue", {4}, rows("blue", {4})},
+                 {R::UI_ORANGE_CARD, "orange", {}, rows("orange", {})},
+                 {R::UI_GREEN_CARD, "green", {6, 7}, rows("green", {6, 7})},
+                 {R::UI_BLUE_CARD, "blue", {4}, ""}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.colour);
+        tap(std::string(step.card));
+        if (!step.answer.empty()) answer("challenge_list", step.answer);
+        seconds(0.5);
+        for (int id : step.ids) EXPECT_TRUE(stage().find("bg_" + std::to_string(id))) << id;
+        EXPECT_EQ(shows(cue(step.colour)), step.ids.empty());
+        EXPECT_FALSE(shows(cue("white")));
+    }
+}
+
 TEST_F(ChallengeListTest, OnlyAWonArenaFightFetchesTheColourAgain) {
     enter();
     answer("challenge_list", rows("white", {1}));

@@ -18,10 +18,13 @@
 #include "data/SystemData.h"
 #include "data/UserData.h"
 #include "dataclass/MyStoveModel.h"
+#include "dataclass/NoticeModel.h"
 #include "dataclass/SlaveModel.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "engine/HttpFakeClient.h"
+#include "engine/Quad.h"
+#include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
@@ -402,6 +405,41 @@ TEST_F(FurnaceCreateTest, ThePickerOffersFreeSlavesAndKeepsTheTickOrder) {
     ASSERT_EQ(sent("create_stove"), 1u);
     EXPECT_EQ(testing_support::requestParams(testing_support::requestsFor(http(), "create_stove").back())["slave"],
               "[201,202]");
+}
+
+// The ticker would run over the recipe's counts: it stays hidden while the slider is there, through
+// page swipes and the picker's bar coming and going, and shows again when the window goes.
+TEST_F(FurnaceCreateTest, TheTickerStaysHiddenUntilTheWindowGoes) {
+    UserData::noticeDatas.emplace();
+    auto notice = std::make_shared<NoticeModel>();
+    notice->message = "新服开启，登录即送体力！";
+    UserData::noticeDatas->push_back(notice);
+    auto w = open();
+    ASSERT_TRUE(w);
+    const auto ticker = home()->noticeText;
+    ASSERT_TRUE(ticker);
+    EXPECT_FLOAT_EQ(ticker->alpha(), 0);
+    EXPECT_FLOAT_EQ(home()->quad->alpha(), 0);
+
+    swipe(true);
+    EXPECT_EQ(FurnaceData::furnaceType, "copper_furnace");
+    EXPECT_FLOAT_EQ(ticker->alpha(), 0) << "after a page change";
+    swipe(false);
+
+    openPicker(*w);
+    tap("bg_10");
+    tap(std::string(R::UI_BG_SELECTEQUIP_ENTER));
+    EXPECT_FLOAT_EQ(ticker->alpha(), 0) << "after the picker's OK";
+    openPicker(*w);
+    tap(std::string(R::UI_BTN_CANCEL));
+    EXPECT_FLOAT_EQ(ticker->alpha(), 0) << "after the picker's cancel";
+    seconds(10);
+    EXPECT_FLOAT_EQ(ticker->alpha(), 0) << "while the notices run";
+
+    MainData::setWStatus(R::STATE_FURNACEFRIEND);
+    seconds(0.3);
+    EXPECT_FLOAT_EQ(ticker->alpha(), 1);
+    EXPECT_FLOAT_EQ(home()->quad->alpha(), 1);
 }
 
 TEST_F(FurnaceCreateTest, TheSeventhTickIsRefusedSilently) {

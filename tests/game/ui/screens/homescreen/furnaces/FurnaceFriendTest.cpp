@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "dataclass/MyStoveModel.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
+#include "engine/ColorMatrixFilter.h"
 #include "engine/HttpFakeClient.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
@@ -130,6 +133,47 @@ TEST_F(FurnaceFriendTest, NoFriendsShowTheCueAndGreyBothButtons) {
     EXPECT_TRUE(w->stealGrey());
     EXPECT_FALSE(w->isAddFire);
     EXPECT_FALSE(w->isClick);
+}
+
+// A switched-off button looks grey (both its pictures) and refuses taps outright: no click, no hint,
+// no question; a live one clicks.
+TEST_F(FurnaceFriendTest, AGreyButtonLooksGreyAndTakesNoTap) {
+    sound().add(std::string(R::MP3_CLICK), "/nonexistent/click.ogg");
+    UserData::playMusic = true;
+    UserData::warMusic = true;
+    const struct {
+        const char* name;
+        int friendCount;
+        std::int64_t elapsedMs;
+        bool stealLive;
+    } cases[] = {{"no friends", 0, 0, false}, {"a friend's finished stove", 1, kTotalMs + 1000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends(c.friendCount, {{0, {stove(1, 100, c.elapsedMs)}}});
+        auto w = open();
+        ASSERT_TRUE(w);
+        waitHintsOut();
+        const auto clicks = [&] {
+            return std::count_if(sound().plays().begin(), sound().plays().end(),
+                                 [](const auto& p) { return p.name == R::MP3_CLICK; });
+        };
+        const auto pictures = stage().findAll(std::string(R::UI_FURNACE_FIRE));
+        ASSERT_EQ(pictures.size(), 2u) << "the stone and its label";
+        for (const auto& picture : pictures)
+            EXPECT_TRUE(std::dynamic_pointer_cast<engine::ColorMatrixFilter>(picture->filter()));
+        const auto before = clicks();
+        ASSERT_TRUE(stage().tapOn(std::string(R::UI_FURNACE_FIRE)));
+        seconds(0.1);
+        EXPECT_EQ(clicks(), before);
+        EXPECT_FALSE(selectDialog());
+        EXPECT_FALSE(shows("时间到，不能再注火"));
+        EXPECT_FALSE(MainData::isTimeDelayed);
+
+        ASSERT_TRUE(stage().tapOn(std::string(R::UI_STEAL_FURNACE_MEDICINE)));
+        seconds(0.1);
+        EXPECT_EQ(clicks(), before + (c.stealLive ? 1 : 0));
+        seconds(2);
+    }
 }
 
 TEST_F(FurnaceFriendTest, TheCarouselShowsTheFriendsAndTheFirstIsChosenAtOnce) {

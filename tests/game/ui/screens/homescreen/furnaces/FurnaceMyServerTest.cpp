@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -173,6 +175,23 @@ TEST_F(FurnaceMyServerTest, AStoveCountsDownIsFiredFinishesAndIsCollected) {
     EXPECT_TRUE(UserData::myStoveData && UserData::myStoveData->empty());
     EXPECT_EQ(clientRelation(102), 0);
     EXPECT_TRUE(shows(std::string(FurnaceMy::kNoStove)));
+
+    // Without a stove both actions are grey and take no tap: no click, no hint.
+    EXPECT_TRUE(window()->fireGrey());
+    EXPECT_TRUE(window()->collectGrey());
+    const auto clicks = [&] {
+        const auto played = h->playedSounds();
+        return std::count(played.begin(), played.end(), std::string(R::MP3_CLICK));
+    };
+    const auto before = clicks();
+    for (const auto name : {R::UI_FURNACE_FIRE, R::UI_GET_FURNACE_MEDICINE}) {
+        tap(std::string(name));
+        EXPECT_FALSE(shows("没有创建丹炉")) << name;
+    }
+    EXPECT_EQ(clicks(), before);
+    EXPECT_FALSE(MainData::isTimeDelayed);
+    tap(std::string(R::UI_BUTTION_BACK));
+    EXPECT_EQ(clicks(), before + 1) << "a live button clicks";
 }
 
 TEST_F(FurnaceMyServerTest, SeveralStovesPageAndShowTheirKinds) {

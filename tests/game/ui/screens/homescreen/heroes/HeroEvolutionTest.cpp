@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@
 #include "dataclass/SystemDataModel.h"
 #include "engine/ColorMatrixFilter.h"
 #include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TextureAtlas.h"
+#include "manager/Assets.h"
 #include "manager/DataAssets.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
@@ -603,6 +609,77 @@ TEST_F(HeroEvolutionTest, LeavingKeepsTheHeroOnlyForThePickerAndThePreBattleWind
         frames(2);
         EXPECT_EQ(UserData::selectUpgradeHeroId, c.kept);
     }
+}
+
+// The level-up and evolution pages share one tab strip: the same grounds in the same places, each
+// page's own tab on the selected ground and the other on the plain one.
+TEST_F(HeroEvolutionTest, TheTabStripIsTheLevelUpPagesWithItsOwnTabSelected) {
+    struct Tab {
+        engine::Rect ground;
+        bool selected = false;
+        bool found = false;
+    };
+    const auto is = [](const engine::Image& image, std::string_view atlas, std::string_view name) {
+        const auto source = Assets::getAtlas(atlas);
+        const auto tex = source ? source->getTexture(std::string(name)) : nullptr;
+        const auto& mine = image.texture();
+        return tex && mine && tex->data() == mine->data() && tex->region().x == mine->region().x &&
+               tex->region().y == mine->region().y;
+    };
+    // Where the two labels stand and on what.
+    const auto strip = [&] {
+        std::vector<std::pair<engine::Rect, bool>> grounds;
+        std::vector<std::pair<std::string, engine::Rect>> labels;
+        std::vector<std::shared_ptr<engine::Image>> images;
+        std::function<void(const engine::Sprite&)> walk = [&](const engine::Sprite& parent) {
+            for (const auto& child : parent.children()) {
+                if (auto image = std::dynamic_pointer_cast<engine::Image>(child)) images.push_back(image);
+                if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child); sprite && sprite->visible()) walk(*sprite);
+            }
+        };
+        walk(stage().stage());
+        for (const auto& image : images) {
+            const auto at = image->getBounds(nullptr);
+            for (const std::string_view atlas : {R::ATLAS_UI_1, R::ATLAS_UI_2}) {
+                if (is(*image, atlas, "btn_selectedsmall")) grounds.emplace_back(at, true);
+                if (is(*image, atlas, "btn_unselectedsmall")) grounds.emplace_back(at, false);
+            }
+            if (is(*image, R::ATLAS_UI_2, "tx_shengji")) labels.emplace_back("升级", at);
+            if (is(*image, R::ATLAS_UI_1, "tx_jinhua")) labels.emplace_back("进化", at);
+        }
+        std::map<std::string, Tab> tabs;
+        for (const auto& [label, at] : labels) {
+            const float cx = at.x + at.width / 2, cy = at.y + at.height / 2;
+            for (const auto& [ground, selected] : grounds)
+                if (cx > ground.x && cx < ground.x + ground.width && cy > ground.y && cy < ground.y + ground.height)
+                    tabs[label] = {ground, selected, true};
+        }
+        return tabs;
+    };
+    MainData::setWStatus(R::WINDOW_STATUS_UpGrade);
+    frames(2);
+    auto levelUp = strip();
+    open(0);
+    auto evolution = strip();
+    for (const char* label : {"升级", "进化"}) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(levelUp[label].found);
+        ASSERT_TRUE(evolution[label].found) << "the label lies on a tab ground";
+        const auto& a = levelUp[label].ground;
+        const auto& b = evolution[label].ground;
+        EXPECT_EQ(std::vector<float>({a.x, a.y, a.width, a.height}), std::vector<float>({b.x, b.y, b.width, b.height}));
+    }
+    EXPECT_TRUE(levelUp["升级"].selected);
+    EXPECT_FALSE(levelUp["进化"].selected);
+    EXPECT_TRUE(evolution["进化"].selected);
+    EXPECT_FALSE(evolution["升级"].selected);
+    // Both tabs are as large, side by side.
+    EXPECT_EQ(levelUp["升级"].ground.width, levelUp["进化"].ground.width);
+    EXPECT_EQ(levelUp["升级"].ground.height, levelUp["进化"].ground.height);
+    screenshot("heroEvolution-tabs.png");
+    // The level-up tab leads back.
+    tap("tx_shengji");
+    EXPECT_EQ(MainData::wStatus(), R::WINDOW_STATUS_UpGrade);
 }
 
 TEST_F(HeroEvolutionTest, Screenshots) {

@@ -16,9 +16,11 @@
 #include "data/PrisonerData.h"
 #include "data/SystemData.h"
 #include "data/UserData.h"
+#include "dataclass/NoticeModel.h"
 #include "dataclass/SystemDataModel.h"
 #include "dataclass/UserWarehouseModel.h"
 #include "engine/HttpFakeClient.h"
+#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
@@ -299,6 +301,39 @@ TEST_F(TavernTest, SixMayBeChosenAndTheBarComesAndGoesWithTheChoice) {
     EXPECT_FALSE(list->barOpen());
     EXPECT_FALSE(ticked(*list, "Fox"));
     EXPECT_TRUE(bottomMenu());
+}
+
+// The page number lies in the ticker's band: the ticker stays hidden while the list shows it, also
+// after the bar has come and gone, and shows again when the window goes.
+TEST_F(TavernTest, ThePageNumberKeepsTheTickerHiddenUntilTheWindowGoes) {
+    UserData::noticeDatas.emplace();
+    auto notice = std::make_shared<NoticeModel>();
+    notice->message = "新服开启，登录即送体力！";
+    UserData::noticeDatas->push_back(notice);
+    answers["hero_pubs"] = listBody({{"SonGoku", 700}, {"Fox", 300}});
+    answers["hero_pubs_rent"] = listBody({{"Pigsy", 800, 2, 5}, {"TangMonk", 300}});
+    for (const int state : {R::WINDOW_STATUS_BUYHERO, R::WINDOW_STATUS_HIREHERO}) {
+        SCOPED_TRACE(state);
+        MainData::setWStatus(state);
+        openHome();
+        seconds(0.5);
+        std::shared_ptr<MultiSelectScroll> list = buyList();
+        if (!list) list = hireList();
+        ASSERT_TRUE(list && list->labPageInfo);
+        const auto ticker = home()->noticeText;
+        ASSERT_TRUE(ticker);
+        EXPECT_FLOAT_EQ(ticker->alpha(), 0);
+        const std::string code = state == R::WINDOW_STATUS_BUYHERO ? "Fox" : "Pigsy";
+        tapRow(*list, code);
+        ASSERT_TRUE(list->barOpen());
+        tapRow(*list, code);
+        ASSERT_FALSE(list->barOpen());
+        EXPECT_FLOAT_EQ(ticker->alpha(), 0) << "the bar's going leaves the page number's hold";
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        seconds(0.5);
+        EXPECT_FLOAT_EQ(ticker->alpha(), 1);
+        EXPECT_FLOAT_EQ(home()->quad->alpha(), 1);
+    }
 }
 
 TEST_F(TavernTest, ABuyOffersCapacityChecksMoneyAndSendsTheCodesInTheOrderChosen) {
