@@ -115,10 +115,11 @@ TEST_F(TaskDataTest, TitlesCountRewardsOfPiecesWithAMeasureWord) {
     for (const auto& t : tasks) {
         const std::string kind = t->reward.substr(0, t->reward.find(':'));
         const bool pieces = kind.starts_with("peento") || kind.starts_with("phoenix") || kind.ends_with("_elixir");
-        if (t->type == 3)
+        if (t->type == 3) {
             EXPECT_EQ(t->title, "升级奖励{v}{c}") << t->id;
-        else if (pieces)
+        } else if (pieces) {
             EXPECT_EQ(t->title.find("{v}{c}"), std::string::npos) << t->id << " " << t->title;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/ScreenTestEnv.h"
@@ -64,6 +67,21 @@ TEST_F(MiscScreenshotTest, AHintsBoxJoinsItsPiecesWithoutASeam) {
     screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
     Misc::showHint("15级开启擂台");  // six characters: a box 273 wide, centred
     stage().runSeconds(0.6);
+    // A renderer rounds a mirrored picture's edges apart from an upright one's, so every piece of
+    // the box stands on whole pixels.
+    const auto& layer = screen()->container;
+    const auto hint = std::dynamic_pointer_cast<engine::Sprite>(layer->getChildAt(layer->numChildren() - 1));
+    ASSERT_TRUE(hint);
+    int pieces = 0;
+    for (const auto& piece : hint->children()) {
+        if (!std::dynamic_pointer_cast<engine::Image>(piece)) continue;
+        const engine::Rect r = piece->getBounds(&stage().stage());
+        EXPECT_EQ(r.x, std::round(r.x)) << "piece " << pieces;
+        EXPECT_EQ(r.y, std::round(r.y)) << "piece " << pieces;
+        EXPECT_EQ(r.width, std::round(r.width)) << "piece " << pieces;
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 3);
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(stage().renderPixels(rgba, w, h));
