@@ -16,6 +16,7 @@
 #include "dataclass/UserWarehouseModel.h"
 #include "manager/R.h"
 #include "support/GameHarness.h"
+#include "support/GameProbe.h"
 #include "support/LocalServer.h"
 #include "support/ServerHomeEnv.h"
 #include "ui/dialog/BaseDialog.h"
@@ -59,6 +60,15 @@ TEST_F(RechargeCaptiveServerTest, APurchaseShortOfMoneyLeadsThroughRechargeToThe
     ASSERT_TRUE(runUntil([&] { return home()->lastState == R::STATE_RECHARGE && MainData::loadingNum == 0; }));
     h->runFrames(30);
     EXPECT_FALSE(MainData::isTimeDelayed);
+    // Each offer's detail line ends in its bonus text, never in a bare "+".
+    ASSERT_TRUE(UserData::rechargeInfo);
+    ASSERT_EQ(UserData::rechargeInfo->size(), 3u);
+    for (const auto& offer : *UserData::rechargeInfo) {
+        EXPECT_FALSE(offer->desc.empty()) << offer->code;
+        EXPECT_TRUE(testing_support::showsText(h->stage().stage(),
+                                               std::to_string(offer->money * 10) + "灵石+" + offer->desc))
+            << offer->code;
+    }
 
     // The offer of 6 for 60, tapped twice.
     ASSERT_TRUE(h->tapOn("bg_101"));

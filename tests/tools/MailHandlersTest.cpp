@@ -55,6 +55,7 @@ TEST_F(MailHandlers, GetDeliversEveryMailAndEmailNewOnlyWhatCameSince) {
         EXPECT_TRUE(engine::jhas(rows[0], key)) << key;
     EXPECT_FALSE(engine::jhas(rows[0], "delivered")) << "the server's own member stays at home";
     EXPECT_EQ(engine::jint(rows[7], "sender_id"), 101);
+    EXPECT_EQ(engine::jstr(rows[7], "title"), "青云剑客的来信");
     EXPECT_TRUE(engine::jget(mail("email_new", "", {{"time", "0"}}).json, "item").empty());
 
     // Another player writes: the next poll brings it, once.
@@ -70,7 +71,11 @@ TEST_F(MailHandlers, GetDeliversEveryMailAndEmailNewOnlyWhatCameSince) {
     const Answer fresh = mail("email_new", "", {{"time", "1766000000000"}});
     ASSERT_EQ(fresh.ret(), 0) << fresh.body;
     ASSERT_EQ(engine::jget(fresh.json, "item").size(), 1u);
-    EXPECT_EQ(engine::jstr(engine::jget(fresh.json, "item")[0], "content"), "在吗");
+    const Json& letter = engine::jget(fresh.json, "item")[0];
+    EXPECT_EQ(engine::jstr(letter, "content"), "在吗");
+    EXPECT_FALSE(engine::jstr(letter, "sender").empty());
+    EXPECT_EQ(engine::jstr(letter, "title"), engine::jstr(letter, "sender") + "的来信")
+        << "a letter opens with a title line naming its sender";
     EXPECT_TRUE(engine::jget(mail("email_new", "").json, "item").empty());
     EXPECT_EQ(engine::jget(mail("email", "get").json, "item").size(), 9u);
 }

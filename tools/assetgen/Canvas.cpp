@@ -143,14 +143,19 @@ void Canvas::verticalGradient(float x, float y, float w, float h, const Colour& 
 }
 
 void Canvas::text(const std::string& text, float x, float y, float w, float h, int size, const Colour& colour,
-                  const Colour& outline, bool bold) {
+                  const Colour& outline, bool bold, bool oneLine) {
     if (text.empty() || w <= 4 || h <= 4) return;
     engine::TextFormat f;
     f.size = std::max(6, size);
     f.bold = bold;
     f.colour = 0xFFFFFF;
     f.autoScale = true;
-    const engine::TextLayout layout = engine::TextLayout::make(text, f, w, h);
+    engine::TextLayout layout = engine::TextLayout::make(text, f, w, h);
+    // A word broken over two lines ("已完" over "成") reads worse than a smaller one on one line.
+    while (oneLine && layout.lines().size() > 1 && f.size > 6) {
+        f.size = std::min(f.size, layout.fontSize()) - 1;
+        layout = engine::TextLayout::make(text, f, w, h);
+    }
     const engine::TextBitmap bmp = engine::renderTextLayout(layout, w, h);
     if (bmp.width <= 0) return;
     auto stamp = [&](int ox, int oy, const Colour& c) {

@@ -44,8 +44,9 @@ public:
     void draw(const Canvas& other, int x, int y);
 
     // Text centred in a box, shrunk until it fits; an outline of the given colour when its alpha > 0.
+    // With oneLine it shrinks further rather than break the text into lines.
     void text(const std::string& text, float x, float y, float w, float h, int size, const Colour& colour,
-              const Colour& outline = {0, 0, 0, 0}, bool bold = true);
+              const Colour& outline = {0, 0, 0, 0}, bool bold = true, bool oneLine = false);
 
 private:
     template <typename Sdf>

@@ -21,6 +21,10 @@ int fontFor(float w, float h, float share = 0.5f) { return static_cast<int>(std:
 Colour textOn(const Colour& bg) { return bg.luminance() > 0.62f ? kInk : kWhite; }
 Colour outlineOn(const Colour& bg) { return bg.luminance() > 0.62f ? Colour{0, 0, 0, 0} : kInk.withAlpha(0.85f); }
 
+// A caption without a space is one word or name, which breaks badly ("已完" over "成"): it stays on
+// one line, smaller if need be.
+bool oneWord(const std::string& label) { return label.find(' ') == std::string::npos; }
+
 // Small deterministic generator for textures and jitter.
 struct Lcg {
     std::uint32_t s;
@@ -36,6 +40,14 @@ struct Ctx {
     float w, h;
     Colour colour;
 };
+
+// Extra "size" sets a caption's font size, for captions that stand side by side (the entries of one
+// menu) or that the look would make too small.
+int captionSize(const Ctx& x, int fallback) {
+    const auto it = x.p.extra.find("size");
+    if (it == x.p.extra.end()) return fallback;
+    return std::clamp(std::atoi(it->second.c_str()), 6, 200);
+}
 
 // A panel is opaque: a dialog or a form drawn on one hides what lies behind it. The rectangle may run
 // on past the left or right edge (extra "open": left, right or both) for a piece that joins another:
@@ -58,8 +70,9 @@ void panel(Ctx& x) {
     if (x1 - x0 > 3 * t && x.h > 3 * t)
         x.c.strokeRoundRect(x0 + t, t, x1 - x0 - 2 * t, x.h - 2 * t, std::max(0.f, r - t), 1, x.colour.lighter(0.35f));
     if (!x.p.label.empty())
-        x.c.text(x.p.label, 6, 4, x.w - 12, std::min(x.h - 8, 60.f), fontFor(x.w, std::min(x.h, 60.f), 0.55f),
-                 textOn(x.colour), outlineOn(x.colour));
+        x.c.text(x.p.label, 6, 4, x.w - 12, std::min(x.h - 8, 60.f),
+                 captionSize(x, fontFor(x.w, std::min(x.h, 60.f), 0.55f)), textOn(x.colour), outlineOn(x.colour), true,
+                 oneWord(x.p.label));
 }
 
 // A sunken slot or track: where a bar fills up or a picture stands.
@@ -111,7 +124,8 @@ void button(Ctx& x) {
     x.c.fillRoundRect(0, 0, x.w, x.h - 4, r, x.colour);
     x.c.fillRoundRect(3, 3, x.w - 6, (x.h - 4) * 0.45f, r * 0.8f, kWhite.withAlpha(0.18f));
     x.c.strokeRoundRect(0, 0, x.w, x.h - 4, r, 2, x.colour.darker(0.6f));
-    x.c.text(x.p.label, 4, 2, x.w - 8, x.h - 8, fontFor(x.w, x.h - 8, 0.55f), kWhite, kInk);
+    x.c.text(x.p.label, 4, 2, x.w - 8, x.h - 8, captionSize(x, fontFor(x.w, x.h - 8, 0.55f)), kWhite, kInk, true,
+             oneWord(x.p.label));
 }
 
 void stone(Ctx& x) {
@@ -128,12 +142,15 @@ void stone(Ctx& x) {
 void tab(Ctx& x) {
     x.c.fillRoundRect(0, 0, x.w, x.h + 12, 12, x.colour);
     x.c.strokeRoundRect(0, 0, x.w, x.h + 12, 12, 2, x.colour.darker(0.5f));
-    if (!x.p.label.empty()) x.c.text(x.p.label, 4, 4, x.w - 8, x.h - 8, fontFor(x.w, x.h, 0.5f), kWhite, kInk);
+    if (!x.p.label.empty())
+        x.c.text(x.p.label, 4, 4, x.w - 8, x.h - 8, captionSize(x, fontFor(x.w, x.h, 0.5f)), kWhite, kInk, true,
+                 oneWord(x.p.label));
 }
 
 void label(Ctx& x) {
     const Colour ink = x.p.colour ? x.colour : kGold;
-    x.c.text(x.p.label.empty() ? x.p.name : x.p.label, 0, 0, x.w, x.h, fontFor(x.w, x.h, 0.75f), ink, kInk);
+    const std::string& words = x.p.label.empty() ? x.p.name : x.p.label;
+    x.c.text(words, 0, 0, x.w, x.h, captionSize(x, fontFor(x.w, x.h, 0.75f)), ink, kInk, true, oneWord(words));
 }
 
 // A long Latin code ("TigerForceBigFairy") breaks into words so that it wraps instead of shrinking.
@@ -172,8 +189,8 @@ void icon(Ctx& x) {
     x.c.fillCircle(x.w / 2, x.h / 2, r - 1, x.colour);
     x.c.strokeCircle(x.w / 2, x.h / 2, r - std::max(1.5f, r / 10), std::max(1.5f, r / 8), x.colour.darker(0.55f));
     if (!x.p.label.empty())
-        x.c.text(x.p.label, r * 0.25f, r * 0.25f, x.w - r * 0.5f, x.h - r * 0.5f, fontFor(x.w, x.h, 0.55f),
-                 textOn(x.colour), outlineOn(x.colour));
+        x.c.text(x.p.label, r * 0.25f, r * 0.25f, x.w - r * 0.5f, x.h - r * 0.5f, captionSize(x, fontFor(x.w, x.h, 0.55f)),
+                 textOn(x.colour), outlineOn(x.colour), true, oneWord(x.p.label));
 }
 
 void item(Ctx& x) {
@@ -185,7 +202,8 @@ void item(Ctx& x) {
     x.c.strokeRoundRect(m, m, x.w - 2 * m, x.h - 2 * m, x.w / 6, std::max(2.f, x.w / 40), x.colour.darker(0.6f));
     if (x.p.label.empty()) return;
     const float band = x.h * 0.3f;
-    x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, fontFor(x.w, band, 0.75f), kWhite, kInk);
+    x.c.text(x.p.label, m + 2, x.h - m - band, x.w - 2 * m - 4, band, captionSize(x, fontFor(x.w, band, 0.75f)), kWhite,
+             kInk, true, oneWord(x.p.label));
 }
 
 void frame(Ctx& x) {
@@ -193,7 +211,8 @@ void frame(Ctx& x) {
     x.c.strokeRoundRect(0, 0, x.w, x.h, t * 2, t, x.colour);
     x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - 2 * t, t, 1, x.colour.darker(0.5f));
     if (!x.p.label.empty())
-        x.c.text(x.p.label, x.w * 0.6f, t, x.w * 0.4f - t, x.h * 0.35f, fontFor(x.w, x.h * 0.35f, 0.8f), x.colour, kInk);
+        x.c.text(x.p.label, x.w * 0.6f, t, x.w * 0.4f - t, x.h * 0.35f, fontFor(x.w, x.h * 0.35f, 0.8f), x.colour, kInk,
+                 true, oneWord(x.p.label));
 }
 
 void bar(Ctx& x) {
@@ -213,7 +232,6 @@ void ground(Ctx& x) {
     const Colour lineC = x.colour.darker(0.35f).withAlpha(0.35f);
     for (int c = 0; c <= 6; ++c) x.c.fillRect(33 + 95.f * c - 0.5f, 0, 1, x.h, lineC);
     for (float y = 0; y <= x.h; y += 96) x.c.fillRect(33, y - 0.5f, 95 * 6, 1, lineC);
-    x.c.text(x.p.label, 4, 4, 110, 24, 16, kWhite, kInk);
 }
 
 void effect(Ctx& x) {
@@ -318,6 +336,138 @@ void bubble(Ctx& x) {
     x.c.fillPolygon({{10 + t * 1.5f, body - 2 * t}, {48 - t * 1.5f, body - 2 * t}, {26, x.h - t * 2.2f}}, x.colour);
 }
 
+// A stove of the furnaces: a bronze tripod cauldron on its fire, with a lid and two ears, on nothing.
+// Extra "variant" picks its ornament: 1 plain, 2 bands, 3 carved zigzags, 4 phoenix feathers, 5 a
+// coiled dragon, 6 the eight trigrams.
+void stove(Ctx& x) {
+    const int variant = x.p.extra.count("variant") ? std::atoi(x.p.extra.at("variant").c_str()) : 1;
+    const float w = x.w, h = x.h, cx = w / 2;
+    const Colour body = x.colour, dark = x.colour.darker(0.5f), light = x.colour.lighter(0.35f);
+    const Colour trim = variant >= 4 ? Colour::hex(0xe8c25a) : x.colour.lighter(0.2f);
+    // The fire between the legs.
+    const float fireTop = h * 0.72f, ground = h - 4;
+    for (int i = 0; i < 5; ++i) {
+        const float fx = cx + (i - 2) * w * 0.09f, fh = (i % 2 ? 0.16f : 0.22f) * h;
+        x.c.fillPolygon({{fx - w * 0.06f, ground}, {fx, ground - fh}, {fx + w * 0.06f, ground}}, Colour::hex(0xe8541e, 0.9f));
+        x.c.fillPolygon({{fx - w * 0.03f, ground}, {fx, ground - fh * 0.6f}, {fx + w * 0.03f, ground}}, Colour::hex(0xffd23f));
+    }
+    // Three legs.
+    for (const float lx : {cx - w * 0.26f, cx - w * 0.02f, cx + w * 0.22f}) {
+        x.c.fillRoundRect(lx - 1, fireTop - h * 0.06f, w * 0.08f + 2, ground - fireTop + h * 0.06f, 4, dark.darker(0.3f));
+        x.c.fillRoundRect(lx, fireTop - h * 0.06f, w * 0.08f, ground - fireTop + h * 0.06f - 1, 4, dark);
+    }
+    // The belly, its shine and its rim.
+    const float top = h * 0.36f, bottom = h * 0.76f, half = w * 0.38f;
+    x.c.fillRoundRect(cx - half - 2, top - 2, 2 * half + 4, bottom - top + 4, w * 0.16f, dark.darker(0.3f));
+    x.c.fillRoundRect(cx - half, top, 2 * half, bottom - top, w * 0.15f, body);
+    x.c.fillRoundRect(cx - half + w * 0.06f, top + h * 0.06f, w * 0.07f, (bottom - top) * 0.6f, w * 0.03f, light.withAlpha(0.6f));
+    const float bandY = top + (bottom - top) * 0.45f;
+    switch (variant) {
+        case 2:
+            for (const float by : {top + (bottom - top) * 0.25f, top + (bottom - top) * 0.7f})
+                x.c.fillRect(cx - half + 4, by, 2 * half - 8, h * 0.025f, trim);
+            break;
+        case 3:
+            for (int i = 0; i < 8; ++i) {
+                const float zx = cx - half + 10 + i * (2 * half - 20) / 8, step = (2 * half - 20) / 16;
+                x.c.line({zx, bandY}, {zx + step, bandY - h * 0.05f}, 2.5f, trim);
+                x.c.line({zx + step, bandY - h * 0.05f}, {zx + 2 * step, bandY}, 2.5f, trim);
+            }
+            break;
+        case 4:
+            for (int i = -2; i <= 2; ++i) {
+                const float fx = cx + i * w * 0.12f;
+                x.c.fillEllipse(fx, bandY, w * 0.045f, h * 0.06f, trim);
+                x.c.fillEllipse(fx, bandY + h * 0.01f, w * 0.02f, h * 0.03f, body.darker(0.3f));
+            }
+            break;
+        case 5:
+            for (int i = 0; i < 12; ++i) {
+                const float t0 = i / 12.f, t1 = (i + 1) / 12.f;
+                const auto wave = [&](float t) { return Vec{cx - half + 8 + t * (2 * half - 16), bandY + std::sin(t * 3 * kPi) * h * 0.06f}; };
+                x.c.line(wave(t0), wave(t1), 4, trim);
+            }
+            x.c.fillCircle(cx + half - 14, bandY - h * 0.02f, w * 0.035f, trim);  // the dragon's head
+            break;
+        case 6: {
+            x.c.fillCircle(cx, bandY, w * 0.13f, trim);
+            for (int i = 0; i < 8; ++i) {
+                const float a = i * kPi / 4;
+                const Vec c{cx + std::cos(a) * w * 0.09f, bandY + std::sin(a) * w * 0.09f};
+                x.c.line({c.x - std::sin(a) * 5, c.y + std::cos(a) * 5}, {c.x + std::sin(a) * 5, c.y - std::cos(a) * 5}, 2, dark);
+            }
+            x.c.fillCircle(cx, bandY, w * 0.035f, dark);
+            break;
+        }
+        default: break;
+    }
+    x.c.fillRoundRect(cx - half - w * 0.05f, top - h * 0.04f, 2 * half + w * 0.1f, h * 0.06f, 5, dark.darker(0.2f));
+    x.c.fillRoundRect(cx - half - w * 0.04f, top - h * 0.035f, 2 * half + w * 0.08f, h * 0.045f, 4, trim);
+    // The ears, rising from the rim.
+    for (const float ex : {cx - half + w * 0.06f, cx + half - w * 0.06f}) {
+        x.c.strokeRoundRect(ex - w * 0.06f, top - h * 0.16f, w * 0.12f, h * 0.13f, 5, std::max(3.f, w * 0.025f), dark);
+    }
+    // The domed lid and its knob, smoke curling from it.
+    x.c.fillEllipse(cx, top - h * 0.045f, half * 0.82f, h * 0.09f, dark.darker(0.2f));
+    x.c.fillEllipse(cx, top - h * 0.05f, half * 0.78f, h * 0.08f, body.lighter(0.1f));
+    x.c.fillRect(cx - half * 0.8f, top - h * 0.05f, half * 1.6f, h * 0.02f, body.lighter(0.1f));
+    x.c.fillCircle(cx, top - h * 0.14f, w * 0.04f, trim);
+    for (int i = 0; i < 3; ++i)
+        x.c.fillCircle(cx + std::sin(i * 1.7f) * w * 0.05f, top - h * 0.2f - i * h * 0.05f, w * (0.03f - i * 0.006f),
+                       Colour::hex(0xdddddd, 0.5f - i * 0.12f));
+}
+
+// A good of the warehouse, drawn as what it is in its quality's colour over a dark ground: extra "kind"
+// peach (a peach of the immortals), phoenix (a phoenix chick) or fruit (the manfruit). It stands in a
+// battle cell too, so it keeps a unit's dark foot band.
+void good(Ctx& x) {
+    const std::string kind = x.p.extra.count("kind") ? x.p.extra.at("kind") : "peach";
+    const float w = x.w, h = x.h, m = std::max(2.f, w / 30), cx = w / 2;
+    const Colour c = x.colour, deep = x.colour.darker(0.5f), shine = x.colour.lighter(0.5f);
+    x.c.fillRoundRect(m, m, w - 2 * m, h - 2 * m, w / 8, Colour::hex(0x2b2420));
+    x.c.strokeRoundRect(m, m, w - 2 * m, h - 2 * m, w / 8, std::max(2.f, w / 40), deep);
+    const Colour leaf = Colour::hex(0x2f7d32);
+    if (kind == "phoenix") {
+        const float cy = h * 0.42f;
+        for (int i = 0; i < 3; ++i) {  // the tail
+            const float a = 0.5f + i * 0.35f;
+            x.c.fillPolygon({{cx - w * 0.05f, cy + h * 0.06f},
+                             {cx - w * 0.36f, cy - h * 0.22f + i * h * 0.14f},
+                             {cx - w * 0.3f + a, cy - h * 0.12f + i * h * 0.14f}},
+                            i == 1 ? shine : c.darker(0.2f));
+        }
+        x.c.fillEllipse(cx + w * 0.02f, cy + h * 0.05f, w * 0.2f, h * 0.14f, c);      // body
+        x.c.fillPolygon({{cx - w * 0.08f, cy}, {cx + w * 0.14f, cy - h * 0.02f}, {cx - w * 0.02f, cy + h * 0.14f}}, shine);  // wing
+        x.c.fillCircle(cx + w * 0.2f, cy - h * 0.12f, w * 0.09f, c);                 // head
+        x.c.fillPolygon({{cx + w * 0.16f, cy - h * 0.2f}, {cx + w * 0.2f, cy - h * 0.33f}, {cx + w * 0.24f, cy - h * 0.19f}}, shine);  // crest
+        x.c.fillPolygon({{cx + w * 0.28f, cy - h * 0.14f}, {cx + w * 0.37f, cy - h * 0.1f}, {cx + w * 0.28f, cy - h * 0.08f}},
+                        Colour::hex(0xf5b041));  // beak
+        x.c.fillCircle(cx + w * 0.22f, cy - h * 0.13f, w * 0.02f, kInk);
+    } else if (kind == "fruit") {
+        const float cy = h * 0.42f;
+        x.c.fillEllipse(cx, cy + h * 0.04f, w * 0.22f, h * 0.2f, c);                 // the body
+        x.c.fillCircle(cx, cy - h * 0.14f, w * 0.13f, c);                            // the head
+        x.c.fillEllipse(cx - w * 0.07f, cy + h * 0.0f, w * 0.05f, h * 0.1f, shine.withAlpha(0.6f));
+        for (const float s : {-1.f, 1.f}) {                                          // little arms
+            x.c.line({cx + s * w * 0.17f, cy - h * 0.02f}, {cx + s * w * 0.27f, cy + h * 0.06f}, std::max(2.f, w / 30), c.darker(0.15f));
+            x.c.fillCircle(cx + s * w * 0.045f, cy - h * 0.15f, w * 0.018f, kInk);  // eyes
+        }
+        x.c.fillPolygon({{cx, cy - h * 0.26f}, {cx - w * 0.14f, cy - h * 0.36f}, {cx - w * 0.02f, cy - h * 0.25f}}, leaf);
+        x.c.fillPolygon({{cx, cy - h * 0.26f}, {cx + w * 0.14f, cy - h * 0.36f}, {cx + w * 0.02f, cy - h * 0.25f}}, leaf);
+    } else {
+        const float cy = h * 0.44f, r = w * 0.24f;
+        x.c.fillCircle(cx - r * 0.3f, cy, r, c);
+        x.c.fillCircle(cx + r * 0.3f, cy, r, c);
+        x.c.fillPolygon({{cx - r * 1.1f, cy - r * 0.3f}, {cx, cy - r * 1.45f}, {cx + r * 1.1f, cy - r * 0.3f}}, c);  // the tip
+        x.c.line({cx, cy - r * 1.2f}, {cx - r * 0.15f, cy + r * 0.8f}, std::max(1.5f, w / 50), deep);               // the crease
+        x.c.fillEllipse(cx - r * 0.6f, cy - r * 0.2f, r * 0.25f, r * 0.4f, shine.withAlpha(0.7f));
+        x.c.fillEllipse(cx - r * 0.55f, cy - r * 1.3f, r * 0.45f, r * 0.2f, leaf);
+        x.c.fillEllipse(cx + r * 0.5f, cy - r * 1.35f, r * 0.45f, r * 0.2f, leaf);
+    }
+    const float band = h * 0.3f;
+    x.c.fillRoundRect(m, h - m - band, w - 2 * m, band, w / 10, kInk.withAlpha(0.7f));
+}
+
 // Nothing: a holder for the parts painted over it.
 void none(Ctx&) {}
 
@@ -327,7 +477,7 @@ const std::map<std::string, std::function<void(Ctx&)>>& looks() {
         {"tab", tab}, {"label", label}, {"portrait", portrait}, {"icon", icon}, {"item", item}, {"frame", frame},
         {"bar", bar}, {"ground", ground}, {"effect", effect}, {"arrow", arrow}, {"tick", tick}, {"rays", rays},
         {"ring", ring}, {"star", star}, {"spinner", spinner}, {"cloud", cloud}, {"crane", crane},
-        {"well", well}, {"trim", trim}, {"bubble", bubble}, {"none", none},
+        {"well", well}, {"trim", trim}, {"bubble", bubble}, {"stove", stove}, {"good", good}, {"none", none},
     };
     return m;
 }
@@ -339,6 +489,9 @@ Colour defaultColour(const PictureSpec& p) {
     if (p.look == "portrait") return Painter::nameColour(p.name, 0.5f, 0.62f);
     if (p.look == "frame") return Colour::hex(0xe8d8a0);
     if (p.look == "well") return Colour::hex(0x1c140e);
+    // An item's large picture ("Sword_l") is the same thing as its icon ("Sword"), in the same colour.
+    if (p.look == "item" && p.name.size() > 2 && p.name.ends_with("_l"))
+        return Painter::nameColour(p.name.substr(0, p.name.size() - 2));
     if (p.look == "trim") return Colour::hex(0xc9a45c);
     return Painter::nameColour(p.name);
 }

@@ -270,9 +270,10 @@ void Misc::showHint(const std::string& text, std::shared_ptr<engine::Sprite> con
     field->setPosition((boxWidth - textWidth) / 2, (boxHeight - textHeight) / 2);
     hint->addChild(field);
 
-    // Placed where asked, but never past the stage's edges.
-    const float x0 = x != 0 ? static_cast<float>(x) : (R::SCREEN_WIDTH - boxWidth) / 2;
-    const float y0 = y != 0 ? static_cast<float>(y) : (R::SCREEN_HEIGHT - boxHeight) / 2;
+    // Placed where asked, but never past the stage's edges, on whole pixels: half way between two, the
+    // mirrored cap and the middle piece round to different columns and a seam shows between them.
+    const float x0 = x != 0 ? static_cast<float>(x) : std::floor((R::SCREEN_WIDTH - boxWidth) / 2);
+    const float y0 = y != 0 ? static_cast<float>(y) : std::floor((R::SCREEN_HEIGHT - boxHeight) / 2);
     hint->setX(std::clamp(x0, 0.0f, std::max(0.0f, R::SCREEN_WIDTH - boxWidth)));
     hint->setY(std::clamp(y0, 0.0f, std::max(0.0f, R::SCREEN_HEIGHT - boxHeight)));
 

@@ -19,6 +19,7 @@
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/HomeTestEnv.h"
+#include "ui/Misc.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/StringUtil.h"
 #include "utils/TableRows.h"
@@ -96,6 +97,29 @@ TEST_F(TaskDataTest, TheTableIsReadInOrderWithEveryTaskInHand) {
                                   R::TASK_NEWBIE_SOCIETY_BATTLE, R::TASK_NEWBIE_CHALLENGE_NEW,
                                   R::TASK_NEWBIE_CHALLENGE_JOIN}) {
         EXPECT_TRUE(std::any_of(tasks.begin(), tasks.end(), [&](const auto& t) { return t->code == code; })) << code;
+    }
+}
+
+// A reward counted in pieces reads with its measure word ("1个六千年蟠桃"); amounts of currency need
+// none, and the level tasks keep their one fixed title.
+TEST_F(TaskDataTest, TitlesCountRewardsOfPiecesWithAMeasureWord) {
+    const auto tasks = TaskData::readTable();
+    const auto titleOf = [&](int id) {
+        for (const auto& t : tasks)
+            if (t->id == id) return Misc::analysisTaskTitle(*t);
+        return std::string("no task ") + std::to_string(id);
+    };
+    EXPECT_EQ(titleOf(10), "首次英雄升级奖励1个六千年蟠桃");
+    EXPECT_EQ(titleOf(5), "通关精英关卡章节奖励1只凤凰雏");
+    EXPECT_EQ(titleOf(2), "每日登录奖励8888金币");
+    for (const auto& t : tasks) {
+        const std::string kind = t->reward.substr(0, t->reward.find(':'));
+        const bool pieces = kind.starts_with("peento") || kind.starts_with("phoenix") || kind.ends_with("_elixir");
+        if (t->type == 3) {
+            EXPECT_EQ(t->title, "升级奖励{v}{c}") << t->id;
+        } else if (pieces) {
+            EXPECT_EQ(t->title.find("{v}{c}"), std::string::npos) << t->id << " " << t->title;
+        }
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 struct Pic {
     int w = 0, h = 0;
     std::string look;
+    std::string label;
 };
 
 class ArtManifestTest : public ::testing::Test {
@@ -33,7 +34,8 @@ protected:
         for (const pugi::xml_node a : doc->root().children("atlas"))
             for (const pugi::xml_node p : a.children("pic"))
                 atlases[a.attribute("name").as_string()][p.attribute("name").as_string()] = {
-                    p.attribute("w").as_int(), p.attribute("h").as_int(), p.attribute("look").as_string()};
+                    p.attribute("w").as_int(), p.attribute("h").as_int(), p.attribute("look").as_string(),
+                    p.attribute("label").as_string()};
     }
 
     bool inAnyAtlas(std::string_view name) const {
@@ -159,4 +161,19 @@ TEST_F(ArtManifestTest, SoundsAreTheStoreSet) {
     }
     const std::vector<std::string> store(Mp3Assets::names().begin(), Mp3Assets::names().end());
     EXPECT_EQ(inManifest, store);
+}
+
+// The hero rows show a skill's small badge and the hero card its large one ("大" added): both say the
+// same, and no two skills say the same.
+TEST_F(ArtManifestTest, ASkillsSmallAndLargeBadgesShareOneCaptionOfItsOwn) {
+    std::map<std::string, std::string> skillOfCaption;
+    for (const auto& [name, small] : atlases[std::string(R::ATLAS_HERO)]) {
+        const Pic* large = find(R::ATLAS_HERO, name + "大");
+        if (!large || small.look != "icon") continue;
+        EXPECT_EQ(small.label, large->label) << name;
+        EXPECT_FALSE(small.label.empty()) << name;
+        const auto [at, fresh] = skillOfCaption.emplace(small.label, name);
+        EXPECT_TRUE(fresh) << name << " and " << at->second << " both say " << small.label;
+    }
+    EXPECT_EQ(skillOfCaption.size(), 19u);
 }

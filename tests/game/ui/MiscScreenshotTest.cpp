@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/ScreenTestEnv.h"
@@ -53,6 +58,43 @@ TEST_F(MiscScreenshotTest, AHintAndFloatingNumbers) {
     EXPECT_NEAR(hit->scaleX(), 1, 1e-4);
     EXPECT_FLOAT_EQ(heal->x(), 400);
     save("hint_and_popup_text.png");
+}
+
+// The box of a hint whose width is odd: its caps and its middle join without a seam, the mirrored
+// right cap as well as the left one.
+TEST_F(MiscScreenshotTest, AHintsBoxJoinsItsPiecesWithoutASeam) {
+    if (!useBuiltArt()) GTEST_SKIP() << "no built art";
+    screen()->container->addChild(engine::Quad::create(640, 960, 0x24402c));
+    Misc::showHint("15级开启擂台");  // six characters: a box 273 wide, centred
+    stage().runSeconds(0.6);
+    // A renderer rounds a mirrored picture's edges apart from an upright one's, so every piece of
+    // the box stands on whole pixels.
+    const auto& layer = screen()->container;
+    const auto hint = std::dynamic_pointer_cast<engine::Sprite>(layer->getChildAt(layer->numChildren() - 1));
+    ASSERT_TRUE(hint);
+    int pieces = 0;
+    for (const auto& piece : hint->children()) {
+        if (!std::dynamic_pointer_cast<engine::Image>(piece)) continue;
+        const engine::Rect r = piece->getBounds(&stage().stage());
+        EXPECT_EQ(r.x, std::round(r.x)) << "piece " << pieces;
+        EXPECT_EQ(r.y, std::round(r.y)) << "piece " << pieces;
+        EXPECT_EQ(r.width, std::round(r.width)) << "piece " << pieces;
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 3);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(stage().renderPixels(rgba, w, h));
+    // A row inside the box's border, above the words: one flat fill from cap to cap.
+    const int row = (960 - 64) / 2 + 6;
+    const auto fill = testing_support::pixelAt(rgba, w, 320, row);
+    EXPECT_FALSE(std::abs(fill.g - 0x40) < 4 && std::abs(fill.r - 0x24) < 4) << "the box stands there";
+    for (int x = 184 + 14; x < 184 + 273 - 14; ++x) {
+        const auto p = testing_support::pixelAt(rgba, w, x, row);
+        ASSERT_TRUE(std::abs(p.r - fill.r) <= 2 && std::abs(p.g - fill.g) <= 2 && std::abs(p.b - fill.b) <= 2)
+            << "seam at x " << x << ": " << p.r << "," << p.g << "," << p.b << " against " << fill.r << "," << fill.g
+            << "," << fill.b;
+    }
 }
 
 // A hint too long for one line, wrapped inside the stage in a box as tall as its lines

@@ -85,7 +85,7 @@ TEST_F(MiscTest, AHintIsCentredUnlessPlacedAndFadesOnItsTimer) {
     auto hint = all[0];
     // Text field 2 x 30 + 13 = 73 wide; the box is both caps and the middle.
     const float boxWidth = 20 + 73 + 20;
-    EXPECT_FLOAT_EQ(hint->x(), (640 - boxWidth) / 2);
+    EXPECT_FLOAT_EQ(hint->x(), 263);  // centred, on a whole pixel: (640 - 113) / 2 rounded down
     EXPECT_FLOAT_EQ(hint->y(), 339);
     EXPECT_FLOAT_EQ(hint->alpha(), 0);
     auto field = std::dynamic_pointer_cast<engine::TextField>(hint->children().back());

@@ -7,7 +7,7 @@
 //                    the owner's own note
 //   "friend_apply": [{"id": 8, "user_id": 3, "created": "..."}, ...]
 //                    the applications this player has received, oldest first
-//   "mail":         [{"id": 1, "content": "...", "issystem": 0, "email_type": "", "title": "",
+//   "mail":         [{"id": 1, "content": "...", "issystem": 0, "email_type": "", "title": "测试玩家的来信",
 //                     "image": "SonGoku", "send_time": "2026-12-27 10:00:00", "taken": 0,
 //                     "sender_id": 1, "isread": 0, "value": "", "sender": "测试玩家"}, ...]
 //                    rows as the mailbox reads them
@@ -205,19 +205,21 @@ Reply sendMail(HandlerContext& c) {
     if (!receiver) return Reply::fail(ret::kWarning, "user_not_exist");
     if (receiver == &me) return Reply::fail(ret::kWarning, "not_send_self");
     if (holdsForbiddenWord(content)) return Reply::fail(ret::kWarning, "forbidden_word");
+    // The mailbox opens a letter with its title: a player's letter is titled after its sender.
+    const std::string sender = engine::jstr(user(me), "name");
     listMember(*receiver, "mail")
         .push_back(Json{{"id", c.world.nextId("mail")},
                         {"content", content},
                         {"issystem", 0},
                         {"email_type", ""},
-                        {"title", ""},
+                        {"title", sender + "的来信"},
                         {"image", portrait(me)},
                         {"send_time", dateText(c)},
                         {"taken", 0},
                         {"sender_id", playerId(me)},
                         {"isread", 0},
                         {"value", ""},
-                        {"sender", engine::jstr(user(me), "name")}});
+                        {"sender", sender}});
     return Reply::ok();
 }
 

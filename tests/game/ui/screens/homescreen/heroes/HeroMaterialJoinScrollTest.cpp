@@ -249,6 +249,8 @@ TEST_F(HeroMaterialJoinScrollTest, WithNoRecordsOnlyTheCueShows) {
     EXPECT_FALSE(list->omnipotentText);
     ASSERT_TRUE(list->dec);
     EXPECT_EQ(list->dec->text(), LangManager::lang("fragmen_des"));
+    // One line: broken, it left its last character alone on the next.
+    EXPECT_EQ(list->dec->layout().lineTexts().size(), 1u) << list->dec->layout().lineTexts().back();
 }
 
 TEST_F(HeroMaterialJoinScrollTest, TheRowShowsTheFragmentsAndNamesItsTouchAreas) {
