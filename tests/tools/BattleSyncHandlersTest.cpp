@@ -32,6 +32,10 @@ protected:
 }  // namespace
 
 TEST_F(BattleSyncHandlers, TheStartSavesTheLayoutsUnitsAndRecordsAreMergedAndChecked) {
+    // The texts a start keeps are whole characters.
+    for (const auto& [type, vit] : {std::pair{"normal", "Relics\xff"}, {"normal\x01", ""}})
+        EXPECT_EQ(pve("start", {{"code", "5"}, {"mission_type", type}, {"level", "normal"}, {"vit", vit}}).ret(), 110);
+    EXPECT_FALSE(battle().is_object());
     ASSERT_EQ(start().ret(), 0);
     Json saved = battle();
     ASSERT_TRUE(saved.is_object());
@@ -243,6 +247,7 @@ TEST_F(BattleSyncHandlers, NumbersBeyondWhatABattleHoldsAreRefusedAndNothingIsKe
         {"soul of 1e19", recordWith("soul", 1e19)},
         {"a negative action_id", recordWith("action_id", -2000)},
         {"an action_id of 1e300", recordWith("action_id", 1e300)},
+        {"an action_id of 2^53 + 1", recordWith("action_id", (std::int64_t{1} << 53) + 1)},
         {"a cell of 1e300", entryWith("x1", 1e300)},
         {"a negative first cell", entryWith("y0", -3)},
         {"negative health", entryWith("health", -7)},
