@@ -181,6 +181,7 @@ TEST_F(BattleLoot, EveryMissionWonAtItsBestPaysWhatItsTablesGiveAndAnswersWhatWa
         const Json before = player();
         if (best.gold > 0) {
             ASSERT_EQ(process(++actionId, best.gold).ret(), 0);
+            EXPECT_EQ(process(actionId, best.gold).ret(), 0) << "its resend is answered, not counted";
         }
         // Not a piece of gold more than the kills can drop.
         EXPECT_EQ(process(++actionId, 1).ret(), 110);

@@ -236,21 +236,21 @@ Reply process(HandlerContext& c) {
             if (!countOrAbsent(entry, key)) return Reply::fail(ret::kWarning, "error_para");
     }
     if (!battle) return Reply::ok();
-    // The battle's totals stay within the ceiling as well, and its gold and soul within what the
-    // mission's kills can drop.
+    // The battle's totals stay within the ceiling as well.
     for (const char* key : {"gold", "soul", "step", "hero_resume"})
         if (static_cast<double>(engine::jint(*battle, key)) + engine::jnum(record, key) > kMaxCount)
             return Reply::fail(ret::kWarning, "error_para");
-    const BattleLoot loot = battleLoot(c, *battle);
-    if (engine::jint(*battle, "gold") + engine::jint(record, "gold") > loot.gold ||
-        engine::jint(*battle, "soul") + engine::jint(record, "soul") > loot.soul)
-        return Reply::fail(ret::kWarning, "error_para");
     const std::int64_t id = engine::jint(record, "action_id");
     const std::int64_t last = engine::jint(*battle, "action_id");
     if (last != 0 && id < last) return Reply::fail(ret::kWarning, "error_para");
     if (engine::jint(record, "gridrow") < engine::jint(*battle, "gridrow")) return Reply::fail(ret::kWarning, "error_para");
     // The resend of the last record.
     if (last != 0 && id == last) return Reply::ok();
+    // Its gold and soul stay within what the mission's kills can drop.
+    const BattleLoot loot = battleLoot(c, *battle);
+    if (engine::jint(*battle, "gold") + engine::jint(record, "gold") > loot.gold ||
+        engine::jint(*battle, "soul") + engine::jint(record, "soul") > loot.soul)
+        return Reply::fail(ret::kWarning, "error_para");
     // The revives' price the client took from its gold is taken here once the record is counted.
     Json& user = (*c.player())["user"];
     const std::int64_t revivePrice = engine::jint(record, "resume_gold");
