@@ -1,5 +1,6 @@
 // The commands of a battle the server drives: each key is answered once from the mission's script;
-// a command sent again with its key gets that key's answer, and the script stays where it was.
+// a command sent again with its key gets that key's answer, and the script stays where it was;
+// another command under a key already answered is refused.
 
 #include "SignedInHandlers.h"
 #include "testserver/Fault.h"
@@ -46,11 +47,15 @@ TEST_F(BattleCommandHandlers, ARepeatedKeyGetsItsAnswerAgainAndTheScriptStays) {
     const Answer first = command("100");
     ASSERT_EQ(first.ret(), 0) << first.body;
     EXPECT_EQ(first.json, scripted(0, "100"));
-    for (const char* action : {"MF", "HD"}) {
-        SCOPED_TRACE(action);
-        // The same key is the same command sent again, whatever the action reads.
-        EXPECT_EQ(command("100", action).body, first.body);
+    EXPECT_EQ(command("100").body, first.body);
+    // The key of one command names no other: another action, or the same one with other fields.
+    const Json before = battle();
+    for (const auto& other : {pve("HD", {{"action_id", "100"}}), pve("MF", {{"action_id", "100"}, {"x", "1"}})}) {
+        EXPECT_EQ(other.ret(), 110) << other.body;
+        EXPECT_EQ(other.msg(), "error_para");
     }
+    EXPECT_EQ(battle(), before);
+    EXPECT_EQ(command("100").body, first.body);
     EXPECT_EQ(engine::jint(battle(), "script_at"), 1);
     EXPECT_EQ(engine::jlist(battle(), "commands").size(), 1u);
 

@@ -32,6 +32,10 @@ protected:
 }  // namespace
 
 TEST_F(BattleSyncHandlers, TheStartSavesTheLayoutsUnitsAndRecordsAreMergedAndChecked) {
+    // The texts a start keeps are whole characters.
+    for (const auto& [type, vit] : {std::pair{"normal", "Relics\xff"}, {"normal\x01", ""}})
+        EXPECT_EQ(pve("start", {{"code", "5"}, {"mission_type", type}, {"level", "normal"}, {"vit", vit}}).ret(), 110);
+    EXPECT_FALSE(battle().is_object());
     ASSERT_EQ(start().ret(), 0);
     Json saved = battle();
     ASSERT_TRUE(saved.is_object());
@@ -88,7 +92,11 @@ TEST_F(BattleSyncHandlers, EachCountedRecordIsLoggedWithTheUnitsItMoved) {
     EXPECT_TRUE(engine::jget(steps[2], "moved").empty());
     EXPECT_EQ(engine::jint(engine::jget(engine::jget(battle(), "units"), "SonGoku0_0"), "health"), 40);
     // The log keeps the latest records only.
-    for (int i = 0; i < 205; ++i) ASSERT_EQ(process(record(1003 + i, 1)).ret(), 0);
+    for (int i = 0; i < 205; ++i) {
+        Json plain = record(1003 + i, 1);
+        plain["gold"] = plain["soul"] = 0;
+        ASSERT_EQ(process(plain).ret(), 0);
+    }
     EXPECT_EQ(engine::jget(battle(), "steps").size(), 200u);
 }
 
@@ -138,25 +146,33 @@ TEST_F(BattleSyncHandlers, AWonBattlesDropsComeBackInItsItemsAndStayWithThePlaye
             if (engine::jstr(row, "code") == code) return engine::jint(row, "count");
         return 0;
     };
-    const std::int64_t bodhi = count("vit", "Bodhi"), leather = count("equip", "Leather");
-    ASSERT_EQ(start().ret(), 0);
-    // Two evolution items and a piece of equipment.
-    Answer result = pve("result", {{"battle_id", "5"},
-                                   {"winner", "1"},
-                                   {"data", R"({"drop":[{"code":"Bodhi"},{"code":"Bodhi"},{"code":"Leather"}],)"
-                                            R"("m_hero":[{"code":"SonGoku"}],"m_equip":"Leather"})"}});
-    ASSERT_EQ(result.ret(), 0) << result.body;
-    const Json& items = engine::jget(engine::jget(result.json, "gameover"), "items");
-    const Json& drop = engine::jget(items, "drop");
-    ASSERT_EQ(drop.size(), 3u) << items.dump();
-    EXPECT_EQ(engine::jstr(drop[0], "code"), "Bodhi");
+    const std::int64_t elixirs = count("vit", "green_elixir"), eyebrows = count("equip", "Eyebrow");
+    const std::int64_t monkeys = count("hero_material", "SonGoku"), kams = count("equip_material", "Kam");
+    const auto win = [&](const char* type, const char* data) {
+        EXPECT_EQ(pve("start", {{"code", "5"}, {"mission_type", type}, {"level", type}, {"vit", ""}}).ret(), 0);
+        Answer result = pve("result", {{"battle_id", "5"}, {"winner", "1"}, {"data", data}});
+        EXPECT_EQ(result.ret(), 0) << type << " " << result.body;
+        return engine::jget(engine::jget(result.json, "gameover"), "items");
+    };
+    // Mission 5 for heroes: two evolution items of its kills and a fragment of any hero from its boss.
+    Json items = win("hero", R"({"drop":[{"code":"green_elixir"},{"code":"green_elixir"}],"m_hero":[{"code":"SonGoku"}]})");
+    Json drop = engine::jget(items, "drop");
+    ASSERT_EQ(drop.size(), 2u) << items.dump();
+    EXPECT_EQ(engine::jstr(drop[0], "code"), "green_elixir");
     EXPECT_EQ(engine::jint(drop[0], "count"), 1);
-    EXPECT_EQ(engine::jstr(drop[2], "code"), "Leather");
-    EXPECT_GT(engine::jint(drop[2], "id"), 0);
-    EXPECT_EQ(engine::jlist(items, "material").size(), 1u);
-    EXPECT_EQ(engine::jstr(items, "equip_material"), "Leather");
-    EXPECT_EQ(count("vit", "Bodhi"), bodhi + 2);
-    EXPECT_EQ(count("equip", "Leather"), leather + 1);
+    EXPECT_EQ(engine::jget(items, "material"), Json::array({{{"code", "SonGoku"}}}));
+    EXPECT_EQ(count("vit", "green_elixir"), elixirs + 2);
+    EXPECT_EQ(count("hero_material", "SonGoku"), monkeys + 1);
+    // Its boss's piece of equipment joins the bag with its row.
+    items = win("normal", R"({"drop":[{"code":"Eyebrow"}]})");
+    drop = engine::jget(items, "drop");
+    ASSERT_EQ(drop.size(), 1u) << items.dump();
+    EXPECT_GT(engine::jint(drop[0], "id"), 0);
+    EXPECT_EQ(count("equip", "Eyebrow"), eyebrows + 1);
+    // Equipment fragments of its elite kills join the fragments.
+    items = win("elite", R"({"m_equip":"Kam,Kam"})");
+    EXPECT_EQ(engine::jstr(items, "equip_material"), "Kam,Kam");
+    EXPECT_EQ(count("equip_material", "Kam"), kams + 2);
 }
 
 TEST_F(BattleSyncHandlers, AWinRaisesTheProgressOfItsOwnMissionType) {
@@ -231,6 +247,7 @@ TEST_F(BattleSyncHandlers, NumbersBeyondWhatABattleHoldsAreRefusedAndNothingIsKe
         {"soul of 1e19", recordWith("soul", 1e19)},
         {"a negative action_id", recordWith("action_id", -2000)},
         {"an action_id of 1e300", recordWith("action_id", 1e300)},
+        {"an action_id of 2^53 + 1", recordWith("action_id", (std::int64_t{1} << 53) + 1)},
         {"a cell of 1e300", entryWith("x1", 1e300)},
         {"a negative first cell", entryWith("y0", -3)},
         {"negative health", entryWith("health", -7)},
@@ -245,15 +262,18 @@ TEST_F(BattleSyncHandlers, NumbersBeyondWhatABattleHoldsAreRefusedAndNothingIsKe
         EXPECT_EQ(player(), before) << h.what;
     }
 
-    // Each record within the ceiling, and their sum beyond it.
+    // Each record within what mission 5's kills can drop (eight kills of 50 gold a tenth raised),
+    // and their sum beyond it.
     Json r = record(2000, 1);
-    r["gold"] = 600000000;
+    r["gold"] = 300;
     ASSERT_EQ(process(r).ret(), 0);
     r["action_id"] = 2001;
     const Json kept = player();
     EXPECT_EQ(process(r).ret(), 110);
     EXPECT_EQ(player(), kept);
-    EXPECT_EQ(engine::jint(battle(), "gold"), 600000000);
+    EXPECT_EQ(engine::jint(battle(), "gold"), 300);
+    r["gold"] = 140;
+    EXPECT_EQ(process(r).ret(), 0);
 }
 
 TEST_F(BattleSyncHandlers, AResultBeyondWhatABattleHoldsIsRefusedAndTheBattleStays) {
@@ -297,9 +317,9 @@ TEST_F(BattleSyncHandlers, AResultBeyondWhatABattleHoldsIsRefusedAndTheBattleSta
     server.editWorld([](testserver::World& w) { w.doc()["tables"].erase("mission"); });
     const Answer won = pve("result", {{"battle_id", "5"},
                                       {"winner", "1"},
-                                      {"data", R"({"gold":30,"money":2,"soul":12,"sapodilla":1,"drop":[{"code":"Bodhi"}],)"
-                                               R"("m_hero":[{"code":"SonGoku"}],"m_equip":"","hero_resume":0,"step":20})"}});
+                                      {"data", R"({"gold":30,"money":2,"soul":12,"drop":[{"code":"Eyebrow"}],)"
+                                               R"("m_hero":[],"m_equip":"","hero_resume":0,"step":20})"}});
     ASSERT_EQ(won.ret(), 0) << won.body;
-    // Mission 5's own 200 and the 30 collected.
-    EXPECT_EQ(engine::jint(engine::jget(engine::jget(won.json, "gameover"), "items"), "gold"), 230);
+    // Mission 5's own 200: no step record brought gold.
+    EXPECT_EQ(engine::jint(engine::jget(engine::jget(won.json, "gameover"), "items"), "gold"), 200);
 }

@@ -81,17 +81,32 @@ TEST_F(DataTableHandlers, ThePlayersItemsAndMissions) {
     EXPECT_EQ(engine::jstr(engine::jget(user("getstar").json, "item"), "normal"), "1:3,2:2,3:1,4:3,5:2,");
     EXPECT_EQ(engine::jstr(engine::jget(user("user_mission_count").json, "item"), "normal"), "2:1,");
 
-    // A lost battle changes nothing; a won one clears its mission.
+    // A lost battle changes nothing; a won one clears its mission, and only a win of the battle
+    // started clears anything.
     auto result = [&](const std::string& winner, const std::string& mission) {
         return client.getSigned("battle", with(common("result", token), {{"type", "pve"}, {"battle_id", mission},
                                                                            {"winner", winner}, {"data", "{}"}}), key);
     };
+    auto start = [&](const std::string& mission) {
+        return client.getSigned("battle", with(common("start", token), {{"type", "pve"}, {"code", mission},
+                                                                          {"mission_type", "normal"}, {"level", "normal"},
+                                                                          {"vit", ""}}), key);
+    };
+    const auto highest = [&] { return engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"); };
+    ASSERT_EQ(start("6").ret(), 0);
     EXPECT_EQ(result("0", "6").ret(), 0);
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 5);
+    EXPECT_EQ(highest(), 5);
+    EXPECT_EQ(result("1", "6").ret(), 0) << "no battle saved any more";
+    EXPECT_EQ(highest(), 5);
+    ASSERT_EQ(start("6").ret(), 0);
+    EXPECT_EQ(result("1", "7").ret(), 0) << "another mission than the one started";
+    EXPECT_EQ(highest(), 5);
+    ASSERT_EQ(start("6").ret(), 0);
     EXPECT_EQ(result("1", "6").ret(), 0);
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 6);
+    EXPECT_EQ(highest(), 6);
+    ASSERT_EQ(start("1").ret(), 0);
     result("1", "1");
-    EXPECT_EQ(engine::jint(engine::jget(user("user_mission_max").json, "item"), "normal"), 6);
+    EXPECT_EQ(highest(), 6);
 }
 
 TEST_F(DataTableHandlers, ANewPlayerOwnsNothingYet) {

@@ -189,6 +189,11 @@ TEST_F(FriendHandlers, OnlyTheTokensPlayerAnswersDeletesAndRemarks) {
         {"13 characters", "一二三四五六七八九十一二三", "remark_too_long"},
         {"forbidden", "客服小王", "forbidden_word"},
         {"forbidden in other case", "ADMIN", "forbidden_word"},
+        {"a broken character", "八\xe6\x88", "error_para"},
+        {"a NUL", std::string("八\0戒", 7), "error_para"},
+        {"a line break", "二师\n兄", "error_para"},
+        {"an escape", "二师\x1b[31m", "error_para"},
+        {"a C1 control", "二\xc2\x85师兄", "error_para"},
     };
     for (const auto& c : refusals) {
         const Answer a = mine("remark_friend", {{"id", id}, {"name", c.name}});
@@ -240,14 +245,21 @@ TEST_F(FriendHandlers, AMailSentLandsInTheReceiversBox) {
         {"self", "hello", std::to_string(LocalServer::kPlayerId), "not_send_self"},
         {"unknown", "hello", "99", "user_not_exist"},
         {"no receiver", "hello", "", "user_not_exist"},
+        {"a broken character", "你好\xe4", std::to_string(kOtherId), "error_para"},
+        {"a NUL", std::string("你\0好", 7), std::to_string(kOtherId), "error_para"},
+        {"an escape", "你好\x1b[2J", std::to_string(kOtherId), "error_para"},
+        {"a bell", "你好\x07", std::to_string(kOtherId), "error_para"},
     };
     for (const auto& c : refusals) {
         const Answer a = mail(me, myToken, myKey, c.content, c.receiver);
         EXPECT_EQ(a.ret(), 110) << c.what;
         EXPECT_EQ(a.msg(), c.msg) << c.what;
     }
+    EXPECT_EQ(engine::jget(player(kOtherId), "mail").size(), 1u);
     EXPECT_EQ(mail(me, myToken, myKey, hundred, std::to_string(kOtherId)).ret(), 0);
-    EXPECT_EQ(engine::jget(player(kOtherId), "mail").size(), 2u);
+    // A letter keeps its line breaks.
+    EXPECT_EQ(mail(me, myToken, myKey, "八戒：\r\n你好\n", std::to_string(kOtherId)).ret(), 0);
+    EXPECT_EQ(engine::jstr(engine::jget(player(kOtherId), "mail")[2], "content"), "八戒：\r\n你好\n");
 }
 
 TEST_F(FriendHandlers, EveryFriendRequestNeedsASignedInPlayer) {

@@ -102,8 +102,9 @@ TEST_F(LeagueHandlers, CreatingAnArenaTakesThePoolAndTheFee) {
     ASSERT_EQ(noTeams.ret(), 0) << noTeams.body;
     EXPECT_EQ(engine::jstr(engine::jget(noTeams.json, "item")[0], "white"), "");
 
-    auto create = [&](const std::string& colour, const std::string& team, const std::string& gold = "100000") {
-        return pvp("challenge_new", {{"team", team}, {"pvp_type", colour}, {"gold", gold}, {"pay", "20000"}, {"time", "24"}});
+    auto create = [&](const std::string& colour, const std::string& team, const std::string& gold = "100000",
+                      const std::string& fee = "20000") {
+        return pvp("challenge_new", {{"team", team}, {"pvp_type", colour}, {"gold", gold}, {"pay", fee}, {"time", "24"}});
     };
     EXPECT_EQ(create("white", kWhiteHorse).msg(), "not_enough_gold");
     editPlayer(1, [](Json& p) { p["user"]["gold"] = 300000; });
@@ -127,6 +128,11 @@ TEST_F(LeagueHandlers, CreatingAnArenaTakesThePoolAndTheFee) {
         const Answer a = create(b.colour, b.team, b.gold);
         EXPECT_EQ(a.ret(), 110) << b.team;
         EXPECT_EQ(a.msg(), "error_para") << b.team;
+    }
+    for (const char* fee : {"-1", "1000000001", "9223372036854775807", "1e9", "many"}) {
+        const Answer a = create("white", kWhiteHorse, "100000", fee);
+        EXPECT_EQ(a.ret(), 110) << fee;
+        EXPECT_EQ(a.msg(), "error_para") << fee;
     }
     EXPECT_EQ(userField(1, "gold"), 300000);
 

@@ -53,12 +53,18 @@ TEST_F(NameHandlers, RefusalsLeaveNameAndMoneyAsTheyWere) {
         {"aq1qb", "forbidden_word"},     // "q.q": the dot takes any character
         {"老君", "exits_user_name"},
         {"", "name_empty"},
+        {"悟\xe7\xa9", "error_para"},   // a broken character
+        {"悟\xff空", "error_para"},
+        {"悟\n空", "error_para"},        // control characters
+        {"悟空\x7f", "error_para"},
+        {"\xc2\x9b悟空", "error_para"},
     };
     for (const auto& c : cases) {
         Answer a = rename(c.name);
         EXPECT_EQ(a.ret(), 110) << c.name;
         EXPECT_EQ(engine::jstr(a.json, "msg"), c.msg) << c.name;
     }
+    EXPECT_EQ(rename(std::string("悟\0空", 7)).msg(), "error_para");
     EXPECT_EQ(engine::jstr(user(), "name"), "测试玩家");
     EXPECT_EQ(engine::jint(user(), "money"), 100);
 

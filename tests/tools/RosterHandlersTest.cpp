@@ -46,6 +46,26 @@ TEST_F(RosterHandlers, TheTeamMustBeTheRostersHeroes) {
     EXPECT_EQ(engine::jstr(engine::jget(player(), "team")[0], "id"), "2");
 }
 
+// A member stands on one of the grid's six columns and on a row some mission's layout has (the
+// tallest has 21): a battle saves its heroes' rows as far as they have come.
+TEST_F(RosterHandlers, TheTeamStandsOnTheGrid) {
+    const auto member = [](const std::string& x, const std::string& y) {
+        return R"([{"id":"2","code":"WhiteHorse","x":)" + x + R"(,"y":)" + y + "}]";
+    };
+    const Json before = player();
+    for (const auto& [x, y] : {std::pair{"-1", "0"}, {"6", "0"}, {"1000000000", "0"}, {"1e300", "0"}, {"0.5", "0"},
+                               {"0", "-1"}, {"0", "21"}, {"0", "1000000000"}, {"null", "0"}, {"\"a\"", "0"}}) {
+        const Answer a = call("user", "set_team2", {{"team", member(x, y)}});
+        EXPECT_EQ(a.ret(), 110) << x << "," << y << " " << a.body;
+        EXPECT_EQ(a.msg(), "error_para");
+    }
+    EXPECT_EQ(player(), before);
+    for (const auto& [x, y] : {std::pair{"5", "0"}, {"0", "12"}, {"3", "20"}}) {
+        EXPECT_EQ(call("user", "set_team2", {{"team", member(x, y)}}).ret(), 0) << x << "," << y;
+        EXPECT_EQ(engine::jint(engine::jget(player(), "team")[0], "y"), std::stoll(y));
+    }
+}
+
 TEST_F(RosterHandlers, TavernListsPurchasesAndRents) {
     Answer sale = call("hero", "hero_pubs");
     ASSERT_EQ(sale.ret(), 0) << sale.body;

@@ -5,8 +5,12 @@
 #include "engine/Md5.h"
 #include "engine/Xml.h"
 #include "support/LocalServer.h"
+#include "testserver/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <set>
 
@@ -226,6 +230,10 @@ TEST_F(SignIn, NamesThatAreNotWellFormedTextAreRefused) {
         {"an overlong slash", "a\xc0\xaf"},
         {"a surrogate", "a\xed\xa0\x80"},
         {"a NUL byte", std::string("ab\0cd", 5)},
+        {"a line break", "ab\ncd"},
+        {"an escape", "ab\x1b[0m"},
+        {"DEL", "ab\x7f"},
+        {"a C1 control", "ab\xc2\x80"},
     };
     const Json before = server.world();
     for (const auto& b : broken) {
@@ -234,6 +242,12 @@ TEST_F(SignIn, NamesThatAreNotWellFormedTextAreRefused) {
         EXPECT_EQ(a.ret(), 110) << a.body;
         EXPECT_EQ(a.msg(), "error_para");
         a = createUser(newbie, b.name, "human");
+        EXPECT_EQ(a.ret(), 110) << a.body;
+        EXPECT_EQ(a.msg(), "error_para");
+    }
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        const Answer a = platform("register", {{"name", "fresh"}, {"pwd", engine::md5Hex("p")}, {"email", "x@y.zz" + b.name}});
         EXPECT_EQ(a.ret(), 110) << a.body;
         EXPECT_EQ(a.msg(), "error_para");
     }
@@ -265,4 +279,35 @@ TEST_F(SignIn, EveryHeroInTheWorldHasAnIdOfItsOwn) {
     // The new players start with the template's heroes, under new numbers.
     const Json& made = engine::jlist(world, "players").back();
     ASSERT_EQ(engine::jlist(made, "heroes").size(), engine::jlist(engine::jget(world, "new_player"), "heroes").size());
+}
+
+// The client proposes a family name and a given name from its list: every one of them makes a player.
+TEST_F(SignIn, EveryNameOfTheRandomNameListMakesAPlayer) {
+    std::ifstream in(testserver::TestServer::defaultAssetsDir() + "/random_name.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const engine::XmlDocument doc = engine::XmlDocument::parse(text.str());
+    ASSERT_TRUE(doc.ok());
+    const auto entries = [&](const char* list) {
+        std::vector<std::string> out;
+        std::stringstream all(doc.root().child(list).text().as_string());
+        for (std::string entry; std::getline(all, entry, ',');) {
+            entry.erase(0, entry.find_first_not_of(" \t\r\n"));
+            entry.erase(entry.find_last_not_of(" \t\r\n") + 1);
+            out.push_back(entry);
+        }
+        return out;
+    };
+    const std::vector<std::string> families = entries("first");
+    std::vector<std::string> given = entries("woman");
+    for (const std::string& name : entries("man")) given.push_back(name);
+    ASSERT_GT(families.size(), 10u);
+    ASSERT_GT(given.size(), 10u);
+    // Each family name once, each given name at least once.
+    const std::size_t n = std::max(families.size(), given.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name = families[i % families.size()] + given[i % given.size()];
+        const Answer a = createUser(std::to_string(30000 + i), name, "human");
+        EXPECT_EQ(a.ret(), 0) << name << " " << a.body;
+    }
 }

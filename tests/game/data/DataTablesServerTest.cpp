@@ -150,7 +150,8 @@ TEST_F(DataTablesServerTest, ThePlayersItemsProgressAndStars) {
     EXPECT_EQ(MissionData::missions->get(2)->normalCount, 1);
     EXPECT_EQ(MissionData::missions->get(6)->normalStar, 0);
 
-    // Mission 6 is won; after a sign-in again the progress, reloaded, says so.
+    // Mission 6, started, is won; after a sign-in again the progress, reloaded, says so.
+    server->editWorld([](testserver::World& w) { w.doc()["players"][0]["battle"] = {{"mission", 6}, {"mission_type", "normal"}}; });
     ASSERT_TRUE(load([](auto done) { MissionData::missionOver(6, testsupport::LocalServer::kPlayerId, "", done); }));
     EXPECT_EQ(*server->requests("result").back().param("data"), "{}");
     ResetRegistry::relogin();

@@ -11,14 +11,16 @@
 //               answers another action_id instead (and is used up). Past the script's end, or for
 //               a mission without one: {"ret":0,"action_id":..,"items":[]}. No battle started:
 //               110 "error_para". A command sent again with the last key (its answer was lost)
-//               gets that key's answer again, and is neither kept nor moves the script on; the
-//               key and its answer are kept in "battle"."last_key" and "last_answer" (a stale
-//               answer is not kept: it answered another command).
+//               gets that key's answer again, and is neither kept nor moves the script on;
+//               another command under that key is 110 "error_para". The key, its command and its
+//               answer are kept in "battle"."last_key", "last_command" and "last_answer" (a
+//               stale answer is not kept: it answered another command).
 //
 // The world's sample_fights ("win" and "loss") are whole fight answers for the replay screen, as
 // the arena and society fights answer them.
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/Texts.h"
 
 namespace testserver {
 
@@ -33,14 +35,19 @@ Reply battleCommand(HandlerContext& c) {
     Json& battle = player["battle"];
     if (!battle.is_object()) return Reply::fail(ret::kWarning, "error_para");
     const std::string key = c.request.str("action_id");
-    if (!key.empty() && engine::jstr(battle, "last_key") == key && engine::jget(battle, "last_answer").is_object())
-        return Reply::ok(battle["last_answer"]);
-
     Json received = Json::object();
-    for (const char* name : {"action", "action_id", "hero", "x", "y", "target", "x1", "y1"})
-        if (c.request.has(name)) received[name] = c.request.str(name);
+    for (const char* name : {"action", "action_id", "hero", "x", "y", "target", "x1", "y1"}) {
+        if (!c.request.has(name)) continue;
+        if (!soundText(c.request.str(name), TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
+        received[name] = c.request.str(name);
+    }
+    // A key sent again is the same command sent again: another command under it is refused.
+    if (!key.empty() && engine::jstr(battle, "last_key") == key && engine::jget(battle, "last_answer").is_object()) {
+        if (engine::jget(battle, "last_command") != received) return Reply::fail(ret::kWarning, "error_para");
+        return Reply::ok(battle["last_answer"]);
+    }
     if (!battle["commands"].is_array()) battle["commands"] = Json::array();
-    battle["commands"].push_back(std::move(received));
+    battle["commands"].push_back(received);
 
     const std::string mission = engine::jstr(battle, "mission");
     const Json& script = engine::jget(engine::jget(c.world.doc(), "battle_scripts"), mission);
@@ -59,9 +66,11 @@ Reply battleCommand(HandlerContext& c) {
     if (stale) {
         battle.erase("last_key");
         battle.erase("last_answer");
+        battle.erase("last_command");
     } else {
         battle["last_key"] = key;
         battle["last_answer"] = answer;
+        battle["last_command"] = std::move(received);
     }
     return Reply::ok(answer);
 }

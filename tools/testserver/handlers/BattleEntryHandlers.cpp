@@ -28,6 +28,7 @@
 #include "testserver/handlers/BattleSync.h"
 #include "testserver/handlers/DataTables.h"
 #include "testserver/handlers/TaskStates.h"
+#include "testserver/handlers/Texts.h"
 
 namespace testserver {
 
@@ -128,6 +129,8 @@ Reply pveStart(HandlerContext& c) {
     const std::int64_t mission = c.request.integer("code");
     const std::string type = c.request.str("mission_type");
     if (mission <= 0) return Reply::fail(ret::kWarning, "error_para");
+    if (!soundText(type, TextUse::Name) || !soundText(c.request.str("vit"), TextUse::Name))
+        return Reply::fail(ret::kWarning, "error_para");
     // Activity missions are not counted by the day.
     if (type != "activity" && countOf(player, type, mission) >= cap(c))
         return Reply::fail(ret::kOk, "mission_count_max");

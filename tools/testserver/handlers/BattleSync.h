@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/Json.h"
 #include "testserver/Handler.h"
 
@@ -14,9 +18,36 @@ void applyLevelUp(HandlerContext& c, engine::Json& user);
 
 // The result of a won battle of the saved battle's mission: its stars by the star rule (revives and
 // steps of the statistics over the layout's rows), saved if better; the mission's gold with the
-// stars' bonus, the collected gold and money and the mission's experience paid; the answer's
-// "gameover" record.
-engine::Json settleWin(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics);
+// stars' bonus and the gold and soul the battle's step records carried paid (never the statistics'
+// own), the statistics' money, treasures, fragments and drops kept, the mission's experience paid;
+// the answer's "gameover" record, whose items are what was paid. `prize` (goods by warehouse kind
+// and a "drop" list, or null) joins them.
+engine::Json settleWin(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics,
+                       const engine::Json& prize);
+
+// The row of a mission of the type ("activity", else the mission table) by the code a start names,
+// or by id in a table without codes; null when there is none.
+engine::Json missionRowOf(HandlerContext& c, const std::string& type, std::int64_t code);
+
+// The monster symbols of a mission's layout, one per occupied cell.
+std::vector<std::string> layoutSymbols(const engine::Json& mission);
+
+// The most rows a layout of the mission or activity tables has.
+std::int64_t tallestLayout(HandlerContext& c);
+
+// What the kills of a saved battle's mission can drop, from its tables for the battle's type: at
+// most one drop a kill, a boss from its boss table, a barrier no treasure, money or soul.
+struct BattleLoot {
+    std::int64_t gold = 0;
+    std::int64_t soul = 0;
+    std::int64_t money = 0;
+};
+BattleLoot battleLoot(HandlerContext& c, const engine::Json& battle);
+
+// Whether a win's money, treasures, hero and equipment fragments and drops could all have dropped
+// in the saved battle's mission (each piece from a kill whose table holds it, at most 8 treasure
+// pieces). False: refuse, keep nothing.
+bool lootWithinMission(HandlerContext& c, const engine::Json& battle, const engine::Json& statistics);
 
 // A battle's result statistics as the client sends them: every count whole, not negative and below
 // a ceiling no battle reaches; every dropped item, hero fragment and equipment fragment of a code

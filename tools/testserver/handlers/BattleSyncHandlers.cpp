@@ -8,8 +8,11 @@
 //   battle/pve process      battle_id, data (a step record): merged into the battle. Checked first,
 //                           110 "error_para" when broken, and nothing kept: data not an object
 //                           of counts (whole, 0 to 10^9, and the battle's sums too; action_id a
-//                           time, 0 to 2^53) and an "item" list of named entries; action_id below
-//                           the last one; gridrow below the last one. An action_id equal to the last one is the resend of
+//                           time, 0 to 2^53) and an "item" list of named entries; the battle's
+//                           gold or soul past what the mission's kills can drop; action_id below
+//                           the last one; gridrow below the last one. A counted record's
+//                           resume_gold is taken from the player's gold (110 "not_enough_gold"
+//                           when it holds less). An action_id equal to the last one is the resend of
 //                           the last record: answered {"ret":0} and not counted twice. Each
 //                           record counted is logged in "steps" (the latest 200): {"step",
 //                           "gridrow", "moved": {name: [x0, y0, x1, y1]}}, the units whose cell it
@@ -82,15 +85,6 @@ double factorOf(const Json& params, const std::string& symbol) {
     return p;
 }
 
-Json missionRow(HandlerContext& c, const std::string& type, std::int64_t id) {
-    const bool activity = type == "activity";
-    const Json rows = activity ? tableRows(c, "mission_activity", "data/mission_activity.xml")
-                               : tableRows(c, "mission", "data/mission.xml");
-    for (const Json& row : engine::asList(rows))
-        if (engine::jint(row, "id") == id) return row;
-    return Json();
-}
-
 // No battle comes near a billion of anything, and sums of such counts stay far inside 64 bits.
 constexpr double kMaxCount = 1e9;
 // action_id is a time in milliseconds that the client keeps as a double.
@@ -98,8 +92,10 @@ constexpr double kMaxTime = 9007199254740992.0;  // 2^53
 
 // A whole, finite number from 0 to `max`.
 bool countWithin(const Json& v, double max = kMaxCount) {
-    if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>()) <= max;
-    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && static_cast<double>(v.get<std::int64_t>()) <= max;
+    // Whole numbers compare as such: 2^53 + 1 reads as 2^53 once a double.
+    const auto ceiling = static_cast<std::uint64_t>(max);
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= ceiling;
+    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && static_cast<std::uint64_t>(v.get<std::int64_t>()) <= ceiling;
     if (!v.is_number_float()) return false;
     const double d = v.get<double>();
     return std::isfinite(d) && std::trunc(d) == d && d >= 0 && d <= max;
@@ -154,6 +150,73 @@ Json keepDrops(HandlerContext& c, Json& player, const Json& drops) {
     return kept;
 }
 
+// A fragment row of the player's list `list` for the code, made from the tables' rows when the
+// player holds none yet; its count grows by one.
+void addFragment(Json& player, const char* list, const std::string& code, Json fresh) {
+    Json& rows = player[list];
+    if (!rows.is_array()) rows = Json::array();
+    for (Json& row : rows)
+        if (engine::jtext(row, "code") == code) {
+            row["count"] = engine::jint(row, "count") + 1;
+            return;
+        }
+    std::int64_t id = 0;
+    for (const Json& row : rows) id = std::max(id, engine::jint(row, "id"));
+    fresh["id"] = id + 1;
+    fresh["code"] = code;
+    fresh["count"] = 1;
+    rows.push_back(std::move(fresh));
+}
+
+const Json* rowOfCode(const Json& rows, const std::string& code) {
+    for (const Json& row : engine::asList(rows))
+        if (engine::jtext(row, "code") == code) return &row;
+    return nullptr;
+}
+
+// The hero fragments a won battle dropped join the player's fragments; they come back as they came.
+Json keepHeroFragments(HandlerContext& c, Json& player, const Json& fragments) {
+    if (engine::asList(fragments).empty()) return Json::array();
+    const Json heroes = tableRows(c, "hero", "data/hero.xml");
+    const Json kinds = tableRows(c, "hero_material", "data/hero_material.xml");
+    Json kept = Json::array();
+    for (const Json& fragment : engine::asList(fragments)) {
+        const std::string code = engine::jtext(fragment, "code");
+        const Json* hero = rowOfCode(heroes, code);
+        const Json* kind = rowOfCode(kinds, code);
+        const Json& from = kind ? *kind : Json();
+        addFragment(player, "hero_material", code,
+                    {{"cname", hero ? engine::jstr(*hero, "cname") : ""},
+                     {"cost", engine::jint(from, "cost", 8000)},
+                     {"level_type", engine::jint(from, "level_type", 1)},
+                     {"total", engine::jint(from, "total", 30)}});
+        kept.push_back({{"code", code}});
+    }
+    return kept;
+}
+
+// The equipment fragments ("A,B") a won battle dropped join the player's fragments.
+std::string keepEquipmentFragments(HandlerContext& c, Json& player, const std::string& text) {
+    if (text.empty()) return text;
+    const Json pieces = tableRows(c, "equip", "data/equip.xml");
+    const Json kinds = tableRows(c, "equip_material", "data/equip_material.xml");
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string code = text.substr(start, end - start);
+        const Json* piece = rowOfCode(pieces, code);
+        const Json* kind = rowOfCode(kinds, code);
+        const Json& from = kind ? *kind : Json();
+        addFragment(player, "equip_material", code,
+                    {{"cost", engine::jint(from, "cost")},
+                     {"level_type", piece ? engine::jint(*piece, "level_type", 1) : 1},
+                     {"total", engine::jint(from, "total", 30)},
+                     {"equip_type", piece ? engine::jint(*piece, "equip_type") : 0}});
+        start = end + 1;
+    }
+    return text;
+}
+
 Reply process(HandlerContext& c) {
     Json* battle = savedBattle(c);
     auto parsed = engine::parseJson(c.request.str("data"));
@@ -183,6 +246,16 @@ Reply process(HandlerContext& c) {
     if (engine::jint(record, "gridrow") < engine::jint(*battle, "gridrow")) return Reply::fail(ret::kWarning, "error_para");
     // The resend of the last record.
     if (last != 0 && id == last) return Reply::ok();
+    // Its gold and soul stay within what the mission's kills can drop.
+    const BattleLoot loot = battleLoot(c, *battle);
+    if (engine::jint(*battle, "gold") + engine::jint(record, "gold") > loot.gold ||
+        engine::jint(*battle, "soul") + engine::jint(record, "soul") > loot.soul)
+        return Reply::fail(ret::kWarning, "error_para");
+    // The revives' price the client took from its gold is taken here once the record is counted.
+    Json& user = (*c.player())["user"];
+    const std::int64_t revivePrice = engine::jint(record, "resume_gold");
+    if (revivePrice > engine::jint(user, "gold")) return Reply::fail(ret::kWarning, "not_enough_gold");
+    if (revivePrice > 0) user["gold"] = engine::jint(user, "gold") - revivePrice;
 
     (*battle)["action_id"] = id;
     (*battle)["gridrow"] = engine::jint(record, "gridrow");
@@ -323,6 +396,36 @@ const HandlerRegistrar battleSyncHandlers([](HandlerRegistry& r) {
 
 }  // namespace
 
+Json missionRowOf(HandlerContext& c, const std::string& type, std::int64_t code) {
+    const bool activity = type == "activity";
+    const Json rows = activity ? tableRows(c, "mission_activity", "data/mission_activity.xml")
+                               : tableRows(c, "mission", "data/mission.xml");
+    // An activity mission's code differs from its row id; a table given without codes goes by id.
+    for (const Json& row : engine::asList(rows))
+        if (engine::jint(row, engine::jset(row, "code") ? "code" : "id") == code) return row;
+    return Json();
+}
+
+std::vector<std::string> layoutSymbols(const Json& mission) {
+    std::vector<std::string> symbols;
+    for (const std::string& row : rowsOf(engine::jstr(mission, "layout"))) {
+        const std::vector<std::string> cells = cellsOf(row);
+        for (size_t x = 0; x < 6 && x < cells.size(); ++x)
+            if (cells[x] != ".") symbols.push_back(cells[x]);
+    }
+    return symbols;
+}
+
+std::int64_t tallestLayout(HandlerContext& c) {
+    std::size_t most = 0;
+    for (const auto& [table, file] : {std::pair{"mission", "data/mission.xml"}, std::pair{"mission_activity", "data/mission_activity.xml"}})
+    {
+        const Json rows = tableRows(c, table, file);
+        for (const Json& row : engine::asList(rows)) most = std::max(most, rowsOf(engine::jstr(row, "layout")).size());
+    }
+    return static_cast<std::int64_t>(most);
+}
+
 bool soundStatistics(HandlerContext& c, const Json& battle, const Json& statistics) {
     if (!statistics.is_object()) return false;
     for (const char* key : {"gold", "money", "soul", "hero_resume", "step", "sapodilla", "peento1", "peento2", "peento3",
@@ -361,7 +464,7 @@ bool soundStatistics(HandlerContext& c, const Json& battle, const Json& statisti
         start = end + 1;
     }
     if (battle.is_object()) {
-        const Json mission = missionRow(c, engine::jstr(battle, "mission_type"), engine::jint(battle, "mission"));
+        const Json mission = missionRowOf(c, engine::jstr(battle, "mission_type"), engine::jint(battle, "mission"));
         // The tables hold texts.
         for (const char* key : {"gold", "exp"}) {
             const double stated = engine::jnum(mission, key);
@@ -371,10 +474,10 @@ bool soundStatistics(HandlerContext& c, const Json& battle, const Json& statisti
     return true;
 }
 
-Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics) {
+Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics, const Json& prize) {
     const std::string type = engine::jstr(battle, "mission_type");
     const std::int64_t id = engine::jint(battle, "mission");
-    const Json mission = missionRow(c, type, id);
+    const Json mission = missionRowOf(c, type, id);
     const double distance = static_cast<double>(rowsOf(engine::jstr(mission, "layout")).size());
     const std::int64_t revives = engine::jint(statistics, "hero_resume");
     const std::int64_t steps = engine::jint(statistics, "step");
@@ -412,26 +515,44 @@ Json settleWin(HandlerContext& c, const Json& battle, const Json& statistics) {
     const std::int64_t tableGold = engine::jint(mission, "gold");
     const std::int64_t exp = engine::jint(mission, "exp");
     const double factor = engine::jnum(engine::jget(engine::jget(c.world.doc(), "settings"), "star"), "gold" + std::to_string(stars), 0);
-    const std::int64_t gold = tableGold + engine::jint(statistics, "gold");
+    // Gold and soul as the step records brought them: a record lost on the way lost its share.
+    const std::int64_t gold = tableGold + engine::jint(battle, "gold");
+    const std::int64_t soul = engine::jint(battle, "soul");
     const std::int64_t money = engine::jint(statistics, "money");
     user["gold"] = engine::jint(user, "gold") + gold + static_cast<std::int64_t>(factor * static_cast<double>(tableGold));
     user["money"] = engine::jint(user, "money") + money;
     user["exp"] = engine::jint(user, "exp") + exp;
     applyLevelUp(c, user);
-    Json items = {{"money", money}, {"gold", gold}, {"exp", exp}, {"level", engine::jint(user, "level")},
-                  {"soul", engine::jint(statistics, "soul")}};
-    for (const char* t : {"sapodilla", "peento1", "peento2", "peento3", "phoenix1", "phoenix2", "phoenix3"})
+    Json& warehouse = player["warehouse"];
+    if (!warehouse.is_object()) warehouse = Json::object();
+    warehouse["exp"] = engine::jint(warehouse, "exp") + soul;
+    Json items = {{"money", money}, {"gold", gold}, {"exp", exp}, {"level", engine::jint(user, "level")}, {"soul", soul}};
+    for (const char* t : {"sapodilla", "peento1", "peento2", "peento3", "phoenix1", "phoenix2", "phoenix3"}) {
         items[t] = engine::jint(statistics, t);
-    items["drop"] = keepDrops(c, player, engine::jlist(statistics, "drop"));
-    items["material"] = engine::jlist(statistics, "m_hero");
-    items["equip_material"] = engine::jstr(statistics, "m_equip");
+        warehouse[t] = engine::jint(warehouse, t) + engine::jint(statistics, t);
+    }
+    Json drops = engine::jlist(statistics, "drop");
+    if (prize.is_object()) {
+        for (const auto& [kind, value] : prize.items()) {
+            if (kind == "drop") {
+                for (const Json& drop : engine::asList(value)) drops.push_back(drop);
+            } else if (value.is_number_integer() && value.get<std::int64_t>() > 0) {
+                warehouse[kind] = engine::jint(warehouse, kind) + value.get<std::int64_t>();
+                if (items.contains(kind) && kind != "money" && kind != "gold" && kind != "exp" && kind != "level")
+                    items[kind] = engine::jint(items, kind) + value.get<std::int64_t>();
+            }
+        }
+    }
+    items["drop"] = keepDrops(c, player, drops);
+    items["material"] = keepHeroFragments(c, player, engine::jlist(statistics, "m_hero"));
+    items["equip_material"] = keepEquipmentFragments(c, player, engine::jstr(statistics, "m_equip"));
     items["hero"] = "";
     return {{"winner", engine::jint(user, "id")}, {"star_count", stars}, {"items", items}};
 }
 
 void seedBattle(HandlerContext& c, Json& battle) {
     const std::string type = engine::jstr(battle, "mission_type");
-    const Json mission = missionRow(c, type, engine::jint(battle, "mission"));
+    const Json mission = missionRowOf(c, type, engine::jint(battle, "mission"));
     for (const char* key : {"gridrow", "gold", "money", "soul", "step", "action_id", "hero_resume"}) battle[key] = 0;
     battle["hero_resume_max"] = engine::jint(engine::jget(engine::jget(c.world.doc(), "settings"), "resume_hero"), "max_count");
     Json units = Json::object();

@@ -24,6 +24,7 @@
 #include "engine/Utf8.h"
 #include "testserver/ForbiddenWords.h"
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/Texts.h"
 
 namespace testserver {
 
@@ -190,6 +191,7 @@ Reply remarkFriend(HandlerContext& c) {
     Json* relation = entryOf(listMember(me, "friends"), c.request.integer("id", -1));
     if (!relation) return Reply::fail(ret::kWarning, "friend_not_exist");
     const std::string remark = c.request.str("name");
+    if (!soundText(remark, TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
     if (codePointCount(remark) > kMaxRemark) return Reply::fail(ret::kWarning, "remark_too_long");
     if (holdsForbiddenWord(remark)) return Reply::fail(ret::kWarning, "forbidden_word");
     (*relation)["remark"] = remark;
@@ -199,6 +201,7 @@ Reply remarkFriend(HandlerContext& c) {
 Reply sendMail(HandlerContext& c) {
     Json& me = *c.player();
     const std::string content = c.request.str("content");
+    if (!soundText(content, TextUse::Letter)) return Reply::fail(ret::kWarning, "error_para");
     if (blank(content)) return Reply::fail(ret::kWarning, "email_content_not_null");
     if (codePointCount(content) > kMaxMail) return Reply::fail(ret::kWarning, "email_too_long");
     Json* receiver = c.world.player(c.request.integer("receiver_id", 0));

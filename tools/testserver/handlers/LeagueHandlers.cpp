@@ -193,7 +193,7 @@ Reply challengeNew(HandlerContext& c) {
     const std::int64_t pool = c.request.integer("gold", -1);
     const std::int64_t fee = c.request.integer("pay", -1);
     const std::int64_t hours = c.request.integer("time", -1);
-    if (quality == 0 || pool <= 0 || fee < 0 || hours <= 0 || pool > 1'000'000'000 || hours > 10'000)
+    if (quality == 0 || pool <= 0 || fee < 0 || hours <= 0 || pool > 1'000'000'000 || fee > 1'000'000'000 || hours > 10'000)
         return Reply::fail(ret::kWarning, "error_para");
     const std::string text = c.request.str("team");
     if (!lg::readTeam(player, text, quality)) return Reply::fail(ret::kWarning, "error_para");

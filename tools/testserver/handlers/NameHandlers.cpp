@@ -8,6 +8,7 @@
 #include "testserver/ForbiddenWords.h"
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/ChangeOffer.h"
+#include "testserver/handlers/Texts.h"
 
 namespace testserver {
 
@@ -18,6 +19,7 @@ using engine::Json;
 Reply changeName(HandlerContext& c) {
     const std::string name = c.request.str("name");
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
+    if (!soundText(name, TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
     const ChangeOffer offer = changeOffer(c);
     if (offer.refusal) return *offer.refusal;
     if (holdsForbiddenWord(name)) return Reply::fail(ret::kWarning, "forbidden_word");

@@ -13,6 +13,11 @@
 // The world's "first_wins": {"normal": {"1": {"sapodilla": 3, "drop": [{"code": "Leather"}]}}} adds a
 // prize to the first win of a mission: its goods (warehouse kinds) are kept in the warehouse and
 // answered in the result's items, its drops are kept and answered as the battle's own drops.
+//
+// A win pays the mission's gold, its stars' bonus and the gold and soul the battle's step records
+// carried; the money, treasures, fragments and drops it names are kept when the mission's kills
+// could have dropped them all, else the result is refused (110 "error_para") and the battle stays.
+// The stars are the result's own: its revives and steps (a resumed battle counts its revives anew).
 
 #include "testserver/HandlerRegistry.h"
 #include "testserver/handlers/BattleSync.h"
@@ -58,23 +63,20 @@ Reply texts(HandlerContext& c, std::string_view member) {
 Reply stars(HandlerContext& c) { return texts(c, "stars"); }
 Reply counts(HandlerContext& c) { return texts(c, "counts"); }
 
-// The world's prize of a mission's first win joins the battle's statistics, so that the settlement
-// answers it with the battle's own goods and drops; the goods are kept in the warehouse here.
-void addFirstWinPrize(HandlerContext& c, Json& player, const std::string& key, std::int64_t mission, Json& statistics) {
+// The world's prize of a mission's first win, or null: its goods (warehouse kinds) and its drops
+// are settled with the battle's own.
+Json firstWinPrize(HandlerContext& c, const std::string& key, std::int64_t mission) {
     const Json& prize = engine::jget(engine::jget(engine::jget(c.world.doc(), "first_wins"), key), std::to_string(mission));
-    if (!prize.is_object()) return;
-    Json& warehouse = player["warehouse"];
-    if (!warehouse.is_object()) warehouse = Json::object();
-    for (const auto& [kind, value] : prize.items()) {
-        if (kind == "drop") {
-            Json& drops = statistics["drop"];
-            if (!drops.is_array()) drops = Json::array();
-            for (const Json& drop : engine::asList(value)) drops.push_back(drop);
-        } else if (value.is_number_integer() && value.get<std::int64_t>() > 0) {
-            statistics[kind] = engine::jint(statistics, kind) + value.get<std::int64_t>();
-            warehouse[kind] = engine::jint(warehouse, kind) + value.get<std::int64_t>();
-        }
-    }
+    return prize.is_object() ? prize : Json();
+}
+
+// Whether the result names the saved battle: by the code its start named or, for an activity
+// mission, by the row id the client counts it by.
+bool resultOfBattle(HandlerContext& c, const Json& battle, std::int64_t mission) {
+    if (!battle.is_object()) return false;
+    if (engine::jint(battle, "mission") == mission) return true;
+    const Json row = missionRowOf(c, engine::jstr(battle, "mission_type"), engine::jint(battle, "mission"));
+    return row.is_object() && engine::jint(row, "id") == mission;
 }
 
 // A won battle clears its mission: the progress of its type rises to it. The saved battle ends either way;
@@ -84,6 +86,8 @@ Reply battleResult(HandlerContext& c) {
     const std::string winner = c.request.str("winner");
     Json& player = *c.player();
     Json battle = player.is_object() && player.contains("battle") ? player["battle"] : Json();
+    const bool won = !winner.empty() && winner != "0" && mission > 0;
+    const bool ofBattle = resultOfBattle(c, battle, mission);
     // The statistics are checked before anything changes.
     Json statistics = Json::object();
     if (c.request.has("data") && !c.request.str("data").empty()) {
@@ -91,22 +95,25 @@ Reply battleResult(HandlerContext& c) {
         if (!parsed || !soundStatistics(c, battle, *parsed)) return Reply::fail(ret::kWarning, "error_para");
         statistics = std::move(*parsed);
     }
+    // What the win names beyond what its mission's kills could drop is refused, the battle kept.
+    if (won && ofBattle && !lootWithinMission(c, battle, statistics)) return Reply::fail(ret::kWarning, "error_para");
     if (player.is_object()) player.erase("battle");
     // A battle of this player's ends in the result window, won or lost.
     if (battle.is_object()) spendRentedUses(player);
-    completeMissionBattleTasks(player, battle, !(winner.empty() || winner == "0" || mission <= 0));
-    if (winner.empty() || winner == "0" || mission <= 0) return Reply::ok();
+    completeMissionBattleTasks(player, battle, won);
+    if (!won) return Reply::ok();
+    completeTask(player, "newbie_battle");
+    // Only a win of the saved battle moves its type's progress on; activity missions have none.
+    if (!ofBattle) return Reply::ok();
     Json& max = missions(c)["max"];
     if (!max.is_object()) max = {{"normal", 0}, {"elite", 0}, {"hero", 0}};
-    // The progress of the saved battle's type (normal without one); activity missions have none.
-    const std::string type = battle.is_object() ? engine::jstr(battle, "mission_type") : "normal";
+    const std::string type = engine::jstr(battle, "mission_type");
     const std::string key = type == "elite" || type == "hero" ? type : "normal";
-    const bool firstWin = type != "activity" && engine::jint(max, key) < mission;
-    if (firstWin) max[key] = mission;
-    completeTask(player, "newbie_battle");
-    if (!battle.is_object() || engine::jint(battle, "mission") != mission) return Reply::ok();
-    if (firstWin) addFirstWinPrize(c, player, key, mission, statistics);
-    return Reply::ok({{"gameover", settleWin(c, battle, statistics)}});
+    const std::int64_t code = engine::jint(battle, "mission");
+    const bool firstWin = type != "activity" && engine::jint(max, key) < code;
+    if (firstWin) max[key] = code;
+    const Json prize = firstWin ? firstWinPrize(c, key, code) : Json();
+    return Reply::ok({{"gameover", settleWin(c, battle, statistics, prize)}});
 }
 
 // The player leaves a battle: the saved one is dropped, whatever mission it was.

@@ -14,10 +14,13 @@
 // The world keeps "shop" (the shop list every player gets) and "tavern" ({"buy": [entries], "rent":
 // [entries]}, each entry {"code", "level", "level_type", "cost"}: a sale price in money, a rent in gold).
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <optional>
 
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/BattleSync.h"
 #include "testserver/handlers/TaskStates.h"
 
 namespace testserver {
@@ -29,6 +32,7 @@ using engine::Json;
 constexpr std::int64_t kDay = 86'400'000;
 // Far above what the game asks for in one purchase, and small enough that no price overflows.
 constexpr std::int64_t kMaxCapacitySteps = 1000;
+constexpr std::int64_t kGridColumns = 6;
 
 std::int64_t now(HandlerContext& c) {
     const Json& fixed = engine::jget(c.world.doc(), "time");
@@ -74,17 +78,42 @@ Json heroRow(std::int64_t id, std::string uid, const std::string& code, std::int
 
 Reply userHero(HandlerContext& c) { return Reply::ok({{"item", listMember(*c.player(), "heroes")}}); }
 
+// A whole number from `low` to `high`, as a number or its text.
+bool cellWithin(const Json& v, std::int64_t low, std::int64_t high) {
+    std::int64_t n = 0;
+    if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!(d >= static_cast<double>(low) && d <= static_cast<double>(high)) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+            return false;
+        n = static_cast<std::int64_t>(d);
+    } else if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error != std::errc() || end != text.data() + text.size()) return false;
+    } else {
+        return false;
+    }
+    return n >= low && n <= high;
+}
+
+// A member stands on one of the grid's six columns, on a row some mission's layout has: a
+// formation's row, or in a battle the row it has reached.
 Reply setTeam(HandlerContext& c) {
     Json& player = *c.player();
     const auto rows = engine::parseJson(c.request.str("team"));
     if (!rows || !rows->is_array() || rows->size() > 6) return Reply::fail(ret::kWarning, "error_para");
     const Json& heroes = listMember(player, "heroes");
+    const std::int64_t lastRow = std::max<std::int64_t>(tallestLayout(c), 4) - 1;
     Json team = Json::array();
     for (const Json& row : *rows) {
         const std::string id = engine::jstr(row, "id");
         bool owned = false;
         for (const Json& hero : heroes) owned = owned || engine::jstr(hero, "u_id") == id;
         if (!owned) return Reply::fail(ret::kWarning, "error_para");
+        if (!cellWithin(engine::jget(row, "x"), 0, kGridColumns - 1) || !cellWithin(engine::jget(row, "y"), 0, lastRow))
+            return Reply::fail(ret::kWarning, "error_para");
         team.push_back({{"id", id}, {"code", engine::jstr(row, "code")}, {"x", engine::jint(row, "x")},
                         {"y", engine::jint(row, "y")}});
     }

@@ -1,22 +1,14 @@
 // Sign-in with the game's own accounts, registration, the game's login and player creation, and
 // the two requests sent without waiting for an answer.
 
-#include "engine/Utf8.h"
 #include "testserver/HandlerRegistry.h"
+#include "testserver/handlers/Texts.h"
 
 namespace testserver {
 
 namespace {
 
 using engine::Json;
-
-// Well-formed UTF-8 without a NUL: what a name is shown, kept and written back as. Decoding and
-// encoding again gives the same bytes only then (a broken sequence and NUL both come back as U+FFFD).
-bool wellFormedName(std::string_view name) {
-    std::string again;
-    for (std::size_t i = 0; i < name.size();) engine::appendUtf8(again, engine::decodeUtf8(name, i));
-    return again == name;
-}
 
 bool isRace(const std::string& race) { return race == "human" || race == "monster" || race == "god"; }
 
@@ -44,9 +36,11 @@ Reply platformRegister(HandlerContext& c) {
     const std::string pwd = c.request.str("pwd");
     const std::string email = c.request.str("email");
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
-    if (!wellFormedName(name)) return Reply::fail(ret::kWarning, "error_para");
+    if (!soundText(name, TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
     if (pwd.empty()) return Reply::fail(ret::kWarning, "pass_empty");
+    if (!soundText(pwd, TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
     if (email.empty()) return Reply::fail(ret::kWarning, "email_empty");
+    if (!soundText(email, TextUse::Name)) return Reply::fail(ret::kWarning, "error_para");
     if (c.world.accountByName(name)) return Reply::fail(ret::kWarning, "exist_user_name");
     const Json& account = c.world.addAccount(name, pwd, email);
     return Reply::ok(Json{{"id", engine::jint(account, "id")}});
@@ -68,7 +62,8 @@ Reply createUser(HandlerContext& c) {
     if (partnerUser.empty() || partnerUser == "null") return Reply::fail(ret::kAccountNotice, "no_login");
     if (c.world.playerOf(partner, partnerUser)) return Reply::fail(ret::kWarning, "player_exist");
     if (name.empty()) return Reply::fail(ret::kWarning, "name_empty");
-    if (!wellFormedName(name)) return Reply::fail(ret::kWarning, "error_para");
+    if (!soundText(name, TextUse::Name) || !soundText(partner, TextUse::Name) || !soundText(partnerUser, TextUse::Name))
+        return Reply::fail(ret::kWarning, "error_para");
     if (c.world.playerByName(name)) return Reply::fail(ret::kWarning, "exits_user_name");
     if (!isRace(race)) return Reply::fail(ret::kWarning, "race_empty");
     const Json& player = c.world.addPlayer(partner, partnerUser, name, race);

@@ -118,13 +118,16 @@ TEST_F(StepSyncServerTest, AStartedBattleIsReportedWonAndItsStarsLeadToTheResult
 }
 
 TEST_F(StepSyncServerTest, ABattleLeftAfterThreeStepsIsResumedAtTheNextSignInAndPlayedToItsEnd) {
-    // The server's mission 5 has the small layout too, so that it saves the same monsters.
+    // The server's mission 5 has the small layout too, so that it saves the same monsters, and the
+    // drops of the client's mission 5, so that it pays what they drop.
     server->editWorld([](testserver::World& world) {
         std::string layout;
         for (const auto& row : kLayout) layout += row + "\n";
         world.doc()["tables"]["mission"] = engine::Json::array(
             {{{"id", "5"}, {"parent", "1"}, {"code", "5"}, {"gold", "100"}, {"exp", "20"}, {"layout", layout},
-              {"monster_param", "[{'l':2,'p':0.66,'s':'all'}]"}}});
+              {"monster_param", "[{'l':2,'p':0.66,'s':'all'}]"},
+              {"drops", R"([{"value":[{"p":20,"code":"Eyebrow"},{"p":15,"code":"e_m_Ironsword"},{"p":10,"code":"h_m_TangMonk"},{"p":30,"code":"soul","value":9}]}])"},
+              {"random_drops", R"([{"p":10,"code":"health","value":200},{"p":18,"code":"gold","value":50},{"p":20,"code":"money","value":1},{"p":23,"code":"Wolf"}])"}}});
     });
     ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_NO_FATAL_FAILURE(startMission5());
