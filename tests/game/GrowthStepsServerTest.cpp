@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "Game.h"
@@ -28,6 +29,7 @@
 #include "ui/screens/homescreen/heroes/HeroEquip.h"
 #include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/heroes/SelectUpgradeHeroScroll.h"
 #include "ui/screens/homescreen/heroes/UpGrade.h"
 
 namespace {
@@ -67,8 +69,23 @@ protected:
         MainData::setWStatus(R::WINDOW_STATUS_FIGHTFINISH);
         ASSERT_TRUE(runUntil([&] { return window<FightFinish>() != nullptr; }));
     }
-    void tapSubStep(int state, const std::string& shot) {
-        TutorialServerEnv::tapSubStep(state, "growth/newbie/" + shot + ".png");
+    void tapSubStep(int state, const std::string& shot, const std::function<Targets()>& alsoInView = nullptr) {
+        TutorialServerEnv::tapSubStep(state, "growth/newbie/" + shot + ".png", alsoInView);
+    }
+    Targets resultShown() const {
+        auto w = window<FightFinish>();
+        return w ? resultFigures(*w) : Targets{};
+    }
+    // The first rows of the hero selector, where the first pick stands and the next beneath it.
+    static Targets selectorRows() {
+        SelectUpgradeHeroScroll list;
+        Targets rows;
+        for (int i = 0; i < 2; ++i)
+            rows.emplace_back("selector row " + std::to_string(i),
+                              engine::Rect{static_cast<float>(list.initX),
+                                           static_cast<float>(list.initY + i * (list.itemHeight + list.itemSpace)), 552,
+                                           static_cast<float>(list.itemHeight)});
+        return rows;
     }
     size_t received(std::string_view action) const { return server->requests(action).size(); }
 };
@@ -82,7 +99,8 @@ TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughT
     openResult(R"({"winner":1,"star_count":3,"items":{"gold":100,"exp":10}})");
     ASSERT_TRUE(runUntil([&] { return step<LevelUp>() != nullptr; }));
 
-    tapSubStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_1_result");
+    // The explanation leaves what the battle brought in view.
+    tapSubStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_1_result", [&] { return resultShown(); });
     tapSubStep(R::WINDOW_STATUS_UpGrade, "step11_2_hero_head");
     tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step11_3_first_row");
     EXPECT_EQ(UserData::selectUpgradeHeroId, UserData::heroDatas->front()->id);
@@ -98,7 +116,10 @@ TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughT
     EXPECT_EQ(Evolution::heroID, upgraded);
     // The task banner of the first upgrade covers the evolution tab for its 3 s.
     h->runSeconds(3.2);
-    tapSubStep(R::WINDOW_STATUS_UpGrade, "step12_1_evolution_tab");
+    // The explanation leaves the capped hero and its level in view.
+    tapSubStep(R::WINDOW_STATUS_UpGrade, "step12_1_evolution_tab", [] {
+        return Targets{{"the hero", {231, 295, 178, 178}}, {"its level", {56, 592, 446, 34}}};
+    });
     tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_2_hero_head");
     tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step12_3_first_row");
     EXPECT_EQ(UserData::selectUpgradeHeroId, upgraded);
@@ -113,7 +134,12 @@ TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughT
     for (size_t i = 0; i < shown->tempArr.size() && firstMissing < 0; ++i)
         if (shown->tempArr[i] && shown->tempArr[i]->count <= 0) firstMissing = static_cast<int>(i);
     EXPECT_EQ(evolution->vitIndex, firstMissing);
-    tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_4_missing_bead");
+    // The hint of the missing bead leaves the cost and both forms of the hero in view.
+    tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_4_missing_bead", [] {
+        return Targets{{"the gold cost", {170, 236, 300, 44}},
+                       {"the hero", {60, 289, 178, 178}},
+                       {"its evolved form", {385, 289, 178, 178}}};
+    });
     ASSERT_TRUE(runUntil([&] { return !overlay(); }));
     h->runSeconds(0.5);
     EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step12_after.png"));
@@ -140,13 +166,20 @@ TEST_F(GrowthStepsServerTest, AnEquipmentPrizeLeadsToTheQuickDressOfTheFirstHero
     auto equip = step<NewbieEquip>();
     ASSERT_TRUE(equip) << "the upgrade step raised after it is dropped while it stands";
     EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step13_1_result.png"));
+    {
+        Targets shown = resultShown();
+        auto prize = h->stage().find("cell0");
+        ASSERT_TRUE(prize) << "the prize's cell";
+        shown.emplace_back("the prize", prize->getBounds(nullptr));
+        expectExplanationClearOf(shown);
+    }
 
     // The first touch anywhere starts the guide; then the player's own taps in the holes.
     h->stage().tap({320, 500});
     ASSERT_TRUE(runUntil([&] { return equip->state == 2; }));
     tapSubStep(R::WINDOW_STATUS_HEROEQUIP, "step13_2_hero_head");
     ASSERT_TRUE(runUntil([&] { return equip->state == 3; }));
-    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step13_3_first_row");
+    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step13_3_first_row", [] { return selectorRows(); });
     ASSERT_TRUE(runUntil([&] { return equip->state == 4; }));
     tapSubStep(R::WINDOW_STATUS_HEROEQUIP, "step13_4_quick_dress");
     ASSERT_TRUE(runUntil([&] { return !overlay(); }));

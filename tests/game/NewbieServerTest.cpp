@@ -65,6 +65,7 @@ protected:
             return quiet >= 45;
         }));
         const engine::Rect r = *overlay()->clickRect;
+        expectExplanationClearOf({{"the hole", r}});
         if (!screenshotPrefix.empty()) {
             EXPECT_TRUE(h->stage().saveScreenshot(screenshotPrefix + std::to_string(++shots) + ".png"));
         }
@@ -262,6 +263,7 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
             EXPECT_TRUE(h->stage().saveScreenshot(std::string("newbie/step8_") + visited.back() + ".png"));
         }
         const engine::Rect r = *script()->clickRect;
+        expectExplanationClearOf({{"the hole", r}});
         h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
         h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
     }
@@ -324,7 +326,10 @@ TEST_F(NewbieServerTest, ANewPlayersFirstBattleIsLedCommandByCommandLeftToThePla
         << "warehouse exp " << (UserData::userWarehouseDatas ? UserData::userWarehouseDatas->exp : -1);
     // Each sub-step once its window is up with nothing loading, a finger down and up in the hole.
     const auto subStep = [&](int state, const std::string& shot) { tapSubStep(state, "newbie/" + shot + ".png"); };
-    subStep(R::WINDOW_STATUS_FIGHTFINISH, "step11_after_battle_1_result");
+    tapSubStep(R::WINDOW_STATUS_FIGHTFINISH, "newbie/step11_after_battle_1_result.png", [&] {
+        auto w = shown<FightFinish>();
+        return w ? resultFigures(*w) : Targets{};
+    });
     subStep(R::WINDOW_STATUS_UpGrade, "step11_after_battle_2_hero_head");
     subStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step11_after_battle_3_first_row");
     EXPECT_EQ(UserData::selectUpgradeHeroId, UserData::heroDatas->front()->id);

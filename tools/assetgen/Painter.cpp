@@ -243,11 +243,23 @@ void effect(Ctx& x) {
         x.c.text(x.p.label, 1, ry - 9, x.w - 2, 18, 12, kWhite, kInk);
 }
 
+// An arrow pointing along dir: "up", "down", "left", "right" (the default), or "up-right", along the
+// diagonal from the bottom-left corner to the top-right one (a drag from one cell to the next diagonally).
 void arrow(Ctx& x) {
     const std::string dir = x.p.extra.count("dir") ? x.p.extra.at("dir") : "right";
     std::vector<Vec> pts;
     const float w = x.w, h = x.h;
-    if (dir == "down") pts = {{w * 0.3f, 2}, {w * 0.7f, 2}, {w * 0.7f, h * 0.45f}, {w - 2, h * 0.45f}, {w / 2, h - 2}, {2, h * 0.45f}, {w * 0.3f, h * 0.45f}};
+    if (dir == "up-right") {
+        // The right-pointing shape laid along the diagonal, its tip and tail just inside the corners.
+        const float diagonal = std::sqrt(w * w + h * h);
+        const Vec along{w / diagonal, -h / diagonal}, across{h / diagonal, w / diagonal};
+        const float half = diagonal / 2 - 4, head = std::min(w, h) * 0.28f, shaft = std::min(w, h) * 0.1f;
+        const float neck = half - std::min(w, h) * 0.42f;
+        const Vec shape[] = {{-half + shaft, -shaft}, {neck, -shaft}, {neck, -head}, {half, 0},
+                             {neck, head},           {neck, shaft},  {-half + shaft, shaft}};
+        for (const Vec& s : shape)
+            pts.push_back({w / 2 + along.x * s.x + across.x * s.y, h / 2 + along.y * s.x + across.y * s.y});
+    } else if (dir == "down") pts = {{w * 0.3f, 2}, {w * 0.7f, 2}, {w * 0.7f, h * 0.45f}, {w - 2, h * 0.45f}, {w / 2, h - 2}, {2, h * 0.45f}, {w * 0.3f, h * 0.45f}};
     else if (dir == "up") pts = {{w / 2, 2}, {w - 2, h * 0.55f}, {w * 0.7f, h * 0.55f}, {w * 0.7f, h - 2}, {w * 0.3f, h - 2}, {w * 0.3f, h * 0.55f}, {2, h * 0.55f}};
     else pts = {{2, h * 0.3f}, {w * 0.55f, h * 0.3f}, {w * 0.55f, 2}, {w - 2, h / 2}, {w * 0.55f, h - 2}, {w * 0.55f, h * 0.7f}, {2, h * 0.7f}};
     if (dir == "left")

@@ -15,6 +15,8 @@ std::string received(const engine::Json& answer, std::string_view key) { return 
 void UserInfo::setLevel(int value) {
     level_ = value;
     ShowUserInfo::setUserLevel(value);
+    // The bar spans the level's own range: experience added before a level-up is measured again.
+    if (ShowUserInfo::container) ShowUserInfo::setExp();
 }
 
 void UserInfo::setCurrentExp(int value) {

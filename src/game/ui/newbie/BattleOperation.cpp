@@ -373,7 +373,8 @@ void BattleOperation::pointerCentred(float left, float width, float y) { addPoin
 
 void BattleOperation::removePointer() { removeNamed(R::NEWBIE_ARROW); }
 
-void BattleOperation::explain(std::string_view key) { addExplain(key, 552, 120, 40, 380); }
+// Above the rows the explanations speak of, which lower down the panel would cover.
+void BattleOperation::explain(std::string_view key) { addExplain(key, 552, 120, 40, 210); }
 
 void BattleOperation::removeExplain() { removeNamed("newbie_explainBox"); }
 

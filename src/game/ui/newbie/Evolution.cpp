@@ -27,7 +27,9 @@ void Evolution::init() {
 }
 
 void Evolution::layout() {
-    addExplain("guide_evolution", 552, 80, 40, 380);
+    // Over the feed rows, which the capped hero no longer uses: higher, the panel would cover the
+    // level that it speaks of.
+    addExplain("guide_evolution", 552, 80, 40, 426);
     addPointer(kTab.x, kTab.width, kTab.y);
 }
 
@@ -91,7 +93,9 @@ void Evolution::enter(int next) {
     const float x = kSlotX + kSlotPitch * static_cast<float>(vitIndex);
     hole({x, kSlotY, kSlotSize, kSlotSize}, 0.5f);
     addPointer(x, kSlotSize, kSlotY);
-    addExplain("guide_evolution_lack", 552, 80, 40, 220);
+    // Below the bead slots, over the evolve button that cannot act yet: higher, the panel would cover
+    // the cost and the hero's two forms.
+    addExplain("guide_evolution_lack", 552, 80, 40, 528);
 }
 
 void Evolution::tap() {

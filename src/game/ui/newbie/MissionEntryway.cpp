@@ -11,7 +11,8 @@ void MissionEntryway::init() {
 }
 
 void MissionEntryway::layout() {
-    addExplain("guide_welcome", 552, 120, 40, 440);
+    // Above the mission entry: lower, the panel would cover the entry it points at.
+    addExplain("guide_welcome", 552, 120, 40, 180);
     addPointer(88, 120, 476);
 }
 

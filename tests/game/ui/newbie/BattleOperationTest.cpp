@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/Image.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "manager/R.h"
 #include "support/BattleTestEnv.h"
 #include "ui/Misc.h"
@@ -219,7 +221,29 @@ TEST_F(BattleOperationTest, TheDragLeadsTheHorseInFrontOfTheMonkOnly) {
     EXPECT_EQ(hole().width, b1.width);
     EXPECT_EQ(hole().height, b1.height);
     EXPECT_FLOAT_EQ(maskAlpha(), 0.5f);
-    ASSERT_TRUE(stage().find(std::string(BattleOperation::kDragArrowName)));
+    // The drag arrow, where it stands, runs from the horse to the one cell the drag accepts: its
+    // drawn pixels reach farthest up and right inside that cell and farthest down and left inside
+    // the horse's own.
+    {
+        auto arrow = std::dynamic_pointer_cast<engine::Image>(stage().find(std::string(BattleOperation::kDragArrowName)));
+        ASSERT_TRUE(arrow && arrow->texture() && arrow->texture()->data());
+        const engine::Rect r = arrow->texture()->region();
+        const int w = static_cast<int>(r.width), ht = static_cast<int>(r.height);
+        const auto px = arrow->texture()->data()->copyRegion(static_cast<int>(r.x), static_cast<int>(r.y), w, ht);
+        ASSERT_EQ(px.size(), static_cast<size_t>(w * ht * 4));
+        std::optional<engine::Point> tip, tail;
+        for (int y = 0; y < ht; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] < 128) continue;
+                const engine::Point at = arrow->localToGlobal({x + 0.5f, y + 0.5f});
+                if (!tip || at.x - at.y > tip->x - tip->y) tip = at;
+                if (!tail || at.x - at.y < tail->x - tail->y) tail = at;
+            }
+        ASSERT_TRUE(tip && tail);
+        const auto inCell = [](engine::Point p, float x, float y) { return p.x >= x && p.x < x + 96 && p.y >= y && p.y < y + 96; };
+        EXPECT_TRUE(inCell(*tip, 33 + 96, 672 - 96)) << "tip at " << tip->x << ", " << tip->y;
+        EXPECT_TRUE(inCell(*tail, 33, 672)) << "tail at " << tail->x << ", " << tail->y;
+    }
     auto hand = stage().find(std::string(BattleOperation::kHandName));
     ASSERT_TRUE(hand);
     // The hand loop: from (horse + 76), pressed in 0.5 s, then after 0.3 s a sweep of 0.9 s.

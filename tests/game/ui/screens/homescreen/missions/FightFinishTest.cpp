@@ -39,6 +39,7 @@
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/homescreen/heroes/HeroEvolution.h"
 #include "ui/screens/homescreen/HomeScreen.h"
+#include "ui/screens/homescreen/ShowUserInfo.h"
 #include "ui/screens/homescreen/UnbuiltWindow.h"
 #include "ui/screens/homescreen/WindowRegistry.h"
 #include "utils/LangManager.h"
@@ -425,6 +426,43 @@ TEST_F(FightFinishTest, OneLevelUpStepsFromTheRowBelowAndARecordWithoutALevelKee
         EXPECT_EQ(UserData::userInfo.level(), 9) << record;
         EXPECT_FALSE(again->levelInfoContan) << record;
         EXPECT_TRUE(again->rewardsShown) << record;
+        closeHome();
+    }
+}
+
+// The result adds the experience before it raises the level: both bars are measured again at the new
+// level, and the next home screen's status bar starts from there.
+TEST_F(FightFinishTest, ALevelUpMeasuresBothExperienceBarsAtTheNewLevel) {
+    const struct {
+        const char* what;
+        int from, to;
+    } cases[] = {{"one level", 9, 10}, {"a jump of three", 9, 12}, {"out of level 1", 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto below = UserLevel::getLevelInfo(c.to - 1), top = UserLevel::getLevelInfo(c.to);
+        ASSERT_TRUE(below && top);
+        auto& info = UserData::userInfo;
+        info.setLevel(c.from);
+        info.setCurrentExp(UserLevel::getLevelInfo(std::max(c.from - 1, 1))->exp);
+        // Half way through the new level's span.
+        const int halfWay = below->exp + (top->exp - below->exp) / 2;
+        const double share = static_cast<double>(halfWay - below->exp) / (top->exp - below->exp);
+        auto w = openResult(R"({"winner":1,"star_count":1,"items":{"exp":)" +
+                            std::to_string(halfWay - info.currentExp()) + R"(,"level":)" + std::to_string(c.to) + "}}");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->levelInfoContan);
+        ASSERT_EQ(info.level(), c.to);
+        ASSERT_TRUE(ShowUserInfo::container);
+        EXPECT_NEAR(ShowUserInfo::expBar()->width(), 258 * share, 1) << "the status bar";
+        ASSERT_TRUE(w->expBar);
+        EXPECT_NEAR(w->expBar->width(), 341 * share, 1) << "the result window's bar";
+        ASSERT_TRUE(tap(std::string(R"(tx_queding2)")));
+        EXPECT_NEAR(ShowUserInfo::expBar()->width(), 258 * share, 1) << "after the rewards";
+        EXPECT_NEAR(w->expBar->width(), 341 * share, 1) << "after the rewards";
+        closeHome();
+        MainData::setWStatus(R::WINDOW_STATUS_HOME);
+        openHome();
+        EXPECT_NEAR(ShowUserInfo::expBar()->width(), 258 * share, 1) << "the next home screen";
         closeHome();
     }
 }
