@@ -14,12 +14,12 @@ using testsupport::LocalServer;
 
 namespace {
 
-constexpr const char* kOtherPartner = "20002";
+constexpr const char* kMailOtherPartner = "20002";
 
 class MailHandlers : public SignedInHandlers {
 protected:
     void SetUp() override {
-        server.editWorld([](testserver::World& w) { w.addPlayer("2", kOtherPartner, "八戒", "monster"); });
+        server.editWorld([](testserver::World& w) { w.addPlayer("2", kMailOtherPartner, "八戒", "monster"); });
         SignedInHandlers::SetUp();
     }
     Answer mail(const std::string& type, const std::string& action, const testserver::Params& more = {}) {
@@ -59,7 +59,7 @@ TEST_F(MailHandlers, GetDeliversEveryMailAndEmailNewOnlyWhatCameSince) {
 
     // Another player writes: the next poll brings it, once.
     RawClient other{server.port()};
-    const Session b = signInPlayer(other, server.defaultKey(), kOtherPartner);
+    const Session b = signInPlayer(other, server.defaultKey(), kMailOtherPartner);
     ASSERT_EQ(b.answer.ret(), 0);
     ASSERT_EQ(other.getSigned("system",
                               with({{"format", "json"}, {"token", b.token}, {"type", "email"}, {"action", "send"}},
