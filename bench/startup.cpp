@@ -11,6 +11,10 @@
 //   battle memory rss_mb=N peak_mb=P  resident memory after a windowed battle field on which every unit
 //                                     kind of the hero and monster tables stood and took a hit (its red
 //                                     flash drawn), 60 at a time (goal: N at most 300)
+//   home first-frame level=1 ms=A level=25 ms=B
+//                                     the first drawn frame of the home scene in a window, signed in to
+//                                     the test server as a level-1 player (three buildings greyed) and as
+//                                     a level-25 one (none), median of 3 runs each (goal: A at most B + 30)
 // The window figures come from a child process each (so memory is the game's alone); the second window
 // line is repeated with HandleLostContext on, which keeps every texture's pixels.
 #include <fcntl.h>
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -61,6 +66,7 @@
 #include "ui/screens/GameScreen.h"
 #include "ui/screens/battlescreen/BattleState.h"
 #include "ui/screens/battlescreen/ParticleLayer.h"
+#include "ui/screens/homescreen/Home.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "utils/FileManager.h"
 
@@ -347,7 +353,7 @@ int idleRun() {
 // the bench ends.
 class TestServerProcess {
 public:
-    TestServerProcess() {
+    explicit TestServerProcess(const std::string& fixture = {}) {
         const std::string program = selfDir() + "/testserver";
         // Its output goes to a file: the request log keeps coming, and a pipe nobody reads would stall it.
         log_ = std::filesystem::temp_directory_path() / ("quendal-bench-server-" + std::to_string(getpid()) + ".log");
@@ -356,6 +362,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args{program, "--port", "0"};
+        if (!fixture.empty()) args.insert(args.end(), {"--fixture", fixture});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -397,6 +404,53 @@ private:
     std::string url_;
 };
 
+// The game's own files in a folder of this run (removed with it); no credential store of the machine.
+class BenchFolders {
+public:
+    BenchFolders() : dir_(std::filesystem::temp_directory_path() / ("quendal-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_);
+        FileManager::setFolders(dir_ / "private", dir_ / "install");
+        UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
+    }
+    ~BenchFolders() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    BenchFolders(const BenchFolders&) = delete;
+    BenchFolders& operator=(const BenchFolders&) = delete;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Signs in from the sign-in screen with an account of the test server and enters the game; atHome runs
+// once the home screen is the current one.
+void signInToHome(engine::Application& app, Main& entry, const std::string& name, const std::string& password,
+                  std::function<void()> atHome) {
+    enum class Phase { SignIn, Waiting, Entering, Home };
+    auto phase = std::make_shared<Phase>(Phase::SignIn);
+    auto id = std::make_shared<int>(0);
+    app.addPollHook([&entry, name, password, atHome = std::move(atHome), phase, id] {
+        Game* g = entry.game();
+        if (!g) return;
+        if (*phase == Phase::SignIn && g->lastState == R::STATE_SCREEN_LOGIN && g->currentScreen) {
+            *phase = Phase::Waiting;
+            DataBridge::loginPass({{"name", name}, {"pwd", engine::md5Hex(password)}},
+                                  [id](const URLRequestOperation& op) {
+                                      *id = static_cast<int>(engine::jint(op.data(), "id"));
+                                  });
+        } else if (*phase == Phase::Waiting && *id != 0) {
+            *phase = Phase::Entering;
+            Config::PartnerUserID = std::to_string(*id);
+            g->loginGame();
+        } else if (*phase == Phase::Entering && g->lastState == R::STATE_SCREEN_HOME &&
+                   std::dynamic_pointer_cast<HomeScreen>(g->currentScreen)) {
+            *phase = Phase::Home;
+            atHome();
+        }
+    });
+}
+
 // The home screen left alone in a window, signed in to the test server as the tests' player.
 int idleHomeRun() {
     TestServerProcess server;
@@ -404,52 +458,124 @@ int idleHomeRun() {
         std::fprintf(stderr, "startup: the test server did not start\n");
         return 1;
     }
-    // The game's own files in a folder of this run; no credential store of the machine.
-    const auto dir = std::filesystem::temp_directory_path() / ("quendal-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    FileManager::setFolders(dir / "private", dir / "install");
+    BenchFolders folders;
     engine::Application app(windowSettings({"--api-url", server.url()}));
     if (!app.init()) return noWindow();
     HttpRequest::install(app, std::make_shared<engine::HttpCurlClient>());
-    UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
     app.setFrameRoutine(&Main::frame);
     double pct = -1;
     {
         Main entry(app);
         entry.start();
-        enum class Phase { SignIn, Waiting, Entering, Home } phase = Phase::SignIn;
-        int id = 0;
-        app.addPollHook([&] {
-            Game* g = entry.game();
-            if (!g) return;
-            if (phase == Phase::SignIn && g->lastState == R::STATE_SCREEN_LOGIN && g->currentScreen) {
-                phase = Phase::Waiting;
-                DataBridge::loginPass({{"name", "tester"}, {"pwd", engine::md5Hex("tester123")}},
-                                      [&id](const URLRequestOperation& op) {
-                                          id = static_cast<int>(engine::jint(op.data(), "id"));
-                                      });
-            } else if (phase == Phase::Waiting && id != 0) {
-                phase = Phase::Entering;
-                Config::PartnerUserID = std::to_string(id);
-                g->loginGame();
-            } else if (phase == Phase::Entering && g->lastState == R::STATE_SCREEN_HOME &&
-                       std::dynamic_pointer_cast<HomeScreen>(g->currentScreen)) {
-                phase = Phase::Home;
-                // Three seconds for the home screen's loads and opening to settle, then the idle time.
-                measureIdle(app, 3000, pct);
-            }
-        });
+        // Three seconds for the home screen's loads and opening to settle, then the idle time.
+        signInToHome(app, entry, "tester", "tester123", [&app, &pct] { measureIdle(app, 3000, pct); });
         app.setTimeout(90000, [&app] { app.exit(1); });
         app.run();
     }
     SoundManager::reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     if (pct < 0) {
         std::fprintf(stderr, "startup: the home screen did not come\n");
         return 1;
     }
     std::printf("idle home cpu_pct=%.1f (%.0f s, whole process)\n", pct, kIdleSeconds);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The first frame drawn with the home scene built, in a window, signed in to the test server's run
+// world with the account given: its milliseconds (drawing and presenting, the GPU's work done) go to
+// standard output.
+int homeFrameRun(const std::string& name, const std::string& password) {
+    TestServerProcess server("run");
+    if (server.url().empty()) {
+        std::fprintf(stderr, "startup: the test server did not start\n");
+        return 1;
+    }
+    BenchFolders folders;
+    auto settings = windowSettings({"--api-url", server.url()});
+    settings.vsync = false;
+    engine::Application app(settings);
+    if (!app.init()) return noWindow();
+    auto& renderer = static_cast<engine::SdlRenderer&>(app.renderer());
+    HttpRequest::install(app, std::make_shared<engine::HttpCurlClient>());
+    app.setFrameRoutine(&Main::frame);
+    double ms = -1;
+    {
+        Main entry(app);
+        entry.start();
+        bool home = false;
+        signInToHome(app, entry, name, password, [&home] { home = true; });
+        const double deadline = nowMs() + 90000;
+        while (ms < 0 && nowMs() < deadline) {
+            app.step();
+            if (home && Home::home && Home::home->isBuilt) {
+                const double t0 = nowMs();
+                app.render();
+                renderer.finish();
+                ms = nowMs() - t0;
+            } else {
+                app.renderIfChanged();
+                usleep(2000);
+            }
+        }
+    }
+    SoundManager::reset();
+    if (ms < 0) {
+        std::fprintf(stderr, "startup: the home scene did not come\n");
+        return 1;
+    }
+    std::printf("%.1f\n", ms);
+    return 0;
+}
+
+// Runs a program and gives its standard output (empty when it fails).
+std::string runOutput(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return out;
+}
+
+// The first home frame of a level-1 and of a level-25 player, runs of the two taking turns.
+int homeFrames() {
+    const std::string self = selfDir() + "/bench_startup";
+    struct Player {
+        const char* name;
+        const char* password;
+        int level;
+        std::vector<double> ms;
+    };
+    // The run world's tester is at level 1, its veteran at level 25.
+    Player players[] = {{"tester", "tester123", 1, {}}, {"veteran", "veteran123", 25, {}}};
+    for (int i = 0; i < 3; ++i)
+        for (auto& p : players) {
+            const std::string out = runOutput({self, "--home-frame", p.name, p.password});
+            if (out.empty()) {
+                std::fprintf(stderr, "startup: the home frame of %s failed\n", p.name);
+                return 1;
+            }
+            p.ms.push_back(std::atof(out.c_str()));
+        }
+    std::printf("home first-frame");
+    for (const auto& p : players) std::printf(" level=%d ms=%.1f", p.level, median(p.ms));
+    std::printf(" (median of 3, window)\n");
     std::fflush(stdout);
     return 0;
 }
@@ -462,6 +588,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--idle-signin") == 0) return idleRun();
     if (argc > 1 && std::strcmp(argv[1], "--battle-memory") == 0) return battleMemory();
     if (argc > 1 && std::strcmp(argv[1], "--idle-home") == 0) return idleHomeRun();
+    if (argc > 3 && std::strcmp(argv[1], "--home-frame") == 0) return homeFrameRun(argv[2], argv[3]);
+    if (argc > 1 && std::strcmp(argv[1], "--home-frames") == 0) return homeFrames();
     int rc = firstFrame();
     const std::string self = selfDir() + "/bench_startup";
     for (const char* mode : {"--window", "--window-keep", "--idle-signin", "--battle-memory", "--idle-home"})
@@ -469,5 +597,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "startup: %s run failed\n", mode);
             rc = 1;
         }
+    if (homeFrames() != 0) rc = 1;
     return rc;
 }

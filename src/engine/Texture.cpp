@@ -163,6 +163,9 @@ std::vector<std::uint8_t> TextureData::copyRegion(int x, int y, int w, int h) {
     std::vector<std::uint8_t> out;
     if (w <= 0 || h <= 0) return out;
     const bool had = hasPixels();
+    // Pixels dropped after their upload are still on the GPU: reading a small region back costs far
+    // less than decoding the file again.
+    if (!had && detail::readGpuRegion(*this, x, y, w, h, out)) return out;
     // A big atlas's whole decode would sit on top of everything else for a few small regions.
     constexpr std::size_t kWholeDecodeBytes = 16u << 20;
     if (!had && !sourcePath_.empty() && !make_ && !renderTarget_ && !decodeFailed_ &&

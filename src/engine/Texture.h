@@ -40,7 +40,8 @@ public:
     bool hasPixels() const { return size_ != 0; }
     // True when pixels are there or can be had (decoded, made).
     bool canGivePixels() const { return size_ != 0 || ((!sourcePath_.empty() || make_) && !decodeFailed_); }
-    // A copy of a region (clipped to the data; empty when no pixels can be had). Pixels decoded for it
+    // A copy of a region (clipped to the data; empty when no pixels can be had). Pixels dropped after
+    // an upload are read back from the GPU copy when it is current. Otherwise pixels decoded for it
     // alone, after an upload, are dropped again as the upload dropped them, at the next
     // releaseReadPixels: nothing is pinned, and the regions read in one frame's drawing share one
     // decode. A region of a big atlas file is read from the file row by row instead.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/ColorMatrixFilter.h"
 #include "engine/GlowFilter.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/RenderSupport.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/detail/FilterCache.h"
@@ -257,5 +262,58 @@ TEST(ColorMatrixFilter, FlashSilhouettesOfTwoRegionsOfOneAtlasDrawnInOneFrameEac
         left += 100;
     }
     // The reading is given back once the frame is drawn.
+    EXPECT_FALSE(atlas->data()->hasPixels());
+}
+
+TEST(ColorMatrixFilter, AGreyedPictureIsMadeAgainFromItsAtlasesGpuCopyOnceItsFileIsGone) {
+    // The left half of the atlas red, drawn as it is; the right half blue, drawn greyed, as the home
+    // scene draws a building not open yet beside open ones.
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const bool left = (i / 4) % 64 < 32;
+        px[i] = left ? 200 : 40, px[i + 1] = 40, px[i + 2] = left ? 40 : 200, px[i + 3] = 255;
+    }
+    const std::string file = testing::TempDir() + "greyed_atlas.png";
+    ASSERT_TRUE(savePng(file, 64, 32, px));
+    auto atlas = Texture::fromFile(file);
+    Stage stage(80, 32);
+    stage.addChild(Image::create(Texture::fromTexture(atlas, Rect{0, 0, 32, 32})));
+    auto greyed = Image::create(Texture::fromTexture(atlas, Rect{32, 0, 32, 32}));
+    const auto filter = ColorMatrixFilter::saturation(-1);
+    greyed->setFilter(filter);
+    greyed->setX(40);
+    stage.addChild(greyed);
+    std::uint8_t grey[4] = {40, 40, 200, 255};
+    filter->applyToPixel(grey);
+
+    auto renderer = SdlRenderer::offscreen(80, 32);
+    ASSERT_NE(renderer, nullptr);
+    const auto frame = [&] {
+        RenderBatch batch;
+        RenderSupport support(batch);
+        support.renderTree(stage, Matrix{});
+        renderer->drawFrame(batch);
+        std::vector<std::uint8_t> shot;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readPixels(shot, w, h));
+        return std::pair{pixelAt(shot, w, 10, 16), pixelAt(shot, w, 50, 16)};
+    };
+    TextureData::setDropPixelsAfterUpload(true);
+    const auto first = frame();
+    EXPECT_EQ(first.first.r, 200);
+    EXPECT_NEAR(first.second.r, grey[0], 1);
+    EXPECT_NEAR(first.second.b, grey[2], 1);
+    EXPECT_FALSE(atlas->data()->hasPixels());
+
+    // The copy forgotten, as the cache forgets one unused for a while, and the file no longer there:
+    // the copy is made again from what the GPU holds.
+    std::filesystem::remove(file);
+    detail::FilterCache::instance().clear();
+    const auto again = frame();
+    TextureData::setDropPixelsAfterUpload(false);
+    EXPECT_EQ(again.first.r, 200);
+    EXPECT_NEAR(again.second.r, grey[0], 1);
+    EXPECT_NEAR(again.second.g, grey[1], 1);
+    EXPECT_NEAR(again.second.b, grey[2], 1);
     EXPECT_FALSE(atlas->data()->hasPixels());
 }

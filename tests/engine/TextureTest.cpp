@@ -192,6 +192,48 @@ TEST(Texture, ARegionOfABigAtlasFileReadFromItsRowsIsTheRegionOfItsWholeDecode) 
     }
 }
 
+TEST(Texture, ARegionOfAPictureWhosePixelsWentAfterUploadIsReadBackFromItsGpuCopy) {
+    // Every pixel different, some transparent with a colour of their own.
+    constexpr int kW = 48, kH = 16;
+    std::vector<std::uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 5), p[1] = static_cast<std::uint8_t>(y * 13);
+            p[2] = static_cast<std::uint8_t>(x + y * 3);
+            p[3] = (x + y) % 5 == 0 ? 0 : static_cast<std::uint8_t>(x * 9 + y * 17);
+        }
+    auto dir = tempDir();
+    const auto path = dir / "uploaded.png";
+    ASSERT_TRUE(savePng(path.string(), kW, kH, px));
+    auto renderer = SdlRenderer::offscreen(64, 16);
+    ASSERT_NE(renderer, nullptr);
+    DropAfterUpload policy(true);
+    auto t = Texture::fromFile(path.string());
+    drawn(*renderer, {t});
+    ASSERT_FALSE(t->data()->hasPixels());
+    // Only the GPU copy holds them now.
+    std::filesystem::remove(path);
+    struct Case {
+        int x, y, w, h;
+    };
+    for (const Case c : {Case{0, 0, kW, kH}, Case{5, 3, 7, 9}, Case{47, 15, 1, 1}, Case{40, 10, 20, 20}}) {
+        const auto region = t->data()->copyRegion(c.x, c.y, c.w, c.h);
+        const int w = std::min(c.w, kW - c.x), h = std::min(c.h, kH - c.y);
+        ASSERT_EQ(region.size(), static_cast<size_t>(w) * h * 4) << c.x << "," << c.y;
+        for (int row = 0; row < h; ++row)
+            ASSERT_TRUE(std::equal(region.begin() + static_cast<std::ptrdiff_t>(row) * w * 4,
+                                   region.begin() + static_cast<std::ptrdiff_t>(row + 1) * w * 4,
+                                   px.begin() + (static_cast<std::ptrdiff_t>(c.y + row) * kW + c.x) * 4))
+                << c.x << "," << c.y << " row " << row;
+        EXPECT_FALSE(t->data()->hasPixels());
+    }
+    // The copy of a renderer that is no longer the one drawing is not read: the file is asked, and it is gone.
+    auto second = SdlRenderer::offscreen(64, 16);
+    EXPECT_TRUE(t->data()->copyRegion(0, 0, 4, 4).empty());
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Texture, APictureThatNoLongerDecodesIsNotDrawn) {
     auto dir = tempDir();
     const auto path = dir / "cut.png";

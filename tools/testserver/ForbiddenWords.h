@@ -4,8 +4,8 @@
 namespace testserver {
 
 // Whether the text holds a word of the game's forbidden-word list (assets/words.txt: words joined by
-// "|", letters compared without regard to case, "." standing for any one character). The list is read
-// once, at the first test.
+// "|", used whole as one pattern that ignores letter case, "." standing for any one character), the
+// game's own test (engine/TextPattern.h). The list is read once, at the first test.
 bool holdsForbiddenWord(std::string_view text);
 
 }  // namespace testserver

@@ -70,4 +70,35 @@ SDL_Texture* gpuTexture(TextureData& data) {
     return static_cast<SDL_Texture*>(gpu.texture);
 }
 
+bool readGpuRegion(TextureData& data, int x, int y, int w, int h, std::vector<std::uint8_t>& out) {
+    const auto& gpu = data.gpu();
+    if (!renderer || !gpu.texture || gpu.generation != generation || data.isRenderTarget() ||
+        gpu.version != data.contentVersion() || gpu.width != data.width() || gpu.height != data.height())
+        return false;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > gpu.width || y + h > gpu.height) return false;
+    auto* source = static_cast<SDL_Texture*>(gpu.texture);
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    // Copied as it is, texel for texel: no blending and no filtering, so the colour of transparent
+    // pixels survives too.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureScaleMode(source, &scale);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    const SDL_Rect from{x, y, w, h};
+    const bool read = SDL_SetRenderTarget(renderer, target) == 0 && SDL_RenderCopy(renderer, source, &from, nullptr) == 0 &&
+                      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureScaleMode(source, scale);
+    SDL_DestroyTexture(target);
+    if (!read) return false;
+    out = std::move(px);
+    return true;
+}
+
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Texture.h"
 
@@ -20,5 +21,9 @@ void forgetGpuCopies();
 // The texture's GPU copy for the current renderer, made or refreshed as needed; null if impossible.
 SDL_Texture* gpuTexture(TextureData& data);
 void releaseGpu(TextureData::Gpu& gpu);
+// The region x, y, w, h (inside the data) read back from the data's GPU copy into out, as straight
+// RGBA; false, out untouched, when the data has no GPU copy of its current pixels on the current
+// renderer (or the renderer cannot read it back).
+bool readGpuRegion(TextureData& data, int x, int y, int w, int h, std::vector<std::uint8_t>& out);
 
 }  // namespace engine::detail

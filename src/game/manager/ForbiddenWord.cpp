@@ -16,10 +16,10 @@ void ForbiddenWord::init() {
     if (words.empty()) {
         // An empty pattern would match every text; a missing list refuses nothing instead.
         engine::log(engine::LogLevel::Warn, "the forbidden-word list is missing or empty");
-        limitWordsRegExp = std::make_unique<WordPattern>("[]");
+        limitWordsRegExp = std::make_unique<engine::TextPattern>();
         return;
     }
-    limitWordsRegExp = std::make_unique<WordPattern>(words, WordPattern::Flags{true, true});
+    limitWordsRegExp = std::make_unique<engine::TextPattern>(words);
     if (!limitWordsRegExp->ok())
         engine::log(engine::LogLevel::Warn, "forbidden words do not compile: " + limitWordsRegExp->error());
 }

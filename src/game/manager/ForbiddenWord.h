@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TextPattern.h"
 #include "utils/ResetRegistry.h"
-#include "utils/WordPattern.h"
 
 // The filter of account names, character names and mail texts: the embedded list of forbidden words
 // and phrases, one line joined by "|", used whole as one pattern that ignores letter case and lets
-// "." take any character (line breaks too).
+// "." take any character (line breaks too). The test server refuses the same texts with the same
+// pattern (engine/TextPattern.h says where it differs from a script engine's).
 class ForbiddenWord {
 public:
     ForbiddenWord() = delete;
@@ -19,7 +20,7 @@ public:
 
     // The list's text, absent until the first test.
     static inline std::optional<std::string> forbiddenWords;
-    static inline std::unique_ptr<WordPattern> limitWordsRegExp;
+    static inline std::unique_ptr<engine::TextPattern> limitWordsRegExp;
 
     // Whether the text holds a forbidden word anywhere; the first call builds the pattern.
     static bool containsWord(std::string_view text);
