@@ -34,7 +34,7 @@ std::set<std::string> stateTestListing(const fs::path& dir) {
 }
 
 // The account names of the world in a state file; empty when it is not a whole world.
-std::set<std::string> accountsOnDisk(const fs::path& file) {
+std::set<std::string> stateAccountsOnDisk(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -44,13 +44,13 @@ std::set<std::string> accountsOnDisk(const fs::path& file) {
     return names;
 }
 
-bool accountInWorld(const engine::Json& world, const std::string& name) {
+bool stateAccountInWorld(const engine::Json& world, const std::string& name) {
     for (const auto& account : engine::jlist(world, "accounts"))
         if (engine::jstr(account, "name") == name) return true;
     return false;
 }
 
-Answer registerAccount(RawClient& client, const std::string& name) {
+Answer registerStateAccount(RawClient& client, const std::string& name) {
     return client.postSigned("platform",
                              with(common("register"), {{"name", name}, {"pwd", "p"}, {"email", name + "@e.cc"}}),
                              "quendaltest");
@@ -65,17 +65,17 @@ TEST(TestServerState, AChangeThatCannotBeWrittenIsAnsweredAsAServerErrorAndWritt
     options.stateFile = state.string();
     LocalServer server(options);
     RawClient client(server.port());
-    ASSERT_EQ(registerAccount(client, "kept").ret(), 0);
-    ASSERT_TRUE(accountsOnDisk(state).count("kept"));
+    ASSERT_EQ(registerStateAccount(client, "kept").ret(), 0);
+    ASSERT_TRUE(stateAccountsOnDisk(state).count("kept"));
 
     // A folder in the state file's place: the rename over it fails, even for root.
     fs::rename(state, dir / "before.json");
     fs::create_directory(state);
-    const Answer lost = registerAccount(client, "unkept");
+    const Answer lost = registerStateAccount(client, "unkept");
     EXPECT_EQ(lost.ret(), 110) << lost.body;
     EXPECT_EQ(lost.msg(), "error_server");
     EXPECT_EQ(server.requests("register").back().ret, 110);
-    EXPECT_TRUE(accountInWorld(server.world(), "unkept")) << "the change stays in memory";
+    EXPECT_TRUE(stateAccountInWorld(server.world(), "unkept")) << "the change stays in memory";
     EXPECT_EQ(stateTestListing(dir), (std::set<std::string>{"before.json", "state.json"})) << "nothing new on disk";
     EXPECT_TRUE(fs::is_empty(state));
 
@@ -90,10 +90,10 @@ TEST(TestServerState, AChangeThatCannotBeWrittenIsAnsweredAsAServerErrorAndWritt
     fs::remove(state);
     const Answer next = client.getSigned("user", common("online"), server.defaultKey());
     EXPECT_EQ(next.ret(), 0) << next.body;
-    auto expected = accountsOnDisk(dir / "before.json");
+    auto expected = stateAccountsOnDisk(dir / "before.json");
     ASSERT_TRUE(expected.count("kept"));
     expected.insert("unkept");
-    EXPECT_EQ(accountsOnDisk(state), expected);
+    EXPECT_EQ(stateAccountsOnDisk(state), expected);
 
     // And from then on a request that changes nothing writes nothing.
     fs::remove(state);

@@ -377,9 +377,12 @@ bool TestServer::waitWritten(std::uint64_t write, std::string* error) {
         lock.lock();
         writing_ = false;
         doneWrite_ = covers;
-        if (ok) writtenWrite_ = covers;
-        else lastWriteError_ = why;
-        if (!ok) std::cerr << "testserver: " << logText(why) << std::endl;
+        if (ok) {
+            writtenWrite_ = covers;
+        } else {
+            lastWriteError_ = why;
+            std::cerr << "testserver: " << logText(why) << std::endl;
+        }
         written_.notify_all();
     }
     if (writtenWrite_ < write) return fail(error, lastWriteError_);
