@@ -43,7 +43,9 @@ void ServerHomeEnv::signIn(const char* name, const char* password) {
     h = std::make_unique<GameHarness>(GameHarness::Options().server(server->baseUrl()));
     if (signInTimeouts) HttpRequest::client()->setTimeouts(*signInTimeouts);
     UserConfigManager::setCredentialStore(std::make_shared<engine::FakeCredentialStore>());
-    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN; }));
+    // The sign-in screen is ready once its version check is answered and its form is up: signed in
+    // before that, the late answer lays the form's fields over the home screen, where they take taps.
+    ASSERT_TRUE(runUntil([&] { return h->game()->lastState == R::STATE_SCREEN_LOGIN && h->stage().find("txtUserName"); }));
     int id = 0;
     DataBridge::loginPass({{"name", name}, {"pwd", engine::md5Hex(password)}},
                           [&id](const URLRequestOperation& op) { id = static_cast<int>(engine::jint(op.data(), "id")); });

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -51,14 +52,13 @@ public:
             out.append(buf, static_cast<size_t>(n));
         }
     }
-    // True when the server hangs up (end of stream or reset) within the time.
+    // True when the server hangs up (end of stream or reset) within the time (0: has hung up).
     bool hungUpWithin(std::chrono::milliseconds ms) const {
         const auto deadline = std::chrono::steady_clock::now() + ms;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) return false;
             char buf[256];
             const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
             if (n <= 0) return true;  // an answer (an error page) may come first; the hang-up follows
@@ -140,28 +140,71 @@ TEST(TestServerLimits, ClientsThatTrickleTheirHeadsMakeNoOneWait) {
     EXPECT_EQ(a.ret(), 0) << a.body;
 }
 
-TEST(TestServerLimits, AHeadStillArrivingAtItsDeadlineIsHungUpUnanswered) {
+TEST(TestServerLimits, ARequestStillArrivingAtItsDeadlineIsHungUpUnanswered) {
     testserver::ServerOptions options;
-    options.headDeadline = std::chrono::milliseconds(300);
+    options.requestDeadline = std::chrono::milliseconds(300);
     LocalServer server(options);
-    StalledClient slow(server.port(), "GET /user?format=anNvbg== HTTP/1.1\r\n");
-    ASSERT_TRUE(slow.connected());
-    const auto began = std::chrono::steady_clock::now();
-    std::string came;
-    bool open = true;
-    // A header byte every 20 ms, far inside the read time-out; bounded at 20 s.
-    for (int i = 0; i < 1000 && open; ++i) {
-        open = slow.send("X") && slow.readWhatCame(came);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    struct Case {
+        const char* name;
+        std::string begun;  // sent at once
+        std::string more;   // then sent again and again
+    };
+    const std::string body = testserver::signedBody(common("online"), server.defaultKey());
+    const Case cases[] = {
+        {"head", "GET /user?format=anNvbg== HTTP/1.1\r\n", "X"},
+        {"body",
+         "POST /user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n" + body,
+         "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StalledClient slow(server.port(), c.begun);
+        ASSERT_TRUE(slow.connected());
+        const auto began = std::chrono::steady_clock::now();
+        std::string came;
+        bool open = true;
+        // A byte every 20 ms, far inside the read time-out; bounded at 20 s.
+        for (int i = 0; i < 1000 && open; ++i) {
+            open = slow.send(c.more) && slow.readWhatCame(came);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(open) << "still open after 20 s";
+        EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+        EXPECT_EQ(came, "") << "no answer to a request that never arrived";
+        EXPECT_TRUE(server.requests().empty());
     }
-    EXPECT_FALSE(open) << "still open after 20 s";
-    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
-    EXPECT_EQ(came, "") << "no answer to a head that never arrived";
-    EXPECT_TRUE(server.requests().empty());
 
-    // A head that comes at once is served as before, and again on the same connection.
+    // A request that comes at once is served as before, and again on the same connection.
     RawClient client(server.port());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(client.getSigned("user", common("online"), server.defaultKey()).ret(), 0) << i;
+}
+
+TEST(TestServerLimits, SilentConnectionsHoldNoWorkerAndEachIsHungUpAfterItsOwnWait) {
+    LocalServer server;
+    // Far more than there are workers.
+    std::vector<std::unique_ptr<StalledClient>> silent;
+    for (int i = 0; i < 500; ++i) {
+        silent.push_back(std::make_unique<StalledClient>(server.port(), ""));
+        ASSERT_TRUE(silent.back()->connected()) << i;
+    }
+    const auto opened = std::chrono::steady_clock::now();
+    // The guard only ends a hung run.
+    RawClient client(server.port(), std::chrono::seconds(60));
+    const Answer a = client.getSigned("user", common("online"), server.defaultKey());
+    EXPECT_TRUE(a.received);
+    EXPECT_EQ(a.ret(), 0) << a.body;
+    // Answered before the silent ones' 10 s were up: it waited behind none of them.
+    int hungUp = 0;
+    for (auto& c : silent) hungUp += c->hungUpWithin(std::chrono::milliseconds(0));
+    EXPECT_EQ(hungUp, 0);
+
+    // Every one of them is hung up once its own wait from its accept is over, all at about the
+    // same time, not a pool's worth after another.
+    const auto guard = opened + std::chrono::seconds(16);
+    for (size_t i = 0; i < silent.size(); ++i) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(guard - std::chrono::steady_clock::now());
+        EXPECT_TRUE(silent[i]->hungUpWithin(std::max(left, std::chrono::milliseconds(0)))) << i;
+    }
 }
 
 TEST(TestServerLimits, LogLinesCannotBeForged) {

@@ -245,5 +245,13 @@ TEST_F(TestServerProcess, AKilledServerLeavesAWholeWorldWithEveryAnsweredChange)
         std::lock_guard lock(answeredMutex);
         for (const std::string& name : answered) EXPECT_TRUE(names.count(name)) << name << " was answered and lost";
     }
+
+    // The temporary files of writes the kills cut short are gone once it starts again.
+    Process again({"--state", state});
+    ASSERT_GT(portOf(again.readLine()), 0);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"state.json"});
+    EXPECT_EQ(again.stop(), 0);
     std::filesystem::remove_all(dir);
 }

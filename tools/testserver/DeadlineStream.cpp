@@ -42,8 +42,8 @@ DeadlineStream::DeadlineStream(int sock, std::chrono::milliseconds readTimeout, 
     : sock_(sock), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {}
 
 std::chrono::milliseconds DeadlineStream::readWait() const {
-    if (!headDeadline_) return readTimeout_;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*headDeadline_ - Clock::now());
+    if (!deadline_) return readTimeout_;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now());
     return std::clamp(left, std::chrono::milliseconds(0), readTimeout_);
 }
 
@@ -55,8 +55,8 @@ bool DeadlineStream::is_readable() const {
     if (begin_ < end_) return true;
     const auto wait = readWait();
     if (wait.count() > 0 && waitFor(sock_, POLLIN, wait)) return true;
-    // A head that stopped coming, at its deadline or the read time-out, is not answered.
-    if (headDeadline_) headExpired_ = true;
+    // A request that stopped coming, at its deadline or the read time-out, is not answered.
+    if (deadline_) expired_ = true;
     return false;
 }
 
@@ -79,8 +79,8 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
 }
 
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {
-    // The library answers a head that ran out of time as a bad request; the client gets nothing.
-    if (headExpired_) return -1;
+    // The library answers a request that ran out of time as a bad one; the client gets nothing.
+    if (expired_) return -1;
     if (!is_writable()) return -1;
     ssize_t n;
     do n = ::send(sock_, ptr, size, MSG_NOSIGNAL);

@@ -9,24 +9,24 @@
 namespace testserver {
 
 // One accepted connection as the HTTP library reads and writes it. Every read waits at most the
-// read time-out; while a request's head (its request line and headers) is being read, reads also
-// end at the head's deadline, so a client that trickles its headers a byte at a time cannot hold
-// its worker longer than that, however often it sends.
+// read time-out; while a request (its request line, headers and body) is being read, reads also
+// end at the request's deadline, so a client that trickles its request a byte at a time cannot
+// hold its worker longer than that, however often it sends.
 class DeadlineStream : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
     DeadlineStream(int sock, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout);
 
-    // A new request's head begins now and must have arrived by `deadline`.
-    void beginHead(Clock::time_point deadline) {
-        headDeadline_ = deadline;
-        headExpired_ = false;
+    // A new request begins now and must have arrived whole by `deadline`.
+    void beginRequest(Clock::time_point deadline) {
+        deadline_ = deadline;
+        expired_ = false;
     }
-    // The head has arrived: the body and the answer have the plain time-outs.
-    void endHead() { headDeadline_.reset(); }
-    // The request's head never arrived whole: the connection is to be hung up, unanswered.
-    bool headPending() const { return headDeadline_.has_value(); }
+    // Between requests reads have the plain time-out.
+    void endRequest() { deadline_.reset(); }
+    // The request never arrived whole: the connection is to be hung up, unanswered.
+    bool expired() const { return expired_; }
     // Waits up to `timeout` for the next request's first byte (or the client hanging up); true when
     // there is something to read.
     bool waitForRequest(std::chrono::milliseconds timeout) const;
@@ -40,13 +40,13 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
-    // What is left of the read time-out, cut at the head's deadline; 0 once that has passed.
+    // What is left of the read time-out, cut at the request's deadline; 0 once that has passed.
     std::chrono::milliseconds readWait() const;
 
     int sock_;
     std::chrono::milliseconds readTimeout_, writeTimeout_;
-    std::optional<Clock::time_point> headDeadline_;
-    mutable bool headExpired_ = false;  // a read of the head ran out of time: no answer goes out
+    std::optional<Clock::time_point> deadline_;
+    mutable bool expired_ = false;  // a read of the request ran out of time: no answer goes out
     // Bytes received and not yet handed out: the library reads its lines a byte at a time.
     char buffer_[4096];
     std::size_t begin_ = 0, end_ = 0;

@@ -3,12 +3,12 @@
 #include "engine/Base64.h"
 #include "testserver/Connections.h"
 #include "testserver/DeadlineStream.h"
-#include "testserver/WorkerPool.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -31,14 +31,14 @@ using engine::Json;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-// Connections that stall (held requests, clients that never finish their headers) must not make
-// the others wait: the pool grows to this many workers, and a silent client is hung up after
-// the time-out below (the game's requests arrive in one piece, on loopback, at once).
+// Connections that stall (held requests, clients that never finish their requests) must not make
+// the others wait: the pool grows to this many workers, and a stalled client is hung up after
+// the time-outs below (the game's requests arrive in one piece, on loopback, at once).
 constexpr std::size_t kMaxWorkerThreads = 128;
 constexpr std::chrono::seconds kReadTimeout{2};
 constexpr std::chrono::seconds kWriteTimeout{5};
 // A new connection's first request may start late: on a loaded machine a client can be kept off the
-// processor for seconds between its connect and its send.
+// processor for seconds between its connect and its send. Counted from the accept.
 constexpr std::chrono::seconds kFirstRequestWait{10};
 // No game request comes near this; a larger body is refused (413) before it is read into memory.
 constexpr std::size_t kMaxBodyBytes = 1u << 20;
@@ -90,30 +90,80 @@ std::string readSetting(const std::string& file, const char* name) {
 // listen() on the bound socket as a new backlog.
 class Server : public httplib::Server {
 public:
-    explicit Server(std::chrono::milliseconds headDeadline) : headDeadline_(headDeadline) {}
+    explicit Server(std::chrono::milliseconds requestDeadline)
+        : requestDeadline_(requestDeadline),
+          gate_(kMaxWorkerThreads, kFirstRequestWait, [this](int sock) { serve(sock); }) {
+        // The library hands each accepted socket to its task queue at once; the gate keeps it
+        // off the workers until it has something to read.
+        new_task_queue = [this] { return new GateQueue(gate_); };
+    }
+    ~Server() override { gate_.shutdown(); }
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 private:
-    // The library's own loop gives every read of a head the whole read time-out, so a client that
-    // sends a byte now and then holds its worker for ever; here the head has a deadline of its own.
+    // Runs the library's job for a new connection in place, on its accepting thread: the job
+    // only admits the socket to the gate. The library shuts its queue down once it stops
+    // listening.
+    class GateQueue : public httplib::TaskQueue {
+    public:
+        explicit GateQueue(ConnectionGate& gate) : gate_(gate) {}
+        void enqueue(std::function<void()> job) override { job(); }
+        void shutdown() override { gate_.shutdown(); }
+
+    private:
+        ConnectionGate& gate_;
+    };
+
     bool process_and_close_socket(socket_t sock) override {
+        gate_.admit(sock);
+        return true;
+    }
+
+    // The library's own loop gives every read the whole read time-out, so a client that sends a
+    // byte now and then holds its worker for ever; here each request, head and body, has a
+    // deadline of its own.
+    void serve(int sock) {
         DeadlineStream stream(sock, kReadTimeout, kWriteTimeout);
-        bool ok = false;
         for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            // The gate hands over a connection whose first request has begun.
             const bool first = left == keep_alive_max_count_;
-            if (!stream.waitForRequest(first ? kFirstRequestWait : std::chrono::seconds(keep_alive_timeout_sec_))) break;
-            stream.beginHead(DeadlineStream::Clock::now() + headDeadline_);
+            if (!first && !stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_))) break;
+            stream.beginRequest(DeadlineStream::Clock::now() + requestDeadline_);
             bool closed = false;
-            ok = process_request(stream, left == 1, closed, [&stream](httplib::Request&) { stream.endHead(); });
-            if (!ok || closed || stream.headPending()) break;
+            const bool ok = process_request(stream, left == 1, closed, nullptr);
+            if (!ok || closed || stream.expired()) break;
+            stream.endRequest();
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
-        return ok;
     }
 
-    std::chrono::milliseconds headDeadline_;
+    std::chrono::milliseconds requestDeadline_;
+    ConnectionGate gate_;
 };
+
+// A write cut short (a kill -9) leaves its temporary file, "<state file>.tmp." and six letters or
+// digits, beside the state file.
+void removeStaleTemporaries(const std::string& stateFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::absolute(stateFile, ec);
+    if (ec) return;
+    const std::string prefix = target.filename().string() + ".tmp.";
+    constexpr std::size_t kSuffix = 6;
+    fs::directory_iterator it(target.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+}
 
 void controlAnswer(httplib::Response& res, const Json& body, int status = 200) {
     res.status = status;
@@ -159,6 +209,7 @@ bool TestServer::start(std::string* error) {
     }
     if (defaultKey_.empty()) return fail(error, "the default signing key is empty");
 
+    if (!options_.stateFile.empty()) removeStaleTemporaries(options_.stateFile);
     std::optional<World> world;
     std::string why;
     const bool resumed = !options_.stateFile.empty() && std::filesystem::exists(options_.stateFile);
@@ -178,8 +229,7 @@ bool TestServer::start(std::string* error) {
     // A client that hangs up while an answer is written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    server_ = std::make_unique<Server>(options_.headDeadline);
-    server_->new_task_queue = [] { return new WorkerPool(kMaxWorkerThreads); };
+    server_ = std::make_unique<Server>(options_.requestDeadline);
     server_->set_tcp_nodelay(true);
     server_->set_read_timeout(kReadTimeout);
     server_->set_keep_alive_timeout(kReadTimeout.count());
@@ -299,9 +349,11 @@ bool TestServer::saveState(std::string* error) {
 
 std::uint64_t TestServer::queueWrite(bool evenUnchanged) {
     if (options_.stateFile.empty()) return 0;
-    if (!evenUnchanged && lastQueued_ && *lastQueued_ == world_.doc()) return 0;
-    lastQueued_ = world_.doc();
     std::lock_guard lock(writeMutex_);
+    // After a failed write the file lacks changes already answered: every request tries again.
+    const bool fileBehind = writtenWrite_ < doneWrite_;
+    if (!evenUnchanged && !fileBehind && lastQueued_ && *lastQueued_ == world_.doc()) return 0;
+    lastQueued_ = world_.doc();
     pendingWorld_ = world_;
     return ++queuedWrite_;
 }
@@ -325,12 +377,15 @@ bool TestServer::waitWritten(std::uint64_t write, std::string* error) {
         lock.lock();
         writing_ = false;
         doneWrite_ = covers;
-        lastWriteFailed_ = !ok;
-        lastWriteError_ = why;
-        if (!ok) std::cerr << "testserver: " << logText(why) << std::endl;
+        if (ok) {
+            writtenWrite_ = covers;
+        } else {
+            lastWriteError_ = why;
+            std::cerr << "testserver: " << logText(why) << std::endl;
+        }
         written_.notify_all();
     }
-    if (lastWriteFailed_) return fail(error, lastWriteError_);
+    if (writtenWrite_ < write) return fail(error, lastWriteError_);
     return true;
 }
 
@@ -520,14 +575,16 @@ void TestServer::onGameRequest(const httplib::Request& req, httplib::Response& r
     std::uint64_t write = 0;
     const Reply reply = process(g, sent, decodeFailed, signature, write);
     log_.update(seq, [&](LoggedRequest& e) { e.signature = signature; });
-    // What a player was told is kept: the change is on disk before the answer leaves.
-    if (write) waitWritten(write);
+    // What a player was told is kept: the change is on disk before the answer leaves. One that
+    // could not be kept stays in memory (a write holds other requests' changes too) and is
+    // answered as a server error, which the game reports and recovers from.
+    const bool kept = !write || waitWritten(write);
     if (hangUpAfter) {
         // Done as asked, and the answer lost on the way.
         log_.update(seq, [&](LoggedRequest& e) { e.ret = reply.ret; });
         return hangUp(req.remote_port);
     }
-    answer(reply);
+    answer(kept ? reply : Reply::fail(ret::kWarning, "error_server"));
 }
 
 Reply TestServer::process(GameRequest& g, const Params& sent, bool decodeFailed, std::string& signature,

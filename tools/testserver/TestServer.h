@@ -32,9 +32,10 @@ struct ServerOptions {
     std::string fixturesDir;          // "" = tools/testserver/fixtures of the source tree
     std::string fixture = "default";  // <fixturesDir>/<fixture>.json seeds the world
     bool logRequests = false;         // one line per request on stderr (never a value)
-    // A request whose head (request line and headers) has not arrived whole this long after its
-    // first byte is hung up, however steadily it trickles.
-    std::chrono::milliseconds headDeadline{2000};
+    // A request (request line, headers and body) that has not arrived whole this long after its
+    // first byte is hung up unanswered, however steadily it trickles. Room for a body of the
+    // largest size taken on a loaded machine.
+    std::chrono::milliseconds requestDeadline{10000};
 };
 
 // The game's server on 127.0.0.1, in this process. Game requests go to /<path> (the game's base
@@ -124,9 +125,9 @@ private:
     std::mutex writeMutex_;
     std::condition_variable written_;
     std::optional<World> pendingWorld_;
-    std::uint64_t queuedWrite_ = 0, doneWrite_ = 0;
+    // Numbers of writes: the last queued, the last tried, the last that reached the disk.
+    std::uint64_t queuedWrite_ = 0, doneWrite_ = 0, writtenWrite_ = 0;
     bool writing_ = false;
-    bool lastWriteFailed_ = false;
     std::string lastWriteError_;
 
     std::unique_ptr<httplib::Server> server_;

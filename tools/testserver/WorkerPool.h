@@ -12,9 +12,9 @@
 namespace testserver {
 
 // The server's connection workers. A worker serves one connection at a time, and a connection
-// that stalls (a client that never finishes its headers, a held request) keeps its worker until
-// a time-out or a release; so a new connection that finds every worker busy gets a new one, up
-// to `maxThreads`, instead of waiting behind the stalled ones. Workers stay until shutdown.
+// that stalls (a client that never finishes its request, a held request) keeps its worker until
+// a time-out or a release; so a connection that finds every worker busy gets a new one, up to
+// `maxThreads`, instead of waiting behind the stalled ones. Workers stay until shutdown.
 class WorkerPool : public httplib::TaskQueue {
 public:
     explicit WorkerPool(std::size_t maxThreads) : maxThreads_(maxThreads) {}
