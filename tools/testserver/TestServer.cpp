@@ -1,6 +1,7 @@
 #include "testserver/TestServer.h"
 
 #include "engine/Base64.h"
+#include "engine/ProgramFolder.h"
 #include "testserver/Connections.h"
 #include "testserver/DeadlineStream.h"
 
@@ -17,12 +18,6 @@
 #include <iostream>
 #include <sstream>
 
-#ifndef QUENDAL_TESTSERVER_FIXTURES
-#define QUENDAL_TESTSERVER_FIXTURES "tools/testserver/fixtures"
-#endif
-#ifndef QUENDAL_TESTSERVER_ASSETS
-#define QUENDAL_TESTSERVER_ASSETS "assets"
-#endif
 
 namespace testserver {
 
@@ -181,8 +176,14 @@ TestServer::TestServer(ServerOptions options)
 
 TestServer::~TestServer() { stop(); }
 
-std::string TestServer::defaultFixturesDir() { return QUENDAL_TESTSERVER_FIXTURES; }
-std::string TestServer::defaultAssetsDir() { return QUENDAL_TESTSERVER_ASSETS; }
+std::string TestServer::defaultFixturesDir() {
+    static const std::string dir = engine::dataFolder("fixtures").string();
+    return dir;
+}
+std::string TestServer::defaultAssetsDir() {
+    static const std::string dir = engine::dataFolder("assets").string();
+    return dir;
+}
 
 std::string TestServer::baseUrl() const { return "http://" + std::string(kHost) + ":" + std::to_string(port_) + "/"; }
 

@@ -29,7 +29,7 @@ struct ServerOptions {
     int port = 0;                     // 0: a free port chosen by the system
     std::optional<std::string> key;   // default signing key; else md5_key of <fixturesDir>/server.json
     std::string stateFile;            // loaded at start when it exists, written after every change
-    std::string fixturesDir;          // "" = tools/testserver/fixtures of the source tree
+    std::string fixturesDir;          // "" = the installed fixtures (the source tree's in a build tree)
     std::string fixture = "default";  // <fixturesDir>/<fixture>.json seeds the world
     bool logRequests = false;         // one line per request on stderr (never a value)
     // A request (request line, headers and body) that has not arrived whole this long after its

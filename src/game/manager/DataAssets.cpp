@@ -1,5 +1,7 @@
 #include "manager/DataAssets.h"
 
+#include "engine/ProgramFolder.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -15,12 +17,12 @@ constexpr std::string_view kFiles[] = {
 };
 
 std::string& assetFolder() {
-    static std::string dir = QUENDAL_ASSET_DIR;
+    static std::string dir = engine::dataFolder("assets").string();
     return dir;
 }
 
 std::string& generatedFolder() {
-    static std::string dir = QUENDAL_GEN_DIR;
+    static std::string dir = engine::dataFolder("generated").string();
     return dir;
 }
 
