@@ -11,6 +11,7 @@
 #include "data/MainData.h"
 #include "data/PrisonerData.h"
 #include "data/TaskData.h"
+#include "dataclass/ShopBuyModel.h"
 #include "dataclass/TaskModel.h"
 #include "data/UserData.h"
 #include "dataclass/UserWarehouseModel.h"
