@@ -4,6 +4,8 @@
 // "hero", "monster", "equip", "vit", "scene", "mission", "mission_activity") replaces it as given,
 // so a test can serve any shape.
 
+#include <map>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +28,7 @@ std::string assetText(std::string_view file) {
 }
 
 // Every child element of the root is a row; each of its child elements a column holding text.
-Json assetRows(std::string_view file) {
+Json readAssetRows(std::string_view file) {
     Json rows = Json::array();
     const engine::XmlDocument doc = engine::XmlDocument::parse(assetText(file));
     if (!doc.ok()) return rows;
@@ -38,6 +40,18 @@ Json assetRows(std::string_view file) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// The asset tables do not change while the server runs, and a battle's result and records read them
+// on every request: each file is read once.
+Json assetRows(std::string_view file) {
+    static std::mutex lock;
+    static std::map<std::string, Json, std::less<>> read;
+    const std::string path = TestServer::defaultAssetsDir() + "/" + std::string(file);
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = read.find(path);
+    if (it == read.end()) it = read.emplace(path, readAssetRows(file)).first;
+    return it->second;
 }
 
 // The world's replacement of a table, or null.
