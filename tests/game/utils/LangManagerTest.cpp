@@ -99,6 +99,12 @@ TEST_F(LangManagerTest, ShippedLanguageFile) {
         {"resume_money", "复活次数已经用完，使用灵石购买,{m}灵石购买{c}次复活"},
         {"resume_gold", "剩余复活次数{v}次，本次复活英雄【{h}】需要{g}金币"},
         {"add_awrehouse_conten", "增加仓库{count}个容量"},
+        // One text for every window that reads the key: the captive list shows it under its rows, the
+        // equipment window as well as the evolution window asks for a hero with it, and the arena's
+        // records share their empty-list text with the society's events.
+        {"prisoner_des", "点选俘虏出售换取金币，长按可选中本页全部俘虏"},
+        {"please_select_hero", "请先选择英雄"},
+        {"not_society_event", "暂无记录"},
     };
     for (const auto& [key, text] : given) EXPECT_EQ(LangManager::lang(key), text) << key;
 
@@ -158,8 +164,11 @@ TEST_F(LangManagerTest, ShippedTextsFitWhereTheyAreShown) {
     // Texts shown in a window of their own, not in a dialog: the strategy pages scroll their text.
     const std::set<std::string> shownElsewhere = {"gameStrategy", "gameStrategyTwo", "gameStrategyThree"};
     int texts = 0;
+    std::set<std::string> keys;
     for (const pugi::xml_node item : doc.root().children("item")) {
         const std::string key = item.attribute("key").as_string();
+        // A second item of a key silently replaces the first, so a window would show a text nobody chose.
+        EXPECT_TRUE(keys.insert(key).second) << key << " has more than one text";
         if (shownElsewhere.count(key)) continue;
         const std::string text = filled(item.text().as_string());
         const auto layout = engine::TextLayout::make(text, dialog, 400, 210);
