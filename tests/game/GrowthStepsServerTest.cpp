@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -88,6 +89,20 @@ protected:
         return rows;
     }
     size_t received(std::string_view action) const { return server->requests(action).size(); }
+    // The hole and the pointer of the missing-bead hint lie on the bead slot's own touch area.
+    void expectHoleOnSlot(int slot) const {
+        auto area = h->stage().find("vitBtn" + std::to_string(slot));
+        ASSERT_TRUE(area) << "slot " << slot;
+        const engine::Rect a = area->getBounds(nullptr);
+        ASSERT_TRUE(overlay() && overlay()->clickRect);
+        const engine::Rect r = *overlay()->clickRect;
+        EXPECT_LE(r.x + r.width, 640) << "the hole stays on the stage";
+        EXPECT_LT(std::abs(r.x + r.width / 2 - (a.x + a.width / 2)), 1) << "hole x " << r.x << ", slot x " << a.x;
+        EXPECT_LT(std::abs(r.y + r.height / 2 - (a.y + a.height / 2)), 4) << "hole y " << r.y << ", slot y " << a.y;
+        auto pointer = overlay()->getChildByName(R::NEWBIE_ARROW);
+        ASSERT_TRUE(pointer);
+        EXPECT_FLOAT_EQ(pointer->x(), r.x + (r.width - pointer->width()) / 2) << "the pointer is centred on the hole";
+    }
 };
 
 TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughTheRealWindows) {
@@ -134,6 +149,7 @@ TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughT
     for (size_t i = 0; i < shown->tempArr.size() && firstMissing < 0; ++i)
         if (shown->tempArr[i] && shown->tempArr[i]->count <= 0) firstMissing = static_cast<int>(i);
     EXPECT_EQ(evolution->vitIndex, firstMissing);
+    expectHoleOnSlot(firstMissing);
     // The hint of the missing bead leaves the cost and both forms of the hero in view.
     tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_4_missing_bead", [] {
         return Targets{{"the gold cost", {170, 236, 300, 44}},
@@ -144,6 +160,47 @@ TEST_F(GrowthStepsServerTest, TheFirstUpgradeThenTheFirstEvolutionAreLedThroughT
     h->runSeconds(0.5);
     EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step12_after.png"));
     EXPECT_EQ(received("evolution"), 0u);
+}
+
+TEST_F(GrowthStepsServerTest, TheMissingBeadHintPointsAtTheLastSlotWhenOnlyItsBeadIsMissing) {
+    // A white hero at its cap, and every green bead but the last slot's.
+    int capped = 0;
+    signInNew([&capped](Json& p) {
+        p["heroes"][0]["level"] = 30;
+        p["heroes"][0]["level_type"] = 1;
+        capped = static_cast<int>(engine::jint(p["heroes"][0], "id"));
+        p["user"]["gold"] = 100000;
+        p["vit"] = Json::array();
+        for (const char* code : {"Relics", "Bodhi", "GiantClam", "Coloured", "Agate"})
+            p["vit"].push_back(Json{{"code", code}, {"count", 1}});
+    });
+    ASSERT_TRUE(UserData::heroDatas && !UserData::heroDatas->empty());
+    UserData::selectUpgradeHeroId = capped;
+    MainData::setWStatus(R::WINDOW_STATUS_UpGrade);
+    ASSERT_TRUE(runUntil([&] { return window<UpGrade>() != nullptr && !loading(); }));
+    // As the upgrade that brought it to the cap would hand it over.
+    Evolution::heroID = capped;
+    MainData::newbieType = R::NEWBIE_EVOLUTION;
+    ASSERT_TRUE(runUntil([&] { return step<Evolution>() != nullptr; }));
+    tapSubStep(R::WINDOW_STATUS_UpGrade, "step12_last_1_evolution_tab");
+    tapSubStep(R::WINDOW_STATUS_HEROEVOLUTION, "step12_last_2_hero_head");
+    tapSubStep(R::WINDOW_STATUS_SELECTUPGRADEHERO, "step12_last_3_first_row");
+    auto evolution = step<Evolution>();
+    ASSERT_TRUE(evolution);
+    ASSERT_TRUE(runUntil([&] { return evolution->subStep() == 4 && overlay() && overlay()->clickRect; }));
+    ASSERT_TRUE(evolution->missingBead);
+    EXPECT_EQ(evolution->vitIndex, 5);
+    h->runFrames(10);
+    EXPECT_TRUE(h->stage().saveScreenshot("growth/newbie/step12_last_4_missing_bead.png"));
+    expectHoleOnSlot(5);
+    // The tap in the hole is the slot's own: where to get the missing bead.
+    const engine::Rect r = *overlay()->clickRect;
+    h->stage().press({r.x + r.width / 2, r.y + r.height / 2});
+    h->stage().release({r.x + r.width / 2, r.y + r.height / 2});
+    ASSERT_TRUE(runUntil([&] { return !overlay(); }));
+    auto shown = window<HeroEvolution>();
+    ASSERT_TRUE(shown && shown->vit);
+    EXPECT_EQ(shown->vit->code, "green_elixir");
 }
 
 TEST_F(GrowthStepsServerTest, AnEquipmentPrizeLeadsToTheQuickDressOfTheFirstHero) {

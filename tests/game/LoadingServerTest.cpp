@@ -9,6 +9,7 @@
 
 #include "Game.h"
 #include "connection/DataBridge.h"
+#include "connection/HttpRequest.h"
 #include "data/Config.h"
 #include "data/HeroData.h"
 #include "data/MainData.h"
@@ -139,12 +140,21 @@ protected:
                 for (const auto& child : screen->childrens.values()) seen += " " + child->name;
             return seen;
         }();
-        ASSERT_TRUE(h->tapOn("tx_btnenter"));
+        ASSERT_TRUE(tapWhenIdle("tx_btnenter"));
     }
+    // The form is up once the version check is answered and its wait dialog has gone.
     bool formShown() {
         auto login = std::dynamic_pointer_cast<Login>(layer("login"));
-        return login && login->initLayout;
+        return login && login->initLayout && !waitDialogOpen();
     }
+    // A slow request's wait dialog closes at its next look at the loading flag, a few frames after
+    // the answer has already moved the screen on: until then its dimmer takes every tap.
+    bool waitDialogOpen() {
+        auto d = std::dynamic_pointer_cast<BaseDialog>(layer(std::string(HttpRequest::kLoadDialogName)));
+        return d && !d->isClosed();
+    }
+    // Waits for the wait dialog to go, then taps.
+    bool tapWhenIdle(const std::string& name) { return runUntil([&] { return !waitDialogOpen(); }) && h->tapOn(name); }
 
     std::unique_ptr<LocalServer> server;
     std::unique_ptr<GameHarness> h;
@@ -292,7 +302,7 @@ TEST_F(LoadingServerTest, ThroughTheScreensANewAccountRegistersCreatesItsPlayerA
     ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
 
     // The server line's enter button: the login finds no player, so the create-player screen.
-    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(tapWhenIdle("tx_btnenter"));
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_WELCOME); }));
     ASSERT_TRUE(h->tapOn("selectImgGodbtn"));
     type("textInput", "天蓬元帅");
@@ -317,7 +327,7 @@ TEST_F(LoadingServerTest, ThroughTheScreensTheSeededAccountReachesHome) {
     type("txtPassWord", LocalServer::kPassword);
     ASSERT_TRUE(h->tapOn("tx_btnlogin"));
     ASSERT_TRUE(runUntil([&] { return layer("ServiceList") != nullptr; }));
-    ASSERT_TRUE(h->tapOn("tx_btnenter"));
+    ASSERT_TRUE(tapWhenIdle("tx_btnenter"));
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
     expectChainAnswered();
     ASSERT_EQ(UserData::team.length(), 2);

@@ -29,12 +29,25 @@ bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error, co
                 error = "bad color of " + p.name;
                 return false;
             }
+        } else if (k == "inset") {
+            std::istringstream in(a.as_string());
+            auto& i = p.inset;
+            std::string rest;
+            if (!(in >> i.top >> i.right >> i.bottom >> i.left) || (in >> rest) || i.top < 0 || i.right < 0 ||
+                i.bottom < 0 || i.left < 0) {
+                error = "bad inset of " + p.name;
+                return false;
+            }
         } else {
             p.extra[k] = a.as_string();
         }
     }
     if (p.name.empty() || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096) {
         error = "picture without name or with a bad size: '" + p.name + "'";
+        return false;
+    }
+    if (p.inset.left + p.inset.right >= p.width || p.inset.top + p.inset.bottom >= p.height) {
+        error = "inset of " + p.name + " leaves nothing to paint";
         return false;
     }
     for (const pugi::xml_node pn : n.children("part")) {

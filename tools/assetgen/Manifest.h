@@ -15,6 +15,12 @@ struct PictureSpec {
     std::string label;
     std::optional<std::uint32_t> colour;
     std::map<std::string, std::string> extra;  // look-specific attributes (dir, frame, variant)
+    // The look is painted this far inside the picture (attribute inset = "top right bottom left"); the
+    // band around it stays transparent.
+    struct Inset {
+        int top = 0, right = 0, bottom = 0, left = 0;
+        bool operator==(const Inset&) const = default;
+    } inset;
     // Pictures painted over this one, each at its place (x, y) inside it: the labels and slots of a
     // panel that shows what stands where.
     int x = 0, y = 0;

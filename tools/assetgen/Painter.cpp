@@ -206,10 +206,21 @@ void item(Ctx& x) {
              kInk, true, oneWord(x.p.label));
 }
 
+// Extra "foot" widens the bottom border into a band that high: the big head frames hold their
+// portrait 17 points above their bottom, so the picture stands on the band instead of over a gap.
 void frame(Ctx& x) {
     const float t = std::max(3.f, std::min(x.w, x.h) / 18);
+    const auto footAt = x.p.extra.find("foot");
+    const float foot =
+        footAt == x.p.extra.end() ? t : std::clamp(static_cast<float>(std::atof(footAt->second.c_str())), t, x.h / 2);
     x.c.strokeRoundRect(0, 0, x.w, x.h, t * 2, t, x.colour);
-    x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - 2 * t, t, 1, x.colour.darker(0.5f));
+    if (foot > t) {
+        // The lower rows of the frame's own outline, so the band keeps its rounded corners.
+        Canvas band(static_cast<int>(x.w), static_cast<int>(std::ceil(foot)));
+        band.fillRoundRect(0, std::ceil(foot) - x.h, x.w, x.h, t * 2, x.colour);
+        x.c.draw(band, 0, static_cast<int>(x.h - std::ceil(foot)));
+    }
+    x.c.strokeRoundRect(t, t, x.w - 2 * t, x.h - t - foot, t, 1, x.colour.darker(0.5f));
     if (!x.p.label.empty())
         x.c.text(x.p.label, x.w * 0.6f, t, x.w * 0.4f - t, x.h * 0.35f, fontFor(x.w, x.h * 0.35f, 0.8f), x.colour, kInk,
                  true, oneWord(x.p.label));
@@ -534,6 +545,17 @@ Colour Painter::nameColour(const std::string& name, float s, float v) {
 bool Painter::hasLook(const std::string& look) { return looks().count(look) != 0; }
 
 Canvas Painter::paint(const PictureSpec& spec) {
+    if (spec.inset != PictureSpec::Inset{}) {
+        PictureSpec inner = spec;
+        inner.inset = {};
+        inner.parts.clear();
+        inner.width = spec.width - spec.inset.left - spec.inset.right;
+        inner.height = spec.height - spec.inset.top - spec.inset.bottom;
+        Canvas canvas(spec.width, spec.height);
+        canvas.draw(paint(inner), spec.inset.left, spec.inset.top);
+        for (const PictureSpec& part : spec.parts) canvas.draw(paint(part), part.x, part.y);
+        return canvas;
+    }
     Canvas canvas(spec.width, spec.height);
     Ctx ctx{spec, canvas, static_cast<float>(spec.width), static_cast<float>(spec.height),
             spec.colour ? Colour::hex(*spec.colour) : defaultColour(spec)};

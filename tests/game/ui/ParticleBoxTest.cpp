@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/GlowFilter.h"
+#include "engine/TextureAtlas.h"
+#include "manager/Assets.h"
+#include "manager/R.h"
 #include "support/UiTestEnv.h"
 #include "ui/Misc.h"
 
@@ -32,6 +35,18 @@ protected:
         const auto& px = data.pixels();
         const size_t at = (static_cast<size_t>(t.region().y + y) * data.width() + t.region().x + x) * 4;
         return (px[at] << 16) | (px[at + 1] << 8) | px[at + 2];
+    }
+    // The alpha of a picture's pixel at (x, y) of its full size; 0 outside it.
+    static int alphaOf(const engine::Texture& t, int x, int y) {
+        const int offX = t.frame() ? static_cast<int>(-t.frame()->x) : 0;
+        const int offY = t.frame() ? static_cast<int>(-t.frame()->y) : 0;
+        const int rx = x - offX, ry = y - offY;
+        if (rx < 0 || ry < 0 || rx >= static_cast<int>(t.region().width) || ry >= static_cast<int>(t.region().height))
+            return 0;
+        auto& data = *t.data();
+        const auto px = data.pixels();
+        const auto column = static_cast<size_t>(t.region().x) + rx, row = static_cast<size_t>(t.region().y) + ry;
+        return px[(row * data.width() + column) * 4 + 3];
     }
 };
 
@@ -110,4 +125,40 @@ TEST_F(ParticleBoxTest, TheYellowGlowComesAndGoes) {
     EXPECT_FLOAT_EQ(glow->blur(), 5);
     box->removeGlow();
     EXPECT_EQ(box->frame()->filter(), nullptr);
+}
+
+// What shows of a big portrait in its big frame lies in the frame's opening: nothing above or beside
+// the frame, and nothing over its border, in the game's own pictures of units and goods.
+TEST_F(ParticleBoxTest, ABigPortraitShowsInsideItsFramesOpening) {
+    ASSERT_TRUE(useBuiltArt());
+    ParticleBox::reset();
+    int checked = 0;
+    for (const std::string_view atlasName : {R::ATLAS_CHARACTER_BIG, R::ATLAS_CHARACTER_BIG2}) {
+        auto atlas = Assets::getAtlas(atlasName);
+        ASSERT_TRUE(atlas) << atlasName;
+        for (const std::string& name : atlas->getNames()) {
+            auto picture = atlas->getTexture(name);
+            // Units and goods only: the atlases also hold bars and grounds.
+            if (picture->width() != 176 || picture->height() != 176) continue;
+            for (int quality = 1; quality <= 6; ++quality) {
+                auto box = ParticleBox::create(engine::Image::create(picture), quality, ParticleBox::TYPE_BIG);
+                const auto& frame = *box->frame()->texture();
+                const int fw = static_cast<int>(frame.width()), fh = static_cast<int>(frame.height());
+                const int px = static_cast<int>(box->portrait()->x()), py = static_cast<int>(box->portrait()->y());
+                int outside = 0, overBorder = 0;
+                for (int y = 0; y < 176; ++y)
+                    for (int x = 0; x < 176; ++x) {
+                        if (alphaOf(*picture, x, y) < 32) continue;
+                        const int bx = px + x, by = py + y;
+                        if (bx < 0 || by < 0 || bx >= fw || by >= fh) ++outside;
+                        else if (alphaOf(frame, bx, by) >= 128) ++overBorder;
+                    }
+                EXPECT_EQ(outside, 0) << name << " in " << atlasName << ", quality " << quality;
+                EXPECT_EQ(overBorder, 0) << name << " in " << atlasName << ", quality " << quality;
+                if (outside || overBorder) break;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 180);
 }

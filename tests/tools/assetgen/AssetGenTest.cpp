@@ -86,6 +86,13 @@ TEST_F(AssetGenTest, ManifestMistakesAreRefused) {
     EXPECT_FALSE(Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c" width="64"><pic name="x" w="65" h="1"/></atlas></manifest>)", error));
     EXPECT_FALSE(Manifest::parse(R"(<manifest><sound name="s" ms="10"/><sound name="s" ms="10"/></manifest>)", error));
     EXPECT_FALSE(Manifest::parse("<manifest>", error));
+    for (const char* inset : {"4 4", "1 2 3 4 5", "-1 0 0 0", "a b c d", "0 5 0 5"}) {
+        EXPECT_FALSE(Manifest::parse(std::string(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="10" h="10" inset=")") +
+                                         inset + R"("/></atlas></manifest>)",
+                                     error))
+            << inset;
+        EXPECT_NE(error.find("inset"), std::string::npos) << inset;
+    }
 
     const auto unknownLook =
         Manifest::parse(R"(<manifest><atlas name="a" bitmap="b" xml="c"><pic name="x" w="4" h="4" look="sparkle"/></atlas></manifest>)", error);

@@ -90,7 +90,9 @@ void Evolution::enter(int next) {
             break;
         }
     }
-    const float x = kSlotX + kSlotPitch * static_cast<float>(vitIndex);
+    // On the touch area of the window's own slot, so that the hint and the tap agree with the bead
+    // the player sees there.
+    const float x = HeroEvolution::itemSlotX(vitIndex);
     hole({x, kSlotY, kSlotSize, kSlotSize}, 0.5f);
     addPointer(x, kSlotSize, kSlotY);
     // Below the bead slots, over the evolve button that cannot act yet: higher, the panel would cover

@@ -14,8 +14,6 @@ public:
     static inline int heroID = 0;
     static void reset() { heroID = 0; }
     static constexpr double kSettle = 2.0 / 60;
-    static constexpr float kSlotX = 30;
-    static constexpr float kSlotPitch = 123;
 
     int subStep() const { return subStep_; }
     // The bead slot of the missing-bead hint: the first slot of the evolution window whose bead the

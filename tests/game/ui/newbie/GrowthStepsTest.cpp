@@ -257,7 +257,7 @@ TEST_F(GrowthStepsTest, AMissingBeadPointsAtTheFirstEmptySlotAndASubStepFourOffT
     const struct {
         std::vector<int> counts;
         int slot;
-    } cases[] = {{{1, 1, 0, 0, 1, 1}, 2}, {{0, 1, 1, 1, 1, 1}, 0}, {{}, 0}};
+    } cases[] = {{{1, 1, 0, 0, 1, 1}, 2}, {{0, 1, 1, 1, 1, 1}, 0}, {{1, 1, 1, 1, 1, 0}, 5}, {{}, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         UserData::greenBuddhaBeads.clear();
@@ -278,7 +278,7 @@ TEST_F(GrowthStepsTest, AMissingBeadPointsAtTheFirstEmptySlotAndASubStepFourOffT
         ASSERT_EQ(evolution->subStep(), 4);
         EXPECT_TRUE(evolution->missingBead);
         EXPECT_EQ(evolution->vitIndex, c.slot);
-        expectHole({30.0f + 123 * c.slot, 606, 86, 86});
+        expectHole({HeroEvolution::itemSlotX(c.slot), 606, 86, 86});
         EXPECT_EQ(explained(), Misc::lang("guide_evolution_lack"));
         tapHole();
         EXPECT_EQ(overlay(), nullptr);

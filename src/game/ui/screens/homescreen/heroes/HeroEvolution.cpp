@@ -50,6 +50,9 @@ constexpr int kHeroSize = 178;
 constexpr float kSlotY = 606;
 constexpr float kSlotXs[] = {14, 119, 224, 328, 433, 538};
 constexpr float kSlotSize = 92;
+// The touch area of a slot, centred in its square.
+constexpr int kSlotAreaSize = 86;
+constexpr float kSlotAreaInset = (kSlotSize - kSlotAreaSize) / 2;
 constexpr float kLeftPanelX = 19, kRightPanelX = 344, kPanelY = 476;
 constexpr float kTextY = 484, kLineStep = 30;
 constexpr std::uint32_t kGainColour = 0x2ECC40;
@@ -445,7 +448,13 @@ void HeroEvolution::drawItem(size_t slot, const Record& record) {
                            [weak](const std::string& name) {
                                if (auto w = std::static_pointer_cast<HeroEvolution>(weak.lock())) w->vitClick(name);
                            },
-                           static_cast<int>(x + 3), static_cast<int>(kSlotY + 3));
+                           static_cast<int>(x + kSlotAreaInset), static_cast<int>(kSlotY + kSlotAreaInset), kSlotAreaSize,
+                           kSlotAreaSize);
+}
+
+float HeroEvolution::itemSlotX(int slot) {
+    const size_t i = slot >= 0 && static_cast<size_t>(slot) < std::size(kSlotXs) ? static_cast<size_t>(slot) : 0;
+    return kSlotXs[i] + kSlotAreaInset;
 }
 
 void HeroEvolution::drawVitSlots() {

@@ -49,6 +49,9 @@ public:
     static int activityCode(int levelType);
     // The colour word of the step up from the quality: "green" .. "golden"; "" for golden and others.
     static std::string targetColor(int levelType);
+    // The left edge of the touch area of item slot 0 to 5 ("vitBtn" and the slot), whose square is
+    // 86 points; a slot outside that range gives the first slot's.
+    static float itemSlotX(int slot);
 
     HeroEvolution();
     ~HeroEvolution() override;
