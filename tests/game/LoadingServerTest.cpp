@@ -304,7 +304,7 @@ TEST_F(LoadingServerTest, ThroughTheScreensANewAccountRegistersCreatesItsPlayerA
     // The server line's enter button: the login finds no player, so the create-player screen.
     ASSERT_TRUE(tapWhenIdle("tx_btnenter"));
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_WELCOME); }));
-    ASSERT_TRUE(h->tapOn("selectImgGodbtn"));
+    ASSERT_TRUE(tapWhenIdle("selectImgGodbtn"));
     type("textInput", "天蓬元帅");
     ASSERT_TRUE(h->tapOn("tx_btnenter"));
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
@@ -376,7 +376,7 @@ TEST_F(LoadingServerTest, ThroughTheScreensASignOutAndAnotherAccountKeepNothingO
     // Another account: no player yet, so it creates one and loads it.
     signInThroughTheForm(LocalServer::kNewUserName, LocalServer::kNewPassword);
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_WELCOME); }));
-    ASSERT_TRUE(h->tapOn("selectImgGodbtn"));
+    ASSERT_TRUE(tapWhenIdle("selectImgGodbtn"));
     type("textInput", "卷帘大将");
     ASSERT_TRUE(h->tapOn("tx_btnenter"));
     ASSERT_TRUE(runUntil([&] { return onScreen(R::STATE_SCREEN_HOME); }));
