@@ -138,6 +138,8 @@ TEST_F(SettleAccountsTest, AFightsAwardAndItsWayOut) {
         {"society win, score and slave", true, 1, both, {"gb_huodejifen", "bg_huodenuli"}, R::STATE_SOCIETYLIST},
         {"society win, no award", true, 1, none, {}, R::STATE_SOCIETYLIST},
         {"society loss, no record", true, 0, engine::Json(), {}, R::STATE_SOCIETYLIST},
+        // An arena pays nothing at the fight: its history says the prize waits to be shared out.
+        {"arena win, a score in the record", false, 1, both, {}, R::STATE_CHALLENGELIST},
         {"arena loss", false, 0, both, {}, R::STATE_CHALLENGELIST},
     };
     for (const auto& c : cases) {
