@@ -246,6 +246,10 @@ TEST_F(BattleHintsTest, TheBattleHintsPanelsStandClearOfTheCellTheyPointAt) {
             EXPECT_LE(part.y + part.height, 960);
         }
         EXPECT_EQ(parts[0].y != 380 + 280 - 110, d.moved) << "a clear hint keeps its place";
+        if (d.cell.y == 577) {
+            runFrames(10);
+            EXPECT_TRUE(stage().saveScreenshot("newbie/battle/drop_beside_the_guide.png"));
+        }
         endOverlay();
     }
 
