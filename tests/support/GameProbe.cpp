@@ -1,5 +1,7 @@
 #include "support/GameProbe.h"
 
+#include <algorithm>
+
 #include "data/MainData.h"
 #include "engine/Base64.h"
 #include "engine/Sprite.h"
@@ -7,6 +9,7 @@
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/GameHarness.h"
+#include "support/TestStage.h"
 #include "ui/GameObject.h"
 #include "ui/dialog/BaseDialog.h"
 
@@ -106,6 +109,27 @@ std::vector<engine::HttpFakeClient::Request> requestsFor(const engine::HttpFakeC
             found.push_back(r);
     }
     return found;
+}
+
+double drawnChroma(TestStage& stage, const std::string& name) {
+    const auto found = stage.findAll(name);
+    if (found.empty()) return -1;
+    engine::Rect box = found.front()->getBounds(&stage.stage());
+    for (const auto& object : found) box = box.united(object->getBounds(&stage.stage()));
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!stage.renderPixels(rgba, width, height)) return -1;
+    const int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
+    const int x1 = std::min(width, static_cast<int>(box.right())), y1 = std::min(height, static_cast<int>(box.bottom()));
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgba p = pixelAt(rgba, width, x, y);
+            sum += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+            ++count;
+        }
+    return count ? sum / count : -1;
 }
 
 }  // namespace testing_support

@@ -13,6 +13,7 @@ class GameObject;
 namespace testing_support {
 
 class GameHarness;
+class TestStage;
 
 // What a player would read off the running game, for the root's tests.
 
@@ -31,6 +32,10 @@ bool tapPrefixed(GameHarness& h, std::string_view prefix);
 // The message of the node's child dialog of that name ("confirmationDialog", "selectDialog"); empty
 // when it has none.
 std::string dialogMessage(const std::shared_ptr<GameObject>& screen, std::string_view dialogName);
+// How coloured the pixels drawn where the objects of that name lie are: the mean, over their joint
+// box on the rendered stage, of each pixel's largest channel less its smallest (0 grey .. 255); -1
+// when nothing of that name shows or the stage cannot be rendered.
+double drawnChroma(TestStage& stage, const std::string& name);
 
 // A request's parameters with their values Base64-decoded (`sig` as sent).
 std::map<std::string, std::string> requestParams(const engine::HttpFakeClient::Request& request);

@@ -103,10 +103,15 @@ ParticleBox::ParticleBox(std::shared_ptr<engine::Image> portrait, int quality, i
     addChild(gImage);
 
     if (!particle) return;
-    const float lift = type == TYPE_BIG ? kBigLift : kSmallLift;
-    particle->setPosition((gImage->width() - particle->width()) / 2,
-                          gImage->height() - lift - particle->height());
+    const engine::Point at = portraitPlace(*gImage, *particle, type);
+    particle->setPosition(at.x, at.y);
     addChild(particle);
+}
+
+engine::Point ParticleBox::portraitPlace(const engine::DisplayObject& frame, const engine::DisplayObject& portrait,
+                                         int type) {
+    const float lift = type == TYPE_BIG ? kBigLift : kSmallLift;
+    return {frame.x() + (frame.width() - portrait.width()) / 2, frame.y() + frame.height() - lift - portrait.height()};
 }
 
 void ParticleBox::createGlow() {

@@ -32,6 +32,11 @@ public:
         return std::make_shared<ParticleBox>(std::move(particle), level, type);
     }
 
+    // Where a portrait stands in a frame of that type placed where the frame is, in the frame's
+    // parent's space: for a window that draws the frame and the picture apart.
+    static engine::Point portraitPlace(const engine::DisplayObject& frame, const engine::DisplayObject& portrait,
+                                       int type);
+
     // The yellow selection glow on the frame picture, and off again.
     void createGlow();
     void removeGlow();

@@ -28,10 +28,11 @@ void Drop::init() {
 }
 
 void Drop::layout() {
+    const engine::Rect cell{arrowPos.x, arrowPos.y, kCell, kCell};
     if (dorpcont == DropConst::HEALTH) {
-        addExplain("guide_drop_bottle", 552, 110, 40, 380);
+        addExplainClearOf(cell, "guide_drop_bottle", 552, 110, 40, 380);
     } else if (dorpcont == DropConst::MONEY) {
-        addExplain("guide_drop_money", 552, 110, 40, 380);
+        addExplainClearOf(cell, "guide_drop_money", 552, 110, 40, 380);
     } else {
         die = true;
         return;

@@ -1,5 +1,7 @@
 #include "ui/newbie/ExplainBox.h"
 
+#include <algorithm>
+
 #include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "manager/R.h"
@@ -10,6 +12,8 @@ constexpr float kLineHeight = 28;
 constexpr int kFontSize = 22;
 constexpr float kInset = 10;
 constexpr float kGuideOverhang = 50;
+// The guide picture's figure fills its bottom 110 points.
+constexpr float kGuideFigure = 110;
 }  // namespace
 
 ExplainBox::ExplainBox(const std::string& text, const engine::Rect& box, int direction)
@@ -40,4 +44,15 @@ ExplainBox::ExplainBox(const std::string& text, const engine::Rect& box, int dir
         container->addChild(field);
         lines.push_back(field);
     }
+}
+
+engine::Rect ExplainBox::shown() const {
+    engine::Rect area{panel->x(), panel->y(), panel->width(), panel->height()};
+    if (!guide) return area;
+    const auto g = guide->getBounds(container.get());
+    const float figureTop = std::max(g.y, g.y + g.height - kGuideFigure);
+    const float left = std::min(area.x, g.x), top = std::min(area.y, figureTop);
+    const float right = std::max(area.x + area.width, g.x + g.width);
+    const float bottom = std::max(area.y + area.height, g.y + g.height);
+    return {left, top, right - left, bottom - top};
 }

@@ -22,6 +22,10 @@ public:
     // Only the rectangle's width and height are used; the caller places the node.
     ExplainBox(const std::string& text, const engine::Rect& box, int direction);
 
+    // What shows, in the node's own space: the panel and the guide's figure (the picture is clear
+    // above its figure).
+    engine::Rect shown() const;
+
     std::string text;
     int direction;
     std::shared_ptr<engine::Image> guide;

@@ -22,8 +22,14 @@ void HeroDie::init() {
 }
 
 void HeroDie::layout() {
-    if (auto hero = dieHero.lock()) addPointerAt(static_cast<float>(hero->x()), static_cast<float>(hero->y()));
-    addExplain("guide_hero_die", 552, 80, 40, 200);
+    auto hero = dieHero.lock();
+    if (!hero) {
+        addExplain("guide_hero_die", 552, 80, 40, 200);
+        return;
+    }
+    const auto x = static_cast<float>(hero->x()), y = static_cast<float>(hero->y());
+    addPointerAt(x, y);
+    addExplainClearOf({x, y, kCell, kCell}, "guide_hero_die", 552, 80, 40, 200);
 }
 
 void HeroDie::tap() {

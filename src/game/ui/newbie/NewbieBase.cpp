@@ -214,6 +214,19 @@ std::shared_ptr<ExplainBox> NewbieBase::addExplain(std::string_view key, float w
     return box;
 }
 
+std::shared_ptr<ExplainBox> NewbieBase::addExplainClearOf(const engine::Rect& keep, std::string_view key, float w,
+                                                          float h, float x, float y) {
+    constexpr float kGap = 8;
+    auto box = addExplain(key, w, h, x, y);
+    const engine::Rect shown = box->shown();
+    const bool covers = y + shown.y < keep.y + keep.height && keep.y < y + shown.y + shown.height;
+    if (!covers) return box;
+    const float above = keep.y - kGap - (shown.y + shown.height);
+    const float below = keep.y + keep.height + kGap - shown.y;
+    box->container->setY(above + shown.y >= 0 || below + shown.y + shown.height > gameHeight() ? above : below);
+    return box;
+}
+
 std::shared_ptr<Arrow> NewbieBase::addPointer(float left, float width, float y) {
     auto arrow = std::make_shared<Arrow>(Direction::TOP);
     arrow->container->setPosition(left + (width - arrow->width()) / 2, y);

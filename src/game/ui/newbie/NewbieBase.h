@@ -75,6 +75,10 @@ public:
 protected:
     // The explanation of a language key, w x h at (x, y), in place of the one shown.
     std::shared_ptr<ExplainBox> addExplain(std::string_view key, float w, float h, float x, float y);
+    // The same, moved just above `keep` (below it where above would leave the stage) when at (x, y)
+    // it would cover it: for a hint whose cell may lie anywhere on the battle grid.
+    std::shared_ptr<ExplainBox> addExplainClearOf(const engine::Rect& keep, std::string_view key, float w, float h,
+                                                  float x, float y);
     // A pointer centred on the span [left, left + width] at y, in place of the one shown.
     std::shared_ptr<Arrow> addPointer(float left, float width, float y);
     // A pointer at exactly (x, y), in place of the one shown.

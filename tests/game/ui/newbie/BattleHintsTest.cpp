@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Game.h"
 #include "data/MainData.h"
@@ -200,3 +201,65 @@ TEST_F(BattleHintsTest, TheHeroDeathHintShowsOncePerProcessAndNeverFromMissionSi
 }
 
 }  // namespace
+
+namespace {
+
+// Where the hint's panel and the guide's figure show, on the stage (the figure fills the picture's
+// bottom 110 points).
+std::vector<engine::Rect> shownParts(const std::shared_ptr<NewbieBase>& o) {
+    auto box = o ? std::dynamic_pointer_cast<ExplainBox>(o->getChildByName("newbie_explainBox")) : nullptr;
+    if (!box) return {};
+    const auto* stage = box->panel->stage();
+    auto g = box->guide->getBounds(stage);
+    return {box->panel->getBounds(stage), {g.x, g.y + g.height - 110, g.width, 110}};
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+TEST_F(BattleHintsTest, TheBattleHintsPanelsStandClearOfTheCellTheyPointAt) {
+    newbie::Drop::canAddToStage = true;
+    const struct {
+        const char* what;
+        engine::Point cell;
+        bool moved;
+    } drops[] = {
+        {"high on the grid", {128, 96}, false},
+        {"just above the panel's place", {320, 480}, true},
+        {"beside the guide, where a boss fell", {510, 577}, true},
+        {"in the heroes' rows", {33, 768}, false},
+        {"at the top row", {33, 0}, false},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        newbie::Drop::addHealthNum = 0;
+        ASSERT_EQ(dropHint(d.cell, DropConst::HEALTH), Misc::lang("guide_drop_bottle"));
+        const engine::Rect hole{d.cell.x, d.cell.y, 96, 96};
+        const auto parts = shownParts(overlay());
+        ASSERT_EQ(parts.size(), 2u);
+        for (const auto& part : parts) {
+            EXPECT_FALSE(overlaps(part, hole)) << part.y << " to " << part.y + part.height;
+            EXPECT_GE(part.y, 0);
+            EXPECT_LE(part.y + part.height, 960);
+        }
+        EXPECT_EQ(parts[0].y != 380 + 280 - 110, d.moved) << "a clear hint keeps its place";
+        if (d.cell.y == 577) {
+            runFrames(10);
+            EXPECT_TRUE(stage().saveScreenshot("newbie/battle/drop_beside_the_guide.png"));
+        }
+        endOverlay();
+    }
+
+    // A hero fallen halfway up the grid, where the panel's own place would cover the tombstone.
+    auto monk = hero("TangMonk", 2, 3);
+    monk->isDie = true;
+    runFrames(1);
+    ASSERT_TRUE(overlay());
+    const engine::Rect tomb{static_cast<float>(monk->x()), static_cast<float>(monk->y()), 96, 96};
+    const auto parts = shownParts(overlay());
+    ASSERT_EQ(parts.size(), 2u);
+    for (const auto& part : parts) EXPECT_FALSE(overlaps(part, tomb)) << tomb.y << " under " << part.y;
+}

@@ -26,8 +26,10 @@ public:
     static constexpr double kBannerSeconds = 0.3;
     static constexpr double kAwardDelay = 0.8;
     static constexpr double kLightSeconds = 4;
-    // The banner's middle once it has landed.
-    static constexpr float kBannerX = 320, kBannerY = 300;
+    // The banner's middle once it has landed, and of the win light: below the rows a fight's
+    // defenders stand on (down to y 288) and above the star arc and the award (from y 545). Units that
+    // have marched off their rows may still lie under it, dimmed by the veil.
+    static constexpr float kBannerX = 320, kBannerY = 410;
     // The five star places (middle points), outer left, outer right, inner left, inner right, centre.
     struct StarPlace {
         float x, y, full, empty;

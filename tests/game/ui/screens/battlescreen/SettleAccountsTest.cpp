@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "manager/R.h"
 #include "support/BattleTestEnv.h"
 #include "support/TestStage.h"
@@ -53,6 +56,26 @@ protected:
         return out;
     }
     static void record(int stars) { UserData::pathMissionData = engine::Json{{"star_count", stars}}; }
+
+    // The box of a picture's visible pixels (alpha above 32) on screen, for a picture that turns about
+    // its pivot the box of the circle they sweep.
+    static engine::Rect ink(const engine::Image& image, bool turning) {
+        const auto& t = *image.texture();
+        auto& data = *t.data();
+        const auto px = data.pixels();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, reach = 0;
+        for (int y = 0; y < static_cast<int>(t.region().height); ++y)
+            for (int x = 0; x < static_cast<int>(t.region().width); ++x) {
+                const auto row = static_cast<size_t>(t.region().y) + y, column = static_cast<size_t>(t.region().x) + x;
+                if (px[(row * data.width() + column) * 4 + 3] <= 32) continue;
+                const float lx = (x + 0.5f - image.pivotX()) * image.scaleX();
+                const float ly = (y + 0.5f - image.pivotY()) * image.scaleY();
+                x0 = std::min(x0, lx), y0 = std::min(y0, ly), x1 = std::max(x1, lx), y1 = std::max(y1, ly);
+                reach = std::max(reach, std::hypot(lx, ly));
+            }
+        if (turning) x0 = y0 = -reach, x1 = y1 = reach;
+        return {image.x() + x0, image.y() + y0, x1 - x0, y1 - y0};
+    }
 };
 
 }  // namespace
@@ -138,6 +161,8 @@ TEST_F(SettleAccountsTest, AFightsAwardAndItsWayOut) {
         {"society win, score and slave", true, 1, both, {"gb_huodejifen", "bg_huodenuli"}, R::STATE_SOCIETYLIST},
         {"society win, no award", true, 1, none, {}, R::STATE_SOCIETYLIST},
         {"society loss, no record", true, 0, engine::Json(), {}, R::STATE_SOCIETYLIST},
+        // An arena pays nothing at the fight: its history says the prize waits to be shared out.
+        {"arena win, a score in the record", false, 1, both, {}, R::STATE_CHALLENGELIST},
         {"arena loss", false, 0, both, {}, R::STATE_CHALLENGELIST},
     };
     for (const auto& c : cases) {
@@ -166,5 +191,50 @@ TEST_F(SettleAccountsTest, AFightsAwardAndItsWayOut) {
         runSeconds(0.1);
         EXPECT_EQ(MainData::gStatus, R::STATE_SCREEN_HOME);
         EXPECT_EQ(MainData::wStatus(), c.list);
+    }
+}
+
+// The word, and the light behind a win, lie between the rows the two sides of a fight stand on (the
+// defenders' at the top of the view, down to y 288; the attackers' from y 672) and above whatever the
+// award shows: the star arc, the score and slave badges and their figures.
+TEST_F(SettleAccountsTest, TheBannerCoversNoSideOfAFightNorTheAward) {
+    const engine::Json both = {{"items", {{"master_addscore", 8}, {"slave", "小明"}}}};
+    const struct {
+        const char* what;
+        int result, type;
+    } cases[] = {{"mission win", 1, 1}, {"mission loss", 0, 1}, {"fight win", 1, 2}, {"fight loss", 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainData::gStatus = R::STATE_SCREEN_BATTLE;
+        SocietyData::checkFightStatus = true;
+        if (c.type == 1) record(5);
+        else UserData::pathMissionData = both;
+        if (c.type == 1) battleScreen()->showPVEResult(c.result);
+        else if (c.result == 1) battleScreen()->showPVPWine();
+        else battleScreen()->showPVPLost();
+        runSeconds(0.9);
+        auto o = overlay();
+        ASSERT_TRUE(o);
+        std::vector<engine::Rect> banner, award;
+        for (int i = 0; i < o->container->numChildren(); ++i) {
+            auto child = o->container->getChildAt(i);
+            const std::string& name = child->name();
+            if (auto image = std::dynamic_pointer_cast<engine::Image>(child);
+                image && (name == R::UI_BG_ACCOUNT_WIN || name == R::UI_BG_ACCOUNT_LOST ||
+                          name == R::UI_BG_ACCOUNT_WIN_LIGHT))
+                banner.push_back(ink(*image, name == R::UI_BG_ACCOUNT_WIN_LIGHT));
+            else if (name != "SettleAccounts")
+                award.push_back(child->getBounds(o->container.get()));
+        }
+        ASSERT_EQ(banner.size(), c.result == 1 ? 2u : 1u);
+        EXPECT_EQ(award.size(), c.type == 2 ? 4u : c.result == 1 ? 5u : 0u) << "the stars, or two badges and their figures";
+        for (const engine::Rect& b : banner) {
+            EXPECT_GE(b.top(), 3 * 96) << "over the defenders' rows";
+            EXPECT_LE(b.bottom(), 7 * 96) << "over the attackers' rows";
+            for (const engine::Rect& a : award) {
+                const engine::Rect overlap = b.intersection(a);
+                EXPECT_TRUE(overlap.isEmpty()) << "over the award at " << a.x << ", " << a.y;
+            }
+        }
     }
 }

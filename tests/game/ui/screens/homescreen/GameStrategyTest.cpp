@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "engine/TextField.h"
 #include "manager/R.h"
 #include "support/HomeTestEnv.h"
+#include "support/TestStage.h"
 #include "ui/screens/homescreen/GameStrategyScroll.h"
 #include "ui/screens/homescreen/HomeScreen.h"
 #include "ui/screens/homescreen/drawItem/GameStrategyListItem.h"
@@ -140,4 +144,31 @@ TEST_F(GameStrategyTest, LeavingBeforeTheLaterPartsAreDueIsHarmless) {
     EXPECT_EQ(item.container->numChildren(), 1);
     seconds(0.5);
     EXPECT_EQ(item.container->numChildren(), 3);
+}
+
+// The guide's yellow-green text lies straight on the window backdrop, so the backdrop must be dark
+// enough everywhere under the text's column for it to read (a contrast ratio of 3, large text).
+TEST_F(GameStrategyTest, TheTextReadsOnTheBackdropUnderItsWholeColumn) {
+    setLanguage({{"gameStrategy", "第一部分"}, {"gameStrategyTwo", "第二部分"}, {"gameStrategyThree", "第三部分"}});
+    auto window = openGuide();
+    ASSERT_TRUE(window && window->list);
+    seconds(0.5);
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(stage().renderPixels(rgba, width, height));
+    const auto luminance = [](double r, double g, double b) {
+        const auto lin = [](double c) { c /= 255; return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    };
+    const double text = luminance(0xD8, 0xCF, 0x54);
+    // The column the text may scroll through, between the title bar and the bottom menu; the glyphs
+    // and their edges, yellower than any backdrop pixel, are left out.
+    double lightest = 0;
+    for (int y = 240; y < 820; y += 2)
+        for (int x = 36; x < 616; x += 2) {
+            const auto p = testing_support::pixelAt(rgba, width, x, y);
+            if (p.r > p.b + 8) continue;
+            lightest = std::max(lightest, luminance(p.r, p.g, p.b));
+        }
+    EXPECT_GE((text + 0.05) / (lightest + 0.05), 3.0) << "lightest backdrop luminance " << lightest;
 }

@@ -789,7 +789,8 @@ void FightFinish::addNextStep() {
                 if (auto w = self.lock(); w && !w->isReleased()) w->goUpGrade();
             };
     }
-    NewbieCheck::levelUp();
+    // The level-up step points at the hero level-up button: a mop-up or a loss draws none.
+    if (upGradeBtn) NewbieCheck::levelUp();
 }
 
 // ---------------------------------------------------------------- ways out

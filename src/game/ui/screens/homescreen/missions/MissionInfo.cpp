@@ -12,6 +12,7 @@
 #include "manager/Assets.h"
 #include "manager/R.h"
 #include "ui/Misc.h"
+#include "ui/ParticleBox.h"
 #include "ui/UIButton.h"
 #include "ui/character/monsters/Monster.h"
 #include "ui/screens/homescreen/HomeScreen.h"
@@ -33,7 +34,6 @@ constexpr std::string_view kMopUp = "tx_saodangzhanchang";
 constexpr std::string_view kNext = "tx_xiayibu";
 
 constexpr float kDetailWidth = 552;
-constexpr float kFrameInset = 8;
 constexpr float kValueDx = 60, kValueWidth = 250, kValueHeight = 48;
 
 const bool kMissionInfoFresh = ResetRegistry::atFresh("MissionInfo", [] { MissionInfo::layoutInfo.reset(); });
@@ -83,10 +83,10 @@ void MissionInfo::drawBoss() {
         for (std::string_view atlas : {R::ATLAS_CHARACTER_BIG, R::ATLAS_CHARACTER_BIG2}) {
             auto picture = Misc::getImage(portrait, atlas);
             if (picture->width() <= 0) continue;
-            const float room = frame->width() - 2 * kFrameInset;
-            picture->setScale(std::min(1.0f, std::min(room / picture->width(), room / picture->height())));
-            picture->setPosition(frame->x() + (frame->width() - picture->width()) / 2,
-                                 frame->y() + (frame->height() - picture->height()) / 2);
+            // Placed as a hero window places its big portrait: the picture's card fills the frame's
+            // opening, its transparent band above the frame.
+            const engine::Point at = ParticleBox::portraitPlace(*frame, *picture, ParticleBox::TYPE_BIG);
+            picture->setPosition(at.x, at.y);
             container->addChild(picture);
             break;
         }

@@ -211,7 +211,7 @@ TEST_F(ArenaServerTest, ALostAttackIsReplayedToItsLossAndCountedOnTheAttackedAre
     const int attacksBefore = ChallengeData::currentChalleng->total;
     EXPECT_EQ(ChallengeData::winner, 101);
 
-    const auto seen = testing_support::PvpReplayWatch(*h).watch();
+    const auto seen = testing_support::PvpReplayWatch(*h).watch("", 2, "pvp/arena-loss.png");
     testing_support::PvpReplayWatch::expectFaithful(seen);
     EXPECT_EQ(seen.felled, (std::set<std::string>{"WhiteHorse0_0"}));
     ASSERT_TRUE(overlayShown());

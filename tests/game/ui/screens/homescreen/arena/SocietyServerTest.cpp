@@ -163,7 +163,7 @@ TEST_F(SocietyServerTest, ALostFightIsReplayedToItsLossAndTheRankingCreditsNothi
     ASSERT_TRUE(runUntil([] { return MainData::gStatus == R::STATE_SCREEN_PVP; }));
     EXPECT_EQ(SocietyData::winner, 102);
 
-    testing_support::PvpReplayWatch::expectFaithful(testing_support::PvpReplayWatch(*h).watch());
+    testing_support::PvpReplayWatch::expectFaithful(testing_support::PvpReplayWatch(*h).watch("", 2, "pvp/society-loss.png"));
     ASSERT_TRUE(waitForOverlay());
     EXPECT_FALSE(SocietyData::isSocietyFight);
     EXPECT_FALSE(UserData::pathMissionData.has_value());

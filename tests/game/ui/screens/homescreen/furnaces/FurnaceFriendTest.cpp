@@ -176,6 +176,28 @@ TEST_F(FurnaceFriendTest, AGreyButtonLooksGreyAndTakesNoTap) {
     }
 }
 
+// Greyed, a button is plainly duller than live: its art has colour for the filter to take away.
+TEST_F(FurnaceFriendTest, AGreyButtonIsPlainlyDullerThanALiveOne) {
+    const std::string fire(R::UI_FURNACE_FIRE), steal(R::UI_STEAL_FURNACE_MEDICINE);
+    std::map<std::string, double> live, grey;
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "brewing");
+        friends(1, {{0, {stove(1, 100, finished ? kTotalMs + 1000 : 1000)}}});
+        auto w = open();
+        ASSERT_TRUE(w);
+        waitHintsOut();
+        ASSERT_EQ(w->fireGrey(), finished);
+        ASSERT_EQ(w->stealGrey(), !finished);
+        for (const std::string& name : {fire, steal})
+            ((name == fire) == finished ? grey : live)[name] = testing_support::drawnChroma(stage(), name);
+    }
+    for (const std::string& name : {fire, steal}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(live[name], 45) << "live art with little colour";
+        EXPECT_LT(grey[name], live[name] / 4);
+    }
+}
+
 TEST_F(FurnaceFriendTest, TheCarouselShowsTheFriendsAndTheFirstIsChosenAtOnce) {
     friends(7, {{0, {stove(1, 100, 1000)}}});
     auto w = open();

@@ -107,6 +107,9 @@ TEST_F(FurnaceMyServerTest, AStoveCountsDownIsFiredFinishesAndIsCollected) {
     h->runSeconds(2.2);
     EXPECT_LE(w->slider()->remaining(), start - 2000) << "the countdown runs a second at a time";
     screenshot("furnace/78-FurnaceMy-one-stove.png");
+    const std::string fire(R::UI_FURNACE_FIRE), collect(R::UI_GET_FURNACE_MEDICINE);
+    const double fireLive = testing_support::drawnChroma(h->stage(), fire);
+    const double collectGrey = testing_support::drawnChroma(h->stage(), collect);
 
     // Collect is off while it runs.
     tap(std::string(R::UI_GET_FURNACE_MEDICINE));
@@ -148,6 +151,13 @@ TEST_F(FurnaceMyServerTest, AStoveCountsDownIsFiredFinishesAndIsCollected) {
     EXPECT_TRUE(w->collectEnabled());
     EXPECT_TRUE(w->fireGrey());
     EXPECT_TRUE(w->fireEnabled()) << "the first stove shown leaves fire tappable";
+    // Greyed, each button is plainly duller than live: its art has colour for the filter to take away.
+    const double collectLive = testing_support::drawnChroma(h->stage(), collect);
+    const double fireGrey = testing_support::drawnChroma(h->stage(), fire);
+    EXPECT_GT(fireLive, 45);
+    EXPECT_GT(collectLive, 45);
+    EXPECT_LT(fireGrey, fireLive / 4);
+    EXPECT_LT(collectGrey, collectLive / 4);
     tap(std::string(R::UI_FURNACE_FIRE));
     EXPECT_TRUE(shows("时间到，不能再注火"));
     EXPECT_FALSE(MainData::isTimeDelayed);

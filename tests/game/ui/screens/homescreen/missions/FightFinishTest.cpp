@@ -575,6 +575,36 @@ TEST_F(FightFinishTest, AMopUpShowsOnlyBackWhichLeadsToThePreBattleWindow) {
     EXPECT_TRUE(HomeScreen::addHomeScreenBtnSprite->visible());
 }
 
+// The level-up step points at the hero level-up button and says to press it: a result that draws
+// no such button leaves it for a later result that does.
+TEST_F(FightFinishTest, OnlyAResultWithTheLevelUpButtonStartsTheLevelUpStep) {
+    WindowRegistry::set(R::WINDOW_STATUS_WARREADY, [] {
+        return std::make_shared<UnbuiltWindow>(R::WINDOW_STATUS_WARREADY, "WarReady");
+    });
+    const struct {
+        const char* what;
+        bool mopUp, won;
+        bool raised;
+    } cases[] = {
+        {"a won battle", false, true, true},
+        {"a mop-up", true, true, false},
+        {"a lost battle", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData::userWarehouseDatas->exp = 100;
+        MainData::newbieType = 0;
+        FightFinish::clearBattleStatus = c.mopUp;
+        BattleState::isWin = c.won;
+        auto w = openResult(c.won ? R"({"winner":1,"star_count":2,"items":{"level":9}})"
+                                  : R"({"winner":0,"star_count":0,"items":{"level":9}})");
+        seconds(0.1);
+        EXPECT_EQ(visible(w->upGradeBtn), c.raised);
+        EXPECT_EQ(MainData::newbieType == R::NEWBIE_LEVEL_UP, c.raised);
+    }
+    FightFinish::clearBattleStatus = false;
+}
+
 TEST_F(FightFinishTest, AWinTakesNoMoreEnergyThanThePlayerHas) {
     // A mop-up asks no energy before it is sent.
     UserData::userInfo.setEnergy(3);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/MainData.h"
 #include "data/MissionData.h"
 #include "data/UserData.h"
 #include "dataclass/MissionModel.h"
+#include "engine/Image.h"
+#include "engine/Texture.h"
 #include "manager/R.h"
 #include "support/GameProbe.h"
 #include "support/MissionTestEnv.h"
@@ -42,6 +46,27 @@ protected:
     }
 };
 
+// The box, in the picture's parent's space, of a picture's pixels whose alpha passes the test; for a
+// frame, of those inside its border, found along its middle row and column.
+engine::Rect inkBox(const engine::Image& image, bool (*pass)(int), bool inner) {
+    const auto& t = *image.texture();
+    auto& data = *t.data();
+    const auto px = data.pixels();
+    const int w = static_cast<int>(t.region().width), h = static_cast<int>(t.region().height);
+    const auto alpha = [&](int x, int y) {
+        return px[((static_cast<size_t>(t.region().y) + y) * data.width() + t.region().x + x) * 4 + 3];
+    };
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (inner && x != w / 2 && y != h / 2) continue;
+            if (!pass(alpha(x, y))) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    return {image.x() + x0 * image.scaleX(), image.y() + y0 * image.scaleY(), (x1 - x0 + 1) * image.scaleX(),
+            (y1 - y0 + 1) * image.scaleY()};
+}
+
 }  // namespace
 
 TEST_F(MissionInfoTest, TheBossOfTheCurrentMission) {
@@ -54,16 +79,20 @@ TEST_F(MissionInfoTest, TheBossOfTheCurrentMission) {
     EXPECT_EQ(info->damageText->text(), std::to_string(info->mission->boss->damage));
     EXPECT_EQ(info->healthText->text(), std::to_string(info->mission->boss->health));
     EXPECT_NE(info->armorText->text(), "0");
-    // Its large picture inside the head frame.
-    auto frame = info->container->getChildByName("bg_headbigwhite");
-    auto picture = info->container->getChildByName("XiongShanjun");
+    // What shows of its large picture lies in the head frame's opening, and fills it: the card
+    // reaches within a few points of the border on every side.
+    auto frame = std::dynamic_pointer_cast<engine::Image>(info->container->getChildByName("bg_headbigwhite"));
+    auto picture = std::dynamic_pointer_cast<engine::Image>(info->container->getChildByName("XiongShanjun"));
     ASSERT_TRUE(frame && picture);
-    const auto inside = frame->getBounds(info->container.get());
-    const auto bounds = picture->getBounds(info->container.get());
-    EXPECT_GE(bounds.x, inside.x);
-    EXPECT_LE(bounds.x + bounds.width, inside.x + inside.width);
-    EXPECT_GE(bounds.y, inside.y);
-    EXPECT_LE(bounds.y + bounds.height, inside.y + inside.height);
+    const engine::Rect opening = inkBox(*frame, [](int alpha) { return alpha < 128; }, true);
+    const engine::Rect card = inkBox(*picture, [](int alpha) { return alpha >= 32; }, false);
+    EXPECT_GE(card.x, opening.x);
+    EXPECT_LE(card.right(), opening.right());
+    EXPECT_GE(card.y, opening.y);
+    EXPECT_LE(card.bottom(), opening.bottom());
+    EXPECT_LE(card.width, opening.width);
+    EXPECT_GE(card.width, opening.width - 8);
+    EXPECT_GE(card.height, opening.height - 8);
     screenshot("mission_info.png");
 }
 
