@@ -46,7 +46,7 @@ std::shared_ptr<Texture> makeAtlas(int seed) {
     return Texture::fromPixels(size, size, std::move(px));
 }
 
-struct QuadSpec {
+struct QuadPlan {
     int atlas;
     int cell;
     float x, y, size, rotation;
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     for (const auto& cs : cases) {
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> ux(0, 640), uy(0, 960), us(32, 64), ur(0, 6.28f);
-        std::vector<QuadSpec> specs;
+        std::vector<QuadPlan> plans;
         for (int i = 0; i < cs.quads; ++i)
-            specs.push_back({i % cs.atlases, static_cast<int>(rng() % 16), ux(rng), uy(rng), us(rng), ur(rng),
+            plans.push_back({i % cs.atlases, static_cast<int>(rng() % 16), ux(rng), uy(rng), us(rng), ur(rng),
                              static_cast<std::uint32_t>(0x808080u | (rng() & 0x7F7F7F))});
 
         // (b) the tree: ten layers of images.
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             stage.addChild(layers.back());
         }
         for (int i = 0; i < cs.quads; ++i) {
-            const auto& s = specs[i];
+            const auto& s = plans[i];
             auto img = Image::create(cells[s.atlas][s.cell]);
             img->setPivotX(32);
             img->setPivotY(32);

@@ -33,7 +33,7 @@ std::string xmlEscape(const std::string& s) {
 }  // namespace
 
 bool AssetBuilder::validate(const Manifest& manifest, std::string& error) {
-    const std::function<bool(const PictureSpec&)> known = [&](const PictureSpec& p) {
+    const std::function<bool(const PictureEntry&)> known = [&](const PictureEntry& p) {
         if (!Painter::hasLook(p.look)) {
             error = "unknown look '" + p.look + "' of " + p.name;
             return false;
@@ -53,7 +53,7 @@ bool AssetBuilder::validate(const Manifest& manifest, std::string& error) {
     return true;
 }
 
-bool AssetBuilder::writeAtlas(const AtlasSpec& atlas, const std::string& artDir) {
+bool AssetBuilder::writeAtlas(const AtlasEntry& atlas, const std::string& artDir) {
     std::vector<AtlasPacker::Size> sizes;
     for (const auto& p : atlas.pictures) sizes.push_back({p.width, p.height});
     int height = 0;
@@ -63,7 +63,7 @@ bool AssetBuilder::writeAtlas(const AtlasSpec& atlas, const std::string& artDir)
     std::vector<std::uint8_t> page(static_cast<size_t>(width) * height * 4, 0);
     std::string xml = "<TextureAtlas imagePath=\"" + xmlEscape(atlas.bitmap) + ".png\">\n";
     for (size_t i = 0; i < atlas.pictures.size(); ++i) {
-        const PictureSpec& p = atlas.pictures[i];
+        const PictureEntry& p = atlas.pictures[i];
         const Canvas c = Painter::paint(p);
         const auto& px = c.rgba();
         for (int y = 0; y < p.height; ++y)

@@ -12,7 +12,7 @@ public:
     static bool build(const Manifest& manifest, const std::string& outDir, std::string& error);
     // Checks that every look and voice is known.
     static bool validate(const Manifest& manifest, std::string& error);
-    static bool writeAtlas(const AtlasSpec& atlas, const std::string& artDir);
+    static bool writeAtlas(const AtlasEntry& atlas, const std::string& artDir);
 };
 
 }  // namespace assetgen

@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 // A part may go without a name: it is then named after its picture and its place among the parts.
-bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error, const std::string& unnamed = {}) {
+bool readPicture(const pugi::xml_node& n, PictureEntry& p, std::string& error, const std::string& unnamed = {}) {
     p.name = n.attribute("name").as_string(unnamed.c_str());
     p.width = n.attribute("w").as_int();
     p.height = n.attribute("h").as_int();
@@ -51,7 +51,7 @@ bool readPicture(const pugi::xml_node& n, PictureSpec& p, std::string& error, co
         return false;
     }
     for (const pugi::xml_node pn : n.children("part")) {
-        PictureSpec part;
+        PictureEntry part;
         if (!readPicture(pn, part, error, p.name + "/part" + std::to_string(p.parts.size() + 1))) return false;
         part.x = pn.attribute("x").as_int();
         part.y = pn.attribute("y").as_int();
@@ -90,7 +90,7 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
     for (const pugi::xml_node n : doc.root().children()) {
         const std::string tag = n.name();
         if (tag == "atlas") {
-            AtlasSpec a;
+            AtlasEntry a;
             a.name = n.attribute("name").as_string();
             a.bitmap = n.attribute("bitmap").as_string();
             a.xml = n.attribute("xml").as_string();
@@ -101,7 +101,7 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
             }
             std::set<std::string> names;
             for (const pugi::xml_node pn : n.children("pic")) {
-                PictureSpec p;
+                PictureEntry p;
                 if (!readPicture(pn, p, error)) return std::nullopt;
                 if (p.width > a.width) {
                     error = p.name + " is wider than atlas " + a.name;
@@ -115,11 +115,11 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
             }
             m.atlases.push_back(std::move(a));
         } else if (tag == "bitmap") {
-            PictureSpec p;
+            PictureEntry p;
             if (!readPicture(n, p, error)) return std::nullopt;
             m.bitmaps.push_back(std::move(p));
         } else if (tag == "sound") {
-            SoundSpec s;
+            SoundEntry s;
             s.name = n.attribute("name").as_string();
             s.music = std::string(n.attribute("kind").as_string()) == "music";
             s.ms = n.attribute("ms").as_int(200);

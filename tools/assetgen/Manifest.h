@@ -8,7 +8,7 @@
 namespace assetgen {
 
 // One picture of the manifest: its name, size, look and what the look needs.
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     int width = 0, height = 0;
     std::string look;
@@ -24,16 +24,16 @@ struct PictureSpec {
     // Pictures painted over this one, each at its place (x, y) inside it: the labels and slots of a
     // panel that shows what stands where.
     int x = 0, y = 0;
-    std::vector<PictureSpec> parts;
+    std::vector<PictureEntry> parts;
 };
 
-struct AtlasSpec {
+struct AtlasEntry {
     std::string name, bitmap, xml;
     int width = 2048;
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureEntry> pictures;
 };
 
-struct SoundSpec {
+struct SoundEntry {
     std::string name;
     bool music = false;
     int ms = 200;
@@ -41,9 +41,9 @@ struct SoundSpec {
 };
 
 struct Manifest {
-    std::vector<AtlasSpec> atlases;
-    std::vector<PictureSpec> bitmaps;
-    std::vector<SoundSpec> sounds;
+    std::vector<AtlasEntry> atlases;
+    std::vector<PictureEntry> bitmaps;
+    std::vector<SoundEntry> sounds;
 
     // Reads the manifest; on failure returns nothing and fills error.
     static std::optional<Manifest> load(const std::string& path, std::string& error);

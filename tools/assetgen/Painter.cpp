@@ -35,7 +35,7 @@ struct Lcg {
 };
 
 struct Ctx {
-    const PictureSpec& p;
+    const PictureEntry& p;
     Canvas& c;
     float w, h;
     Colour colour;
@@ -505,7 +505,7 @@ const std::map<std::string, std::function<void(Ctx&)>>& looks() {
     return m;
 }
 
-Colour defaultColour(const PictureSpec& p) {
+Colour defaultColour(const PictureEntry& p) {
     if (p.look == "button") return Painter::nameColour(p.name, 0.6f, 0.7f);
     if (p.look == "stone") return Colour::hex(0x7d8590);
     if (p.look == "panel") return Painter::nameColour(p.name, 0.35f, 0.42f);
@@ -544,25 +544,25 @@ Colour Painter::nameColour(const std::string& name, float s, float v) {
 
 bool Painter::hasLook(const std::string& look) { return looks().count(look) != 0; }
 
-Canvas Painter::paint(const PictureSpec& spec) {
-    if (spec.inset != PictureSpec::Inset{}) {
-        PictureSpec inner = spec;
+Canvas Painter::paint(const PictureEntry& entry) {
+    if (entry.inset != PictureEntry::Inset{}) {
+        PictureEntry inner = entry;
         inner.inset = {};
         inner.parts.clear();
-        inner.width = spec.width - spec.inset.left - spec.inset.right;
-        inner.height = spec.height - spec.inset.top - spec.inset.bottom;
-        Canvas canvas(spec.width, spec.height);
-        canvas.draw(paint(inner), spec.inset.left, spec.inset.top);
-        for (const PictureSpec& part : spec.parts) canvas.draw(paint(part), part.x, part.y);
+        inner.width = entry.width - entry.inset.left - entry.inset.right;
+        inner.height = entry.height - entry.inset.top - entry.inset.bottom;
+        Canvas canvas(entry.width, entry.height);
+        canvas.draw(paint(inner), entry.inset.left, entry.inset.top);
+        for (const PictureEntry& part : entry.parts) canvas.draw(paint(part), part.x, part.y);
         return canvas;
     }
-    Canvas canvas(spec.width, spec.height);
-    Ctx ctx{spec, canvas, static_cast<float>(spec.width), static_cast<float>(spec.height),
-            spec.colour ? Colour::hex(*spec.colour) : defaultColour(spec)};
+    Canvas canvas(entry.width, entry.height);
+    Ctx ctx{entry, canvas, static_cast<float>(entry.width), static_cast<float>(entry.height),
+            entry.colour ? Colour::hex(*entry.colour) : defaultColour(entry)};
     const auto& m = looks();
-    const auto it = m.find(spec.look);
+    const auto it = m.find(entry.look);
     (it == m.end() ? m.at("panel") : it->second)(ctx);
-    for (const PictureSpec& part : spec.parts) canvas.draw(paint(part), part.x, part.y);
+    for (const PictureEntry& part : entry.parts) canvas.draw(paint(part), part.x, part.y);
     return canvas;
 }
 

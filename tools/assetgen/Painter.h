@@ -7,7 +7,7 @@ namespace assetgen {
 // Draws one picture of the manifest in its look: flat shapes and its label.
 class Painter {
 public:
-    static Canvas paint(const PictureSpec& spec);
+    static Canvas paint(const PictureEntry& entry);
     static bool hasLook(const std::string& look);
 
     // A stable colour for a name, so a picture keeps its colour from build to build.

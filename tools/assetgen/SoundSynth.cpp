@@ -187,12 +187,12 @@ const std::map<std::string, std::function<void(Voice&, const std::string&)>>& vo
 
 bool SoundSynth::hasVoice(const std::string& voice) { return voices().count(voice) != 0; }
 
-std::vector<std::int16_t> SoundSynth::render(const SoundSpec& spec) {
-    std::vector<float> buf(static_cast<size_t>(spec.ms) * kRate / 1000, 0.f);
-    const std::uint32_t h = hashOf(spec.name);
-    Voice v{buf, spec.music ? 1.f : 0.8f + (h % 1000) / 1000.f * 0.45f, Noise{h}};
-    const auto it = voices().find(spec.voice);
-    if (it != voices().end()) it->second(v, spec.name);
+std::vector<std::int16_t> SoundSynth::render(const SoundEntry& entry) {
+    std::vector<float> buf(static_cast<size_t>(entry.ms) * kRate / 1000, 0.f);
+    const std::uint32_t h = hashOf(entry.name);
+    Voice v{buf, entry.music ? 1.f : 0.8f + (h % 1000) / 1000.f * 0.45f, Noise{h}};
+    const auto it = voices().find(entry.voice);
+    if (it != voices().end()) it->second(v, entry.name);
     float peak = 0;
     for (float s : buf) peak = std::max(peak, std::fabs(s));
     const float gain = peak > 0 ? 0.7f / peak : 0;

@@ -13,7 +13,7 @@ class SoundSynth {
 public:
     static constexpr int kRate = 22050;
 
-    static std::vector<std::int16_t> render(const SoundSpec& spec);
+    static std::vector<std::int16_t> render(const SoundEntry& entry);
     static bool hasVoice(const std::string& voice);
     // Mono 16-bit PCM WAV.
     static bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples);

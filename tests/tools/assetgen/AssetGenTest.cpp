@@ -112,11 +112,11 @@ TEST_F(AssetGenTest, ManifestMistakesAreRefused) {
 
 namespace {
 
-PictureSpec onlyPicture(const char* manifest) {
+PictureEntry onlyPicture(const char* manifest) {
     std::string error;
     const auto m = Manifest::parse(manifest, error);
     EXPECT_TRUE(m) << error;
-    return m ? m->atlases.at(0).pictures.at(0) : PictureSpec{};
+    return m ? m->atlases.at(0).pictures.at(0) : PictureEntry{};
 }
 
 struct Pixel {

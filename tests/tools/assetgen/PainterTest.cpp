@@ -28,10 +28,10 @@ const Manifest& gameManifest() {
     return m;
 }
 
-const PictureSpec* gamePicture(const std::string& atlas, const std::string& name) {
-    for (const AtlasSpec& a : gameManifest().atlases)
+const PictureEntry* gamePicture(const std::string& atlas, const std::string& name) {
+    for (const AtlasEntry& a : gameManifest().atlases)
         if (a.name == atlas)
-            for (const PictureSpec& p : a.pictures)
+            for (const PictureEntry& p : a.pictures)
                 if (p.name == name) return &p;
     return nullptr;
 }
@@ -45,7 +45,7 @@ struct InkBox {
     bool empty() const { return x1 < x0; }
 };
 
-InkBox captionInk(PictureSpec p) {
+InkBox captionInk(PictureEntry p) {
     p.parts.clear();
     const std::vector<std::uint8_t> with = Painter::paint(p).rgba();
     p.label = " ";  // a label picture without a label would write its name
@@ -76,8 +76,8 @@ bool chineseOnly(const std::string& text) {
 
 TEST(GamePictures, OneWordCaptionsStayOnOneLine) {
     int checked = 0;
-    for (const AtlasSpec& a : gameManifest().atlases)
-        for (const PictureSpec& p : a.pictures) {
+    for (const AtlasEntry& a : gameManifest().atlases)
+        for (const PictureEntry& p : a.pictures) {
             static const std::set<std::string> captioned{"panel", "button", "tab", "label", "icon", "item"};
             if (!captioned.count(p.look) || !chineseOnly(p.label)) continue;
             const size_t n = engine::utf8Length(p.label);
@@ -94,7 +94,7 @@ TEST(GamePictures, OneWordCaptionsStayOnOneLine) {
 TEST(GamePictures, CaptionsThatStandTogetherShareTheirSize) {
     std::vector<int> heights;
     for (const char* name : {"tx_fasongyoujian", "挑战", "tx_xiugaibeizhu", "tx_delete_friend"}) {
-        const PictureSpec* p = gamePicture("ui_1", name);
+        const PictureEntry* p = gamePicture("ui_1", name);
         ASSERT_TRUE(p) << name;
         const InkBox ink = captionInk(*p);
         ASSERT_FALSE(ink.empty()) << name;
@@ -105,7 +105,7 @@ TEST(GamePictures, CaptionsThatStandTogetherShareTheirSize) {
 
     // The result banners say their word large, across the banner.
     for (const char* name : {"bg_account_win", "bg_account_lost"}) {
-        const PictureSpec* p = gamePicture("ui_1", name);
+        const PictureEntry* p = gamePicture("ui_1", name);
         ASSERT_TRUE(p) << name;
         const InkBox ink = captionInk(*p);
         EXPECT_GE(ink.height(), p->height / 3) << name;
@@ -117,18 +117,18 @@ TEST(GamePictures, CaptionsThatStandTogetherShareTheirSize) {
 // and each good looks like itself in its own colour, the same in its small and its large picture.
 TEST(GamePictures, ThingsAreDrawnWithoutCaptionsEachAsItself) {
     int grounds = 0;
-    for (const AtlasSpec& a : gameManifest().atlases)
-        for (const PictureSpec& p : a.pictures)
+    for (const AtlasEntry& a : gameManifest().atlases)
+        for (const PictureEntry& p : a.pictures)
             if (p.look == "ground") {
                 ++grounds;
-                PictureSpec named = p;
+                PictureEntry named = p;
                 named.label = "平原 1";
                 EXPECT_EQ(Painter::paint(named).rgba(), Painter::paint(p).rgba()) << p.name << " carries a caption";
             }
     EXPECT_EQ(grounds, 70);
 
     for (const char* stove : {"铁炉", "铜炉", "雕花青铜", "仿仙凤纹炉", "乌金盘龙炉", "八卦炉炉子"}) {
-        const PictureSpec* p = gamePicture("ui_1", stove);
+        const PictureEntry* p = gamePicture("ui_1", stove);
         ASSERT_TRUE(p) << stove;
         EXPECT_EQ(p->look, "stove") << stove;
         EXPECT_TRUE(p->label.empty()) << stove;
@@ -136,8 +136,8 @@ TEST(GamePictures, ThingsAreDrawnWithoutCaptionsEachAsItself) {
 
     std::map<std::vector<std::uint8_t>, std::string> seen;
     for (const char* good : {"Peento1", "Peento2", "Peento3", "Sapodilla", "Phoenix1", "Phoenix2", "Phoenix3"}) {
-        const PictureSpec* small = gamePicture("HeroAtlasTexture", good);
-        const PictureSpec* large = gamePicture("CharacterBig2", good);
+        const PictureEntry* small = gamePicture("HeroAtlasTexture", good);
+        const PictureEntry* large = gamePicture("CharacterBig2", good);
         ASSERT_TRUE(small && large) << good;
         EXPECT_EQ(small->look, "good") << good;
         EXPECT_TRUE(small->label.empty()) << good;
@@ -152,8 +152,8 @@ TEST(GamePictures, ThingsAreDrawnWithoutCaptionsEachAsItself) {
 // Strengthening shows an item's large picture beside its icon: one thing, one colour.
 TEST(GamePictures, AnItemsLargePictureHasItsIconsColour) {
     for (const char* item : {"Sword", "Cassock", "PurpleGourd", "Mirror"}) {
-        const PictureSpec* icon = gamePicture("action", item);
-        const PictureSpec* large = gamePicture("action", std::string(item) + "_l");
+        const PictureEntry* icon = gamePicture("action", item);
+        const PictureEntry* large = gamePicture("action", std::string(item) + "_l");
         ASSERT_TRUE(icon && large) << item;
         const auto a = Painter::paint(*icon).rgba(), b = Painter::paint(*large).rgba();
         // The lower half of the gem, in the middle of each.
